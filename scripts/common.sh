@@ -1,0 +1,46 @@
+# Shared settings for the project's scripts; sourced, not run.
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${ORLU_BUILD_DIR:-$ROOT/build}
+export WINEPREFIX=${ORLU_WINEPREFIX:-$ROOT/.wine}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEARCH=win64
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+
+say() { printf '%s\n' "$*" >&2; }
+
+# Starts Xvfb on a free display when none is set; stop_display undoes it.
+ORLU_STARTED_XVFB=""
+start_display() {
+    if [ -n "${DISPLAY:-}" ]; then return 0; fi
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        ORLU_STARTED_XVFB=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] && return 0
+            kill -0 "$ORLU_STARTED_XVFB" 2>/dev/null || break
+            sleep 0.1
+        done
+        ORLU_STARTED_XVFB=""
+        unset DISPLAY
+    done
+    say "could not start a virtual display (Xvfb)"
+    return 1
+}
+
+stop_display() {
+    if [ -n "$ORLU_STARTED_XVFB" ]; then
+        kill "$ORLU_STARTED_XVFB" 2>/dev/null
+        wait "$ORLU_STARTED_XVFB" 2>/dev/null
+        ORLU_STARTED_XVFB=""
+    fi
+}
+
+stop_wine() {
+    WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
+}
