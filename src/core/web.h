@@ -1,0 +1,37 @@
+#pragma once
+// The web client: one HTTPS GET answering text. On Windows it runs on WinHTTP (User-Agent
+// "Orlu/0.2.0", connect time-out 10 s, whole request 30 s, any non-2xx status a failure,
+// plain http:// only for loopback addresses). Each worker makes and owns its own client.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json.h"
+#include "core/result.h"
+
+namespace orlu {
+
+inline constexpr std::string_view USER_AGENT = "Orlu/0.2.0";
+
+class WebClient {
+public:
+    virtual ~WebClient() = default;
+    // The body decoded as UTF-8 (invalid bytes replaced), or the request's error.
+    virtual Result<std::string> get(std::string_view url) = 0;
+};
+
+// A new client for the calling worker; nothing when one cannot be made. Tests may replace
+// the factory (nullptr restores the platform's).
+using WebClientFactory = std::unique_ptr<WebClient> (*)();
+std::unique_ptr<WebClient> make_web_client();
+void set_web_client_factory(WebClientFactory factory);
+
+// A GET through the client followed by a JSON parse; nothing on any failure. A request
+// failure (not a parse failure) is written to standard error when ORLU_EVENTLOG is set.
+std::optional<Json> fetch_json(WebClient& client, std::string_view url);
+
+// Keeps A-Z, a-z, 0-9 and "-._~"; every other byte becomes "%" and two upper-case hex digits.
+std::string percent_encode(std::string_view text);
+
+} // namespace orlu
