@@ -71,6 +71,8 @@ std::string winhttp_text(DWORD code) {
 
 Error winhttp_error(DWORD code) {
     if (code == 0) code = ERROR_GEN_FAILURE;
+    // Wine's WinHTTP passes a socket's time-out through as it is; Windows reports its own.
+    if (code == WSAETIMEDOUT) code = ERROR_WINHTTP_TIMEOUT;
     return Error::from_win32(code, winhttp_text(code));
 }
 
@@ -83,6 +85,9 @@ struct RequestState {
     HANDLE completed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     DWORD error = 0;
     DWORD bytes_read = 0;
+    // WinHTTP may still write here after a timed-out wait has returned, so the buffer
+    // lives as long as the state, not on the waiting worker's stack.
+    char buffer[16384];
     ~RequestState() {
         if (completed) CloseHandle(completed);
     }
@@ -223,12 +228,12 @@ public:
         if (status < 200 || status > 299) return status_error(request.handle, status);
 
         std::string body;
-        char buffer[16384];
         for (;;) {
-            if (!WinHttpReadData(request.handle, buffer, sizeof buffer, nullptr)) return last_winhttp_error();
+            if (!WinHttpReadData(request.handle, state->buffer, sizeof state->buffer, nullptr))
+                return last_winhttp_error();
             TRY(wait());
             if (state->bytes_read == 0) break;
-            body.append(buffer, state->bytes_read);
+            body.append(state->buffer, state->bytes_read);
         }
         return sanitize_utf8(body);
     }

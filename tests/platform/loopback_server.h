@@ -1,8 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 and an ephemeral port, for tests of the web client. Each
 // connection's request head is read and handed to the responder; its answer is sent as
-// raw bytes and the connection closed. An answer of nullopt keeps the connection open and
-// silent until the server stops.
+// raw bytes and the connection closed (or, with AfterAnswer::Hold, kept open and silent).
+// An answer of nullopt sends nothing and keeps the connection open until the server stops.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -26,11 +26,14 @@ inline std::string http_response(int status, std::string_view reason, std::strin
     return out;
 }
 
+enum class AfterAnswer { Close, Hold };
+
 class LoopbackServer {
 public:
     using Responder = std::function<std::optional<std::string>(const std::string& request_head)>;
 
-    explicit LoopbackServer(Responder responder) : responder_(std::move(responder)) {
+    explicit LoopbackServer(Responder responder, AfterAnswer after = AfterAnswer::Close)
+        : responder_(std::move(responder)), after_(after) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
         listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -102,16 +105,16 @@ private:
                 last_request_ = head;
             }
             auto answer = responder_(head);
-            if (!answer) {
-                std::lock_guard lock(mutex_);
-                held_.push_back(client);
-                continue;
-            }
             size_t sent = 0;
-            while (sent < answer->size()) {
+            while (answer && sent < answer->size()) {
                 int n = send(client, answer->data() + sent, static_cast<int>(answer->size() - sent), 0);
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
+            }
+            if (!answer || after_ == AfterAnswer::Hold) {
+                std::lock_guard lock(mutex_);
+                held_.push_back(client);
+                continue;
             }
             shutdown(client, SD_SEND);
             closesocket(client);
@@ -119,6 +122,7 @@ private:
     }
 
     Responder responder_;
+    AfterAnswer after_;
     SOCKET listener_ = INVALID_SOCKET;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

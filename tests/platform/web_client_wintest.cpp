@@ -153,18 +153,27 @@ TEST(WebClient, RefusedConnectionIsLoggedOnceOnlyWithTheEventLogSet) {
     }
 }
 
-TEST(WebClient, SilentServerEndsAtTheTimeOut) {
-    LoopbackServer server([](const std::string&) { return std::nullopt; });
-    auto client = client_with(WebTimeouts{500, 1000});
-    ASSERT_TRUE(client);
-    auto started = std::chrono::steady_clock::now();
-    auto body = client->get(server.url("/never"));
-    auto waited = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(body.is_error());
-    EXPECT_EQ(static_cast<uint32_t>(body.error().code), 0x80070000u | ERROR_WINHTTP_TIMEOUT)
-        << body.error().describe();
-    // Far below the default 30 s: the client's own deadline ended it.
-    EXPECT_LT(waited, std::chrono::seconds(15));
+TEST(WebClient, ServerThatStopsAnsweringEndsAtTheTimeOut) {
+    // One server never answers; the other stops halfway through the body.
+    LoopbackServer silent([](const std::string&) { return std::nullopt; });
+    LoopbackServer stalled(
+        [](const std::string&) {
+            std::string whole = http_response(200, "OK", "{\"half\": true, \"rest\": \"never sent\"}");
+            return whole.substr(0, whole.size() - 12);
+        },
+        AfterAnswer::Hold);
+    for (LoopbackServer* server : {&silent, &stalled}) {
+        auto client = client_with(WebTimeouts{500, 1000});
+        ASSERT_TRUE(client);
+        auto started = std::chrono::steady_clock::now();
+        auto body = client->get(server->url("/never"));
+        auto waited = std::chrono::steady_clock::now() - started;
+        ASSERT_TRUE(body.is_error());
+        EXPECT_EQ(static_cast<uint32_t>(body.error().code), 0x80070000u | ERROR_WINHTTP_TIMEOUT)
+            << body.error().describe();
+        // Far below the default 30 s: the short time-out given to the client ended it.
+        EXPECT_LT(waited, std::chrono::seconds(15));
+    }
 }
 
 TEST(WebClient, PlainHttpOffLoopbackIsRefusedWithoutARequest) {
