@@ -34,4 +34,8 @@ std::optional<Json> fetch_json(WebClient& client, std::string_view url);
 // Keeps A-Z, a-z, 0-9 and "-._~"; every other byte becomes "%" and two upper-case hex digits.
 std::string percent_encode(std::string_view text);
 
+// Whether a URL's host names this machine's loopback: a dotted IPv4 address in 127.0.0.0/8,
+// "localhost" or "[::1]" (any letter case). Only these may be reached over plain http://.
+bool is_loopback_host(std::string_view host);
+
 } // namespace orlu
