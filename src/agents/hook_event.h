@@ -1,0 +1,60 @@
+#pragma once
+// The HookEvent: the small flat JSON object a hook child hands to the island in place of the
+// agent's large hook input. Pure functions, callable from any thread.
+#include "agents/child_modes.h"
+#include "core/json.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlu {
+
+inline constexpr size_t MESSAGE_CLIP = 80;
+inline constexpr size_t PROMPT_CLIP = 90;
+inline constexpr size_t TODO_NOW_CLIP = 60;
+inline constexpr size_t COMMAND_CLIP = 48;
+inline constexpr size_t PERMISSION_COMMAND_CLIP = 140;
+inline constexpr size_t SHORT_DETAIL_CLIP = 40;
+inline constexpr size_t PLAN_LINE_CLIP = 90;
+inline constexpr size_t PLAN_LINES = 3;
+inline constexpr size_t QUESTION_LIMIT = 4;
+inline constexpr size_t QUESTION_CLIP = 160;
+inline constexpr size_t HEADER_CLIP = 20;
+inline constexpr size_t OPTION_LIMIT = 6;
+inline constexpr size_t OPTION_CLIP = 40;
+
+// The key's string value when `value` is an object holding a string there, else "".
+std::string str_field_or_empty(const Json& value, std::string_view key);
+
+// Folds every run of white space into one space, trims, and shortens the result to `n`
+// characters (n >= 1), the last of them "…" when anything was cut.
+std::string clip_text(std::string_view text, size_t n);
+
+// The text cut at line feeds; a carriage return before a line feed belongs to the break.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+// The last non-empty piece of a path cut at "/" and "\"; the whole path when there is none.
+std::string_view file_name_of(std::string_view path);
+// The host of a url: after the first "//" (or from the start), up to the next "/".
+std::string_view url_host(std::string_view url);
+// The file name of the first "*** Add/Update/Delete File: " header of a patch, or "".
+std::string patch_file_name(std::string_view patch);
+
+// One clipped summary line per non-blank line of a plan, "#", "-" and "*" markers removed.
+std::vector<std::string> plan_summary_lines(std::string_view plan);
+// The first `limit` questions as {"q", "h", "multi", "opts"} objects.
+Json compact_questions(const Json& questions, size_t limit);
+
+// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh".
+Json compact_hook_event(const Json& input);
+
+std::string_view agent_name(HookAgent agent); // "claude", "codex"
+
+// compact_hook_event with "ag" after its keys.
+Json agent_hook_event(HookAgent agent, const Json& input);
+
+// {"e": "ReplyWait", "sid", "rh"}.
+Json reply_wait_event(std::string_view session_id, int64_t answer_window);
+
+} // namespace orlu

@@ -1,0 +1,163 @@
+#include "agents/hook_event.h"
+
+#include <gtest/gtest.h>
+
+namespace orlu {
+namespace {
+
+Json parse(std::string_view text) { return parse_json(text).value(); }
+
+// GCC 12 warns wrongly (-Wrestrict) about operator+ on these strings; append instead.
+std::string with_ellipsis(std::string text) {
+    text.append("\xE2\x80\xA6");
+    return text;
+}
+
+std::string repeat(std::string_view piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+TEST(ClipText, FoldsWhiteSpaceAndCountsCharacters) {
+    struct Case {
+        std::string text;
+        size_t n;
+        std::string expected;
+    };
+    std::string persian = repeat("\xD8\xB3", 100); // 100 characters, 200 bytes
+    const Case cases[] = {
+        {"ab", 2, "ab"},
+        {"abc", 2, "a\xE2\x80\xA6"},
+        {"", 5, ""},
+        {" \t\n ", 5, ""},
+        {"ls   -la\n\tfoo", 48, "ls -la foo"},
+        {"  one\xE2\x80\xA8two  ", 20, "one two"}, // U+2028 is white space too
+        {persian, 90, with_ellipsis(repeat("\xD8\xB3", 89))},
+        {repeat("x", 48), 48, repeat("x", 48)},
+        {repeat("x", 49), 48, with_ellipsis(repeat("x", 47))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(clip_text(c.text, c.n), c.expected) << c.text;
+}
+
+TEST(HookEvent, DetailFollowsTheToolsRule) {
+    struct Case {
+        const char* event;
+        const char* tool;
+        const char* tool_input;
+        std::string expected;
+    };
+    std::string long_command = repeat("a", 200);
+    std::string long_input = R"({"command":")" + long_command + R"("})";
+    const Case cases[] = {
+        {"PreToolUse", "Read", R"({"file_path":"C:\\work\\src\\main.rs"})", "main.rs"},
+        {"PreToolUse", "Write", R"({"file_path":"/tmp/out/"})", "out"},
+        {"PreToolUse", "Read", R"({"file_path":"/"})", "/"},
+        {"PreToolUse", "NotebookEdit", R"({"file_path":"","notebook_path":"a/b/n.ipynb"})", "n.ipynb"},
+        {"PreToolUse", "Edit", R"({"file_path":5})", ""},
+        {"PreToolUse", "Bash", long_input.c_str(), with_ellipsis(repeat("a", 47))},
+        {"PermissionRequest", "Bash", long_input.c_str(), with_ellipsis(repeat("a", 139))},
+        {"PermissionRequest", "PowerShell", R"({"command":"Get-ChildItem   -Force"})", "Get-ChildItem -Force"},
+        {"PreToolUse", "Grep", R"({"pattern":"TODO\\s+later"})", "TODO\\s+later"},
+        {"PreToolUse", "Task", R"({"description":"Find the bug"})", "Find the bug"},
+        {"PreToolUse", "spawn_agent", R"({"description":" ","prompt":"Look around"})", "Look around"},
+        {"PreToolUse", "WebSearch", R"({"query":"wine copydata"})", "wine copydata"},
+        {"PreToolUse", "WebFetch", R"({"url":"https://example.com/a/b?c"})", "example.com"},
+        {"PreToolUse", "WebFetch", R"({"url":"example.org/path"})", "example.org"},
+        {"PreToolUse", "apply_patch",
+         R"({"command":"*** Begin Patch\n*** Update File: src/app/main.rs\n@@\n"})", "main.rs"},
+        {"PreToolUse", "apply_patch", R"({"command":"*** Add File:   \n"})", ""},
+        {"PreToolUse", "apply_patch", R"({"command":"no header"})", ""},
+        {"PreToolUse", "read", R"({"file_path":"a/b"})", ""}, // names are case-sensitive
+        {"PreToolUse", "Unknown", R"({"command":"x"})", ""},
+    };
+    for (const auto& c : cases) {
+        Json input = Json::object();
+        input["hook_event_name"] = c.event;
+        input["tool_name"] = c.tool;
+        input["tool_input"] = parse(c.tool_input);
+        EXPECT_EQ(compact_hook_event(input)["detail"], c.expected) << c.tool << " " << c.tool_input;
+    }
+}
+
+TEST(HookEvent, WholeObjectsKeepTheirKeyOrder) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Not an object: every string empty, counts 0.
+        {R"([1,2])",
+         R"({"e":"","sid":"","cwd":"","tool":"","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":""})"},
+        // A prompt's first line with text; message clipped; the to-do list counted.
+        {R"({"hook_event_name":"UserPromptSubmit","session_id":"s1","cwd":"C:\\p","message":7,
+            "prompt":"\n  \r\n   fix the build  \nsecond","notification_type":"idle",
+            "tool_name":"TodoWrite","tool_input":{"todos":[
+              {"content":"a","status":"completed"},
+              {"content":"b","activeForm":"Doing b","status":"in_progress"},
+              {"content":"c","status":"pending"}]}})",
+         R"({"e":"UserPromptSubmit","sid":"s1","cwd":"C:\\p","tool":"TodoWrite","detail":"","msg":"","ntype":"idle","prompt":"fix the build","todo_done":1,"todo_total":3,"todo_now":"Doing b"})"},
+        // "plan" steps count when there is no "todos"; "todos" of another type stops the search.
+        {R"({"tool_input":{"plan":[{"step":"one","status":"completed"},{"step":"two","status":"in_progress"}]}})",
+         R"({"e":"","sid":"","cwd":"","tool":"","detail":"","msg":"","ntype":"","prompt":"","todo_done":1,"todo_total":2,"todo_now":"two"})"},
+        {R"({"tool_input":{"todos":{},"plan":[{"step":"one","status":"completed"}]}})",
+         R"({"e":"","sid":"","cwd":"","tool":"","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":""})"},
+        // A permission request carries "always".
+        {R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls"},
+            "permission_suggestions":[]})",
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"Bash","detail":"ls","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false})"},
+        // A plan: headings and list markers removed, three lines at most.
+        {R"({"hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode","permission_suggestions":[{}],
+            "tool_input":{"plan":"# Title\n\n## Steps\n- first\n- second\n- third\n- fourth"}})",
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":true,"plan":["Title","Steps","first"]})"},
+        {R"({"hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode"})",
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false,"plan":[]})"},
+        {R"({"hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":"x"}})",
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"AskUserQuestion","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false,"ask":[]})"},
+        // Plans and questions belong to permission requests only.
+        {R"({"hook_event_name":"PreToolUse","tool_name":"ExitPlanMode","tool_input":{"plan":"# x"}})",
+         R"({"e":"PreToolUse","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":""})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dump_compact(compact_hook_event(parse(c.input))), c.expected) << c.input;
+}
+
+TEST(HookEvent, PlanLinesStripMarkersWithoutTrimmingBetween) {
+    auto lines = plan_summary_lines("  ### Heading  \r\n# - keeps dash\n**bold**\n---\n#\n" + repeat("y", 100));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Heading");
+    EXPECT_EQ(lines[1], "- keeps dash");
+    EXPECT_EQ(lines[2], "bold**");
+    EXPECT_EQ(lines[3], with_ellipsis(repeat("y", 89)));
+}
+
+TEST(HookEvent, QuestionsAreCutToFourWithSixOptions) {
+    Json questions = Json::array();
+    for (int i = 0; i < 5; ++i) {
+        Json options = Json::array();
+        for (int k = 0; k < 8; ++k) options.push_back({{"label", std::string("opt").append(std::to_string(k))}});
+        questions.push_back({{"question", std::string("Q").append(std::to_string(i))}, {"header", repeat("h", 25)},
+                             {"multiSelect", i == 1}, {"options", options}});
+    }
+    questions[2] = 42; // not an object
+    questions[3]["options"][0] = Json::object({{"label", 3}});
+    Json input = {{"hook_event_name", "PermissionRequest"}, {"tool_name", "AskUserQuestion"},
+                  {"tool_input", {{"questions", questions}}}};
+    Json ask = compact_hook_event(input)["ask"];
+    ASSERT_EQ(ask.size(), 4u);
+    EXPECT_EQ(dump_compact(ask[0]),
+              R"({"q":"Q0","h":"hhhhhhhhhhhhhhhhhhh…","multi":false,"opts":["opt0","opt1","opt2","opt3","opt4","opt5"]})");
+    EXPECT_EQ(ask[1]["multi"], true);
+    EXPECT_EQ(dump_compact(ask[2]), R"({"q":"","h":"","multi":false,"opts":[]})");
+    EXPECT_EQ(ask[3]["opts"][0], "");
+}
+
+TEST(HookEvent, AgentAndReplyWaitForms) {
+    Json input = parse(R"({"hook_event_name":"Stop","session_id":"abc"})");
+    Json event = agent_hook_event(HookAgent::Codex, input);
+    EXPECT_EQ(event.back(), "codex");
+    EXPECT_EQ(std::prev(event.end()).key(), "ag");
+    EXPECT_EQ(dump_compact(reply_wait_event("abc", -123456789012)), R"({"e":"ReplyWait","sid":"abc","rh":-123456789012})");
+}
+
+} // namespace
+} // namespace orlu
