@@ -32,7 +32,7 @@ FakeService& service() {
 }
 
 class FakeClient final : public WebClient {
-public:
+  public:
     Result<std::string> get(std::string_view url) override {
         FakeService& s = service();
         std::unique_lock guard(s.lock);
@@ -53,7 +53,7 @@ constexpr std::string_view RATES_ANSWER =
     R"json({"result":"success","base_code":"USD","rates":{"USD":1,"EUR":0.92,"JPY":156,"note":"x","IRR":42000}})json";
 
 class AskLookups : public ::testing::Test {
-protected:
+  protected:
     TempDir folder;
     FakeClock clock;
     std::shared_ptr<AskWebState> web = std::make_shared<AskWebState>();
@@ -104,7 +104,8 @@ protected:
     }
     void wait_for_request(size_t count) {
         std::unique_lock guard(service().lock);
-        ASSERT_TRUE(service().changed.wait_for(guard, 10s, [&] { return service().requests.size() >= count; }));
+        ASSERT_TRUE(
+            service().changed.wait_for(guard, 10s, [&] { return service().requests.size() >= count; }));
     }
     std::vector<std::string> requests() {
         std::lock_guard guard(service().lock);
@@ -115,7 +116,9 @@ protected:
         std::unique_lock guard(notify_lock);
         ASSERT_TRUE(notified.wait_for(guard, 10s, [&] { return notifications >= count; }));
     }
-    void write_cache(std::string_view text) { ASSERT_TRUE(write_file_atomic(folder.path() / "rates.json", text)); }
+    void write_cache(std::string_view text) {
+        ASSERT_TRUE(write_file_atomic(folder.path() / "rates.json", text));
+    }
     AskReply ask(std::string_view text) {
         return compute_ask_answer(text, {UiLanguage::English, true, true}, {2026, 12, 14}, *web);
     }
@@ -139,7 +142,8 @@ TEST_F(AskLookups, RatesAreFetchedCachedAndReusedByTheNextRun) {
 
     auto file = parse_json(read_text_file(folder.path() / "rates.json").value_or(""));
     ASSERT_TRUE(file);
-    EXPECT_EQ(dump_compact(*file), R"json({"t":1797206400,"r":{"EUR":0.92,"IRR":42000.0,"JPY":156.0,"USD":1.0}})json");
+    EXPECT_EQ(dump_compact(*file),
+              R"json({"t":1797206400,"r":{"EUR":0.92,"IRR":42000.0,"JPY":156.0,"USD":1.0}})json");
 
     // The next run, eleven hours later, takes the cache and asks the service nothing.
     auto next_run = std::make_shared<AskWebState>();
@@ -173,7 +177,8 @@ TEST_F(AskLookups, StaleCacheShowsWhileFetchingAndStaysWhenTheFetchFails) {
     }
     EXPECT_EQ(ask("10 usd to eur").answer.get_if<AskAnswer::Answer>()->title, "5.00 EUR");
     // A failed fetch is not overwritten into the cache.
-    EXPECT_EQ(read_text_file(folder.path() / "rates.json"), R"json({"t":1797159600,"r":{"USD":1,"EUR":0.5}})json");
+    EXPECT_EQ(read_text_file(folder.path() / "rates.json"),
+              R"json({"t":1797159600,"r":{"USD":1,"EUR":0.5}})json");
 }
 
 TEST_F(AskLookups, AFailureIsRetriedOnlyAfterAMinute) {
@@ -272,7 +277,8 @@ TEST_F(AskLookups, TranslationArrivesForItsOwnTextOnly) {
     EXPECT_TRUE(ask("tr hello").answer.is<AskAnswer::Translate>());
     // Already translated: Enter starts nothing more.
     EXPECT_FALSE(request_translation(web, "hello world", true, context));
-    EXPECT_EQ(translation_url("https://x", "سلام", false), "https://x/get?q=%D8%B3%D9%84%D8%A7%D9%85&langpair=fa%7Cen");
+    EXPECT_EQ(translation_url("https://x", "سلام", false),
+              "https://x/get?q=%D8%B3%D9%84%D8%A7%D9%85&langpair=fa%7Cen");
 }
 
 TEST_F(AskLookups, TranslationResultsAndErrors) {
@@ -283,8 +289,10 @@ TEST_F(AskLookups, TranslationResultsAndErrors) {
     const Case cases[] = {
         {R"json({"responseData":{"translatedText":"سلام"},"responseStatus":"200"})json", std::string("سلام")},
         {R"json({"responseData":{"translatedText":" hi "},"responseStatus":200})json", std::string(" hi ")},
-        {R"json({"responseData":{"translatedText":"x"},"responseStatus":"403"})json", TranslationError::Failed},
-        {R"json({"responseData":{"translatedText":"x"},"responseStatus":200.0})json", TranslationError::Failed},
+        {R"json({"responseData":{"translatedText":"x"},"responseStatus":"403"})json",
+         TranslationError::Failed},
+        {R"json({"responseData":{"translatedText":"x"},"responseStatus":200.0})json",
+         TranslationError::Failed},
         {R"json({"responseData":{"translatedText":""},"responseStatus":200})json", TranslationError::Failed},
         {R"json({"responseData":{"translatedText":5},"responseStatus":200})json", TranslationError::Failed},
         {R"json({"responseStatus":200})json", TranslationError::Failed},
@@ -307,7 +315,8 @@ TEST_F(AskLookups, TranslationResultsAndErrors) {
     service().no_client = true;
     auto state = std::make_shared<AskWebState>();
     fetch_translation("hello", true, state, context);
-    EXPECT_EQ(state->translation->result, (std::variant<std::string, TranslationError>(TranslationError::Offline)));
+    EXPECT_EQ(state->translation->result,
+              (std::variant<std::string, TranslationError>(TranslationError::Offline)));
 }
 
 TEST_F(AskLookups, OneTranslationAtATimeAndRetriedAfterAnError) {
@@ -328,7 +337,8 @@ TEST_F(AskLookups, OneTranslationAtATimeAndRetriedAfterAnError) {
 }
 
 TEST(AskLookupHelpers, RatesMapTakesNumbersAsNamed) {
-    auto json = parse_json(R"json({"USD":1,"eur":0.5,"BIG":18446744073709551615,"NEG":-2,"S":"3","N":null})json");
+    auto json =
+        parse_json(R"json({"USD":1,"eur":0.5,"BIG":18446744073709551615,"NEG":-2,"S":"3","N":null})json");
     ASSERT_TRUE(json);
     EXPECT_EQ(rates_map_from_json(*json),
               (RatesMap{{"BIG", 18446744073709551615.0}, {"NEG", -2}, {"USD", 1}, {"eur", 0.5}}));
