@@ -66,7 +66,9 @@ int32_t jalali_month_length(int32_t year, int32_t month) {
     return is_jalali_leap_year(year) ? 30 : 29;
 }
 
-bool is_gregorian_leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_gregorian_leap_year(int32_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int32_t gregorian_month_length(int32_t year, int32_t month) {
     static constexpr int32_t LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

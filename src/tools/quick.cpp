@@ -13,9 +13,15 @@ namespace {
 constexpr std::string_view DATE_WORDS[] = {"now", "date", "today", "امروز", "تاریخ"};
 constexpr std::string_view CURRENCY_SYMBOLS[] = {"$", "€", "£", "¥"};
 
-AskReply reply(AskAnswer::Answer answer) { return AskReply{AskAnswer{std::move(answer)}, std::nullopt}; }
-AskReply reply_unknown() { return AskReply{AskAnswer{AskAnswer::Unknown{}}, std::nullopt}; }
-AskReply reply_message(TextPair text) { return AskReply{AskAnswer{AskAnswer::Message{text}}, std::nullopt}; }
+AskReply reply(AskAnswer::Answer answer) {
+    return AskReply{AskAnswer{std::move(answer)}, std::nullopt};
+}
+AskReply reply_unknown() {
+    return AskReply{AskAnswer{AskAnswer::Unknown{}}, std::nullopt};
+}
+AskReply reply_message(TextPair text) {
+    return AskReply{AskAnswer{AskAnswer::Message{text}}, std::nullopt};
+}
 
 std::string replace_all(std::string text, std::string_view from, std::string_view to) {
     size_t at = 0;
@@ -35,17 +41,19 @@ bool has_arabic_script(std::string_view text) {
     return false;
 }
 
-// Step 4: "tr hello", "translate: hello", "ترجمه سلام". Nothing when no prefix matches.
+// A translation request: "tr hello", "translate: hello", "ترجمه سلام". Nothing when no prefix matches.
 std::optional<AskReply> read_translation(std::string_view input, const AskSettings& settings) {
     std::string_view typed = trim(input);
-    std::string lowered = to_lower(typed);
+    // The longest prefix and its separator are ten characters; lower-casing more is waste.
+    std::string lowered = to_lower(utf8_prefix_chars(typed, 10));
     for (std::string_view prefix : TRANSLATE_PREFIXES) {
         for (char separator : {' ', ':'}) {
             std::string lead = std::string(prefix) + separator;
             if (!lowered.starts_with(lead)) continue;
             // Lower-casing maps character to character, so the lead is as many characters
             // of the typed text.
-            std::string_view rest = trim(typed.substr(utf8_prefix_chars(typed, utf8_char_count(lead)).size()));
+            std::string_view rest =
+                trim(typed.substr(utf8_prefix_chars(typed, utf8_char_count(lead)).size()));
             if (rest.empty()) return reply_unknown();
             if (!settings.translate) return reply_message(TRANSLATION_OFF_MESSAGE);
             if (rest.size() > TRANSLATE_LIMIT) return reply_message(TOO_LONG_TO_TRANSLATE_MESSAGE);
@@ -56,7 +64,7 @@ std::optional<AskReply> read_translation(std::string_view input, const AskSettin
     return std::nullopt;
 }
 
-// Step 12: a finished translation of the same text answers it or notes its failure.
+// A finished translation of the same text answers it or notes its failure.
 void apply_translation_slot(AskReply& reply, const AskWebState& web, UiLanguage language) {
     const auto* pending = reply.answer.get_if<AskAnswer::Translate>();
     if (!pending || !web.translation || web.translation->text != pending->text) return;
@@ -69,7 +77,7 @@ void apply_translation_slot(AskReply& reply, const AskWebState& web, UiLanguage 
     reply.note = std::string(note.pick(language));
 }
 
-// Steps 6 and 7: month and day are checked before any calendar conversion sees them.
+// A typed date. Month and day are checked before any calendar conversion sees them.
 std::optional<AskReply> read_date(std::string_view lowered, UiLanguage language) {
     auto numbers = parse_date_numbers(lowered);
     if (!numbers) return std::nullopt;
@@ -88,13 +96,11 @@ std::optional<AskReply> read_date(std::string_view lowered, UiLanguage language)
     return reply_unknown();
 }
 
-// Step 8. Nothing when the text is no currency conversion, so units and the calculator
+// A currency conversion, or nothing when the text is none, so units and the calculator
 // get their turn.
-std::optional<AskReply> read_currency(std::string_view working, const AskSettings& settings,
+std::optional<AskReply> read_currency(const ConversionSides& sides, const AskSettings& settings,
                                       const AskWebState& web) {
-    auto sides = split_conversion(working);
-    if (!sides) return std::nullopt;
-    std::string left = sides->left;
+    std::string left = sides.left;
     for (std::string_view symbol : CURRENCY_SYMBOLS) {
         std::string spaced_symbol(" ");
         spaced_symbol.append(symbol).append(" ");
@@ -116,9 +122,10 @@ std::optional<AskReply> read_currency(std::string_view working, const AskSetting
         return std::nullopt;
     }
 
-    if (is_rial_or_toman(source.unit) || is_rial_or_toman(sides->right)) return reply_message(RIAL_AND_TOMAN_MESSAGE);
+    if (is_rial_or_toman(source.unit) || is_rial_or_toman(sides.right))
+        return reply_message(RIAL_AND_TOMAN_MESSAGE);
     auto from = parse_currency_code(source.unit);
-    auto to = parse_currency_code(sides->right);
+    auto to = parse_currency_code(sides.right);
     if (!from || !to) return std::nullopt;
     if (!settings.currency) return reply_message(CURRENCY_OFF_MESSAGE);
     if (!web.rates) return AskReply{AskAnswer{AskAnswer::NeedRates{}}, std::nullopt};
@@ -127,7 +134,7 @@ std::optional<AskReply> read_currency(std::string_view working, const AskSetting
     return reply(std::move(*answer));
 }
 
-// Step 10's subtitle: '12*(3+4)' shows as '12 × (3+4)'.
+// The expression as the answer shows it: '12*(3+4)' shows as '12 × (3+4)'.
 std::string expression_as_shown(std::string_view working) {
     std::string shown;
     shown.reserve(working.size() + 16);
@@ -157,8 +164,11 @@ AskReply compute_locked(std::string_view input, const AskSettings& settings, con
     for (std::string_view word : DATE_WORDS)
         if (lowered == word) return reply(describe_date(today, DateTyped::Gregorian, settings.language));
     if (auto date = read_date(lowered, settings.language)) return std::move(*date);
-    if (auto currency = read_currency(working, settings, web)) return std::move(*currency);
-    if (auto units = convert_units(working)) return reply(std::move(*units));
+    // One split serves the currency and the unit readings.
+    if (auto sides = split_conversion(working)) {
+        if (auto currency = read_currency(*sides, settings, web)) return std::move(*currency);
+        if (auto units = convert_units(*sides)) return reply(std::move(*units));
+    }
 
     auto result = evaluate_expression(working);
     if (!result) return reply_unknown();

@@ -15,8 +15,12 @@ constexpr ExprError NOT_A_NUMBER{"Not a number"};
 // Far deeper than 300 typed characters can nest; keeps a pasted monster off the stack.
 constexpr int MAX_NESTING = 1000;
 
-bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool is_ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // A parse step's value, and whether it is one factor written with a postfix "%".
 struct Marked {
@@ -30,7 +34,8 @@ struct ExprParser {
     int depth = 0;
 
     void skip_white_space() {
-        while (position < chars.size() && is_white_space(chars[position])) ++position;
+        while (position < chars.size() && is_white_space(chars[position]))
+            ++position;
     }
     bool at_end() const { return position >= chars.size(); }
     char32_t peek() const { return at_end() ? 0 : chars[position]; }
@@ -75,12 +80,14 @@ std::optional<double> parse_primary(ExprParser& p) {
     }
     if (is_ascii_digit(c) || c == '.') {
         std::string digits;
-        while (is_ascii_digit(p.peek()) || p.peek() == '.') digits += static_cast<char>(p.chars[p.position++]);
+        while (is_ascii_digit(p.peek()) || p.peek() == '.')
+            digits += static_cast<char>(p.chars[p.position++]);
         return parse_plain_decimal(digits);
     }
     if (is_ascii_letter(c)) {
         std::string name;
-        while (is_ascii_letter(p.peek())) name += static_cast<char>(p.chars[p.position++]);
+        while (is_ascii_letter(p.peek()))
+            name += static_cast<char>(p.chars[p.position++]);
         if (name == "e") return E;
         if (name == "pi") return PI;
         p.skip_white_space();
@@ -177,14 +184,16 @@ std::u32string decode_all(std::string_view text) {
     std::u32string chars;
     chars.reserve(text.size());
     size_t i = 0;
-    while (i < text.size()) chars += decode_utf8(text, i);
+    while (i < text.size())
+        chars += decode_utf8(text, i);
     return chars;
 }
 
 // Removes trailing zeros after a decimal point, then the point itself.
 void strip_fraction_zeros(std::string& text) {
     if (text.find('.') == std::string::npos) return;
-    while (text.back() == '0') text.pop_back();
+    while (text.back() == '0')
+        text.pop_back();
     if (text.back() == '.') text.pop_back();
 }
 
@@ -208,7 +217,8 @@ std::optional<double> parse_plain_decimal(std::string_view text) {
     }
     if (digits == 0 || points > 1) return std::nullopt;
     double value = 0;
-    auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
+    auto [end, error] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
     if (end != body.data() + body.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // Too many digits for a double: infinity when the whole part is not zero, else zero,
@@ -231,7 +241,8 @@ ExprResult evaluate_expression(std::string_view text) {
     for (char c : lowered) {
         bool letter = is_ascii_letter(static_cast<unsigned char>(c));
         bool digit = c >= '0' && c <= '9';
-        bool op = c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')';
+        bool op =
+            c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')';
         has_operator_or_letter |= op || letter;
         has_digit_or_letter |= digit || letter;
     }
@@ -281,7 +292,8 @@ std::string format_answer_number(double x, Grouping grouping) {
         std::string_view digits = std::string_view(text).substr(e + 1);
         bool negative = !digits.empty() && digits[0] == '-';
         if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
-        while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+        while (digits.size() > 1 && digits[0] == '0')
+            digits.remove_prefix(1);
         exponent = negative ? "-" : "";
         exponent += digits;
     }

@@ -9,25 +9,30 @@ namespace orlu {
 namespace {
 
 constexpr TextPair GREGORIAN_MONTH_NAMES[12] = {
-    {"Jan", "ژانویه"}, {"Feb", "فوریه"},   {"Mar", "مارس"},    {"Apr", "آوریل"},
-    {"May", "مه"},     {"Jun", "ژوئن"},    {"Jul", "ژوئیه"},   {"Aug", "اوت"},
-    {"Sep", "سپتامبر"}, {"Oct", "اکتبر"},   {"Nov", "نوامبر"},  {"Dec", "دسامبر"},
+    {"Jan", "ژانویه"},  {"Feb", "فوریه"}, {"Mar", "مارس"},   {"Apr", "آوریل"},
+    {"May", "مه"},      {"Jun", "ژوئن"},  {"Jul", "ژوئیه"},  {"Aug", "اوت"},
+    {"Sep", "سپتامبر"}, {"Oct", "اکتبر"}, {"Nov", "نوامبر"}, {"Dec", "دسامبر"},
 };
 
 constexpr TextPair JALALI_MONTH_NAMES[12] = {
-    {"Farvardin", "فروردین"}, {"Ordibehesht", "اردیبهشت"}, {"Khordad", "خرداد"}, {"Tir", "تیر"},
-    {"Mordad", "مرداد"},      {"Shahrivar", "شهریور"},     {"Mehr", "مهر"},      {"Aban", "آبان"},
-    {"Azar", "آذر"},          {"Dey", "دی"},               {"Bahman", "بهمن"},   {"Esfand", "اسفند"},
+    {"Farvardin", "فروردین"}, {"Ordibehesht", "اردیبهشت"},
+    {"Khordad", "خرداد"},     {"Tir", "تیر"},
+    {"Mordad", "مرداد"},      {"Shahrivar", "شهریور"},
+    {"Mehr", "مهر"},          {"Aban", "آبان"},
+    {"Azar", "آذر"},          {"Dey", "دی"},
+    {"Bahman", "بهمن"},       {"Esfand", "اسفند"},
 };
 
 constexpr TextPair WEEKDAY_NAMES[7] = {
-    {"Sunday", "یکشنبه"},   {"Monday", "دوشنبه"}, {"Tuesday", "سهشنبه"}, {"Wednesday", "چهارشنبه"},
+    {"Sunday", "یکشنبه"},    {"Monday", "دوشنبه"}, {"Tuesday", "سهشنبه"}, {"Wednesday", "چهارشنبه"},
     {"Thursday", "پنجشنبه"}, {"Friday", "جمعه"},   {"Saturday", "شنبه"},
 };
 
 constexpr int SAKAMOTO_OFFSETS[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int64_t floor_div(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 std::optional<int32_t> parse_int32(std::string_view piece) {
     if (piece.empty()) return std::nullopt;
@@ -58,7 +63,8 @@ std::optional<std::vector<int32_t>> parse_int_list(std::string_view text, char s
     size_t start = 0;
     for (;;) {
         size_t end = text.find(separator, start);
-        auto number = parse_int32(trim(text.substr(start, end == std::string_view::npos ? end : end - start)));
+        auto number =
+            parse_int32(trim(text.substr(start, end == std::string_view::npos ? end : end - start)));
         if (!number) return std::nullopt;
         numbers.push_back(*number);
         if (end == std::string_view::npos) return numbers;

@@ -71,16 +71,16 @@ struct CurrencyWord {
 
 // "pound" and "پوند" alone are the mass unit, not sterling.
 constexpr CurrencyWord CURRENCY_WORDS[] = {
-    {"$", "USD"},      {"dollar", "USD"},   {"dollars", "USD"},        {"دلار", "USD"},
-    {"€", "EUR"},      {"euro", "EUR"},     {"euros", "EUR"},          {"یورو", "EUR"},
-    {"£", "GBP"},      {"sterling", "GBP"}, {"پوند استرلینگ", "GBP"},
-    {"¥", "JPY"},      {"yen", "JPY"},      {"ین", "JPY"},
-    {"lira", "TRY"},   {"لیر", "TRY"},      {"yuan", "CNY"},           {"یوان", "CNY"},
-    {"ruble", "RUB"},  {"روبل", "RUB"},     {"rupee", "INR"},          {"روپیه", "INR"},
-    {"dirham", "AED"}, {"درهم", "AED"},
+    {"$", "USD"},     {"dollar", "USD"},   {"dollars", "USD"},       {"دلار", "USD"},
+    {"€", "EUR"},     {"euro", "EUR"},     {"euros", "EUR"},         {"یورو", "EUR"},
+    {"£", "GBP"},     {"sterling", "GBP"}, {"پوند استرلینگ", "GBP"}, {"¥", "JPY"},
+    {"yen", "JPY"},   {"ین", "JPY"},       {"lira", "TRY"},          {"لیر", "TRY"},
+    {"yuan", "CNY"},  {"یوان", "CNY"},     {"ruble", "RUB"},         {"روبل", "RUB"},
+    {"rupee", "INR"}, {"روپیه", "INR"},    {"dirham", "AED"},        {"درهم", "AED"},
 };
 
-constexpr std::string_view RIAL_AND_TOMAN_WORDS[] = {"irr", "rial", "rials", "toman", "tomans", "ریال", "تومان"};
+constexpr std::string_view RIAL_AND_TOMAN_WORDS[] = {"irr",    "rial", "rials", "toman",
+                                                     "tomans", "ریال", "تومان"};
 
 constexpr std::string_view CONVERSION_SEPARATORS[] = {" to ", " in ", " into ", " as ", "->",
                                                       "=>",   " = ",  " به ",   "→"};
@@ -155,7 +155,8 @@ std::optional<AmountAndUnit> split_amount_and_unit(std::string_view text) {
     size_t end = 0;
     bool signed_amount = text[0] == '+' || text[0] == '-';
     if (signed_amount) end = 1;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+        ++end;
     bool has_amount = end > (signed_amount ? 1u : 0u);
     AmountAndUnit result;
     if (!has_amount) {
@@ -173,7 +174,8 @@ std::optional<AmountAndUnit> split_amount_and_unit(std::string_view text) {
 
 const UnitDef* find_unit(std::string_view text) {
     text = trim(text);
-    while (!text.empty() && text.back() == '.') text.remove_suffix(1);
+    while (!text.empty() && text.back() == '.')
+        text.remove_suffix(1);
     std::string lowered = to_lower(text);
     if (const UnitDef* unit = find_alias(lowered)) return unit;
     // Exact aliases win over the plural reading, so "ms" stays the millisecond.
@@ -194,27 +196,33 @@ std::string unit_display_name(std::string_view text, const UnitDef& unit) {
     if (!short_latin) return std::string(unit.aliases[0]);
     if (unit.category != UnitCategory::Temperature) return std::string(text);
     std::string_view degree = "°";
-    while (text.starts_with(degree)) text.remove_prefix(degree.size());
+    while (text.starts_with(degree))
+        text.remove_prefix(degree.size());
     std::string shown(degree);
-    for (char c : text) shown += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    for (char c : text)
+        shown += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     return shown;
 }
 
 std::optional<AskAnswer::Answer> convert_units(std::string_view text) {
     auto sides = split_conversion(text);
-    if (!sides) return std::nullopt;
-    auto source = split_amount_and_unit(sides->left);
+    return sides ? convert_units(*sides) : std::nullopt;
+}
+
+std::optional<AskAnswer::Answer> convert_units(const ConversionSides& sides) {
+    auto source = split_amount_and_unit(sides.left);
     if (!source) return std::nullopt;
     const UnitDef* from = find_unit(source->unit);
-    const UnitDef* to = find_unit(sides->right);
+    const UnitDef* to = find_unit(sides.right);
     if (!from || !to || from->category != to->category) return std::nullopt;
     double x = source->amount;
-    double result = from->category == UnitCategory::Temperature
-                        ? from_celsius(to_celsius(x, temperature_scale(source->unit)), temperature_scale(sides->right))
-                        : from->factor * x / to->factor;
+    double result =
+        from->category == UnitCategory::Temperature
+            ? from_celsius(to_celsius(x, temperature_scale(source->unit)), temperature_scale(sides.right))
+            : from->factor * x / to->factor;
     if (!std::isfinite(result)) return std::nullopt;
     return AskAnswer::Answer{
-        format_answer_number(result, Grouping::Thousands) + " " + unit_display_name(sides->right, *to),
+        format_answer_number(result, Grouping::Thousands) + " " + unit_display_name(sides.right, *to),
         format_answer_number(x, Grouping::Thousands) + " " + unit_display_name(source->unit, *from),
         format_answer_number(result, Grouping::Plain),
         AskKind::Convert,
@@ -257,7 +265,8 @@ std::string utc_date_text(int64_t unix_seconds) {
 }
 
 std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_view from, std::string_view to,
-                                                  const RatesMap& rates, int64_t rates_time, UiLanguage language) {
+                                                  const RatesMap& rates, int64_t rates_time,
+                                                  UiLanguage language) {
     auto from_rate = rates.find(from);
     auto to_rate = rates.find(to);
     if (from_rate == rates.end() || to_rate == rates.end()) return std::nullopt;
@@ -277,7 +286,8 @@ std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_vie
         }
         value_text = sign + group_thousands(integer) + fixed.substr(point);
         copy_text = fixed;
-        while (copy_text.back() == '0') copy_text.pop_back();
+        while (copy_text.back() == '0')
+            copy_text.pop_back();
         if (copy_text.back() == '.') copy_text.pop_back();
     } else {
         // Below 1 the copy is the full number the title shows, not a two-decimal rounding
@@ -288,8 +298,8 @@ std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_vie
     std::string note = language == UiLanguage::Persian ? "بروز شده " : "rates of ";
     return AskAnswer::Answer{
         value_text + " " + std::string(to),
-        "1 " + std::string(from) + " = " + format_answer_number(rate, Grouping::Thousands) + " " + std::string(to) +
-            " · " + note + utc_date_text(rates_time),
+        "1 " + std::string(from) + " = " + format_answer_number(rate, Grouping::Thousands) + " " +
+            std::string(to) + " · " + note + utc_date_text(rates_time),
         copy_text,
         AskKind::Currency,
     };

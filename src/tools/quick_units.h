@@ -12,7 +12,15 @@
 
 namespace orlu {
 
-enum class UnitCategory : uint8_t { Length = 0, Mass = 1, Volume = 2, Temperature = 3, Speed = 4, Data = 5, Time = 6 };
+enum class UnitCategory : uint8_t {
+    Length = 0,
+    Mass = 1,
+    Volume = 2,
+    Temperature = 3,
+    Speed = 4,
+    Data = 5,
+    Time = 6
+};
 
 struct UnitDef {
     std::array<std::string_view, 5> aliases; // lower-case; the first is the short name; unused ones empty
@@ -44,12 +52,14 @@ const UnitDef* find_unit(std::string_view text);
 // The unit as typed when short and Latin ("km/h"; temperatures as "°C"), else the short name.
 std::string unit_display_name(std::string_view text, const UnitDef& unit);
 std::optional<AskAnswer::Answer> convert_units(std::string_view text);
+std::optional<AskAnswer::Answer> convert_units(const ConversionSides& sides);
 
 std::optional<std::string_view> parse_currency_code(std::string_view text);
 bool is_rial_or_toman(std::string_view text);
 // Nothing when a code is missing from the rates or the result is not finite.
 std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_view from, std::string_view to,
-                                                  const RatesMap& rates, int64_t rates_time, UiLanguage language);
+                                                  const RatesMap& rates, int64_t rates_time,
+                                                  UiLanguage language);
 
 // The UTC calendar date of a Unix time, "2026-12-14".
 std::string utc_date_text(int64_t unix_seconds);

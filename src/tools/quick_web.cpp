@@ -19,7 +19,8 @@ void notify(const AskLookupContext& context) {
 // The cache's fetch time: an integer that fits 64 signed bits; a fraction does not count.
 std::optional<int64_t> cache_time(const Json& value) {
     if (!value.is_number_integer()) return std::nullopt;
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+        return std::nullopt;
     return value.get<int64_t>();
 }
 
@@ -48,7 +49,8 @@ std::optional<RatesMap> rates_from_answer(const Json& answer) {
     if (!answer.is_object()) return std::nullopt;
     auto result = answer.find("result");
     auto rates = answer.find("rates");
-    if (result == answer.end() || !result->is_string() || result->get<std::string>() != "success") return std::nullopt;
+    if (result == answer.end() || !result->is_string() || result->get<std::string>() != "success")
+        return std::nullopt;
     if (rates == answer.end() || !rates->is_object()) return std::nullopt;
     RatesMap map = rates_map_from_json(*rates);
     if (!map.contains("USD")) return std::nullopt;
@@ -93,11 +95,13 @@ std::filesystem::path rates_cache_path(const std::filesystem::path& data_folder)
     return data_folder / "rates.json";
 }
 
-std::string rates_url(std::string_view base) { return std::string(base) + "/v6/latest/USD"; }
+std::string rates_url(std::string_view base) {
+    return std::string(base) + "/v6/latest/USD";
+}
 
 std::string translation_url(std::string_view base, std::string_view text, bool to_persian) {
-    return std::string(base) + "/get?q=" + percent_encode(text) + "&langpair=" +
-           percent_encode(to_persian ? "en|fa" : "fa|en");
+    return std::string(base) + "/get?q=" + percent_encode(text) +
+           "&langpair=" + percent_encode(to_persian ? "en|fa" : "fa|en");
 }
 
 int64_t unix_time_now() {
@@ -112,7 +116,8 @@ bool request_rates_refresh(const std::shared_ptr<AskWebState>& web, const AskLoo
         if (web->rates_failed_at) {
             Instant now = MonoClock::now();
             // A clock that reads earlier than the failure also waits.
-            if (now < *web->rates_failed_at || now - *web->rates_failed_at < std::chrono::seconds(RATES_RETRY_SECONDS))
+            if (now < *web->rates_failed_at ||
+                now - *web->rates_failed_at < std::chrono::seconds(RATES_RETRY_SECONDS))
                 return false;
         }
         web->rates_in_flight = true;
@@ -166,14 +171,16 @@ void fetch_rates(std::shared_ptr<AskWebState> web, AskLookupContext context) {
 
     std::optional<RatesMap> fetched;
     if (auto client = make_web_client()) {
-        if (auto answer = fetch_json(*client, rates_url(context.rates_base))) fetched = rates_from_answer(*answer);
+        if (auto answer = fetch_json(*client, rates_url(context.rates_base)))
+            fetched = rates_from_answer(*answer);
     }
     int64_t now = unix_time_now();
     if (fetched) {
         Json file = Json::object();
         file["t"] = now;
         file["r"] = Json::object();
-        for (const auto& [code, rate] : *fetched) file["r"][code] = rate; // not finite: written as null
+        for (const auto& [code, rate] : *fetched)
+            file["r"][code] = rate;                        // not finite: written as null
         (void)write_file_atomic(path, dump_compact(file)); // a cache that cannot be written is no failure
     }
     {

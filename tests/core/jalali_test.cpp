@@ -12,14 +12,11 @@ struct DatePair {
 
 TEST(Jalali, KnownDatesConvertBothWays) {
     const DatePair cases[] = {
-        {{2024, 3, 20}, {1403, 1, 1}},   // Nowruz
-        {{2025, 3, 21}, {1404, 1, 1}},
-        {{2000, 1, 1}, {1378, 10, 11}},
-        {{2026, 12, 14}, {1405, 9, 23}},
-        {{2021, 3, 20}, {1399, 12, 30}}, // 30 Esfand of a leap year
-        {{2025, 3, 20}, {1403, 12, 30}},
-        {{2024, 2, 29}, {1402, 12, 10}},
-        {{1900, 3, 1}, {1278, 12, 10}},  // the Gregorian 1900 is no leap year
+        {{2024, 3, 20}, {1403, 1, 1}}, // Nowruz
+        {{2025, 3, 21}, {1404, 1, 1}},   {{2000, 1, 1}, {1378, 10, 11}},
+        {{2026, 12, 14}, {1405, 9, 23}}, {{2021, 3, 20}, {1399, 12, 30}}, // 30 Esfand of a leap year
+        {{2025, 3, 20}, {1403, 12, 30}}, {{2024, 2, 29}, {1402, 12, 10}},
+        {{1900, 3, 1}, {1278, 12, 10}}, // the Gregorian 1900 is no leap year
     };
     for (const auto& c : cases) {
         const auto& g = c.gregorian;
@@ -43,10 +40,10 @@ TEST(Jalali, EveryDayFrom1900To2200SurvivesTheRoundTrip) {
                 if (previous_jalali.year != 0) {
                     bool next_day = j.year == previous_jalali.year && j.month == previous_jalali.month &&
                                     j.day == previous_jalali.day + 1;
-                    bool next_month = j.day == 1 && ((j.year == previous_jalali.year &&
-                                                      j.month == previous_jalali.month + 1) ||
-                                                     (j.year == previous_jalali.year + 1 && j.month == 1 &&
-                                                      previous_jalali.month == 12));
+                    bool next_month =
+                        j.day == 1 &&
+                        ((j.year == previous_jalali.year && j.month == previous_jalali.month + 1) ||
+                         (j.year == previous_jalali.year + 1 && j.month == 1 && previous_jalali.month == 12));
                     ASSERT_TRUE(next_day || next_month) << year << "-" << month << "-" << day;
                 }
                 previous_jalali = j;
@@ -56,8 +53,8 @@ TEST(Jalali, EveryDayFrom1900To2200SurvivesTheRoundTrip) {
 }
 
 TEST(Jalali, EsfandHasThirtyDaysOnlyInLeapYears) {
-    const std::pair<int32_t, bool> years[] = {{1399, true}, {1400, false}, {1403, true}, {1404, false},
-                                              {1408, true}, {1375, true}};
+    const std::pair<int32_t, bool> years[] = {{1399, true},  {1400, false}, {1403, true},
+                                              {1404, false}, {1408, true},  {1375, true}};
     for (auto [year, leap] : years) {
         EXPECT_EQ(is_jalali_leap_year(year), leap) << year;
         EXPECT_EQ(jalali_month_length(year, 12), leap ? 30 : 29) << year;
@@ -105,7 +102,8 @@ TEST(PersianDigits, LocalizeFollowsLanguageSettingAndLetters) {
         // Persian letters are no ASCII letters.
         {UiLanguage::Persian, PersianDigits::Off, "25 \xD8\xB3", "\xDB\xB2\xDB\xB5 \xD8\xB3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(localize_digits(c.text, c.language, c.setting), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(localize_digits(c.text, c.language, c.setting), c.expected) << c.text;
 }
 
 } // namespace

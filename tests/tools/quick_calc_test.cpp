@@ -23,42 +23,48 @@ struct ExprCase {
 
 TEST(AskCalculator, PrecedenceAndAssociativity) {
     const ExprCase cases[] = {
-        {"2+3*4", "14"},        {"(2+3)*4", "20"},   {"2^3^2", "512"},     {"2**10", "1,024"},
-        {"-2^2", "4"},          {"2^-2", "0.25"},    {"2^-1", "0.5"},      {"10-4-3", "3"},
-        {"100/10/5", "2"},      {"-(3)", "-3"},      {"+-+3*2", "-6"},     {" 7 * ( 1 + 1 ) ", "14"},
+        {"2+3*4", "14"},        {"(2+3)*4", "20"},    {"2^3^2", "512"},     {"2**10", "1,024"},
+        {"-2^2", "4"},          {"2^-2", "0.25"},     {"2^-1", "0.5"},      {"10-4-3", "3"},
+        {"100/10/5", "2"},      {"-(3)", "-3"},       {"+-+3*2", "-6"},     {" 7 * ( 1 + 1 ) ", "14"},
         {"2 ** 3 ** 2", "512"}, {"1,000+1", "1,001"}, {"1,250*2", "2,500"},
     };
-    for (const auto& c : cases) EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
 }
 
 TEST(AskCalculator, PercentRules) {
     const ExprCase cases[] = {
-        {"20% of 150", "30"},       {"20 % of 150", "30"},     {"20%of 150", "30"},
-        {"50%", "0.5"},             {"200 + 10%", "220"},      {"200 - 10%", "180"},
-        {"200 + 10% + 10%", "242"}, {"200 + 10% * 2", "200.2"}, {"200 * 10%", "20"},
-        {"10% + 5", "5.1"},         {"5 + 20% of 150", "35"},  {"200 + (10%)", "200.1"},
-        {"200 + -10%", "180"},      {"200 + sqrt(4)%", "204"}, {"200 + pi%", "206.2831853"},
-        {"(100 + 10%) % + 1", "2.1"},
+        {"20% of 150", "30"},         {"20 % of 150", "30"},
+        {"20%of 150", "30"},          {"50%", "0.5"},
+        {"200 + 10%", "220"},         {"200 - 10%", "180"},
+        {"200 + 10% + 10%", "242"},   {"200 + 10% * 2", "200.2"},
+        {"200 * 10%", "20"},          {"10% + 5", "5.1"},
+        {"5 + 20% of 150", "35"},     {"200 + (10%)", "200.1"},
+        {"200 + -10%", "180"},        {"200 + sqrt(4)%", "204"},
+        {"200 + pi%", "206.2831853"}, {"(100 + 10%) % + 1", "2.1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
 }
 
 TEST(AskCalculator, ConstantsAndFunctions) {
     const ExprCase cases[] = {
-        {"pi", "3.141592654"},  {"e", "2.718281828"},   {"SQRT(16)", "4"},    {"log(1000)", "3"},
-        {"ln(e)", "1"},         {"round(2.5)", "3"},    {"round(-2.5)", "-3"}, {"abs(-7)", "7"},
-        {"ceil(1.2)", "2"},     {"floor(-1.2)", "-2"},  {"exp(0)", "1"},      {"cos(0)", "1"},
-        {"sin(0)", "0"},        {"tan(0)", "0"},        {"sqrt (9)", "3"},    {"2*pi", "6.283185307"},
+        {"pi", "3.141592654"}, {"e", "2.718281828"},  {"SQRT(16)", "4"},     {"log(1000)", "3"},
+        {"ln(e)", "1"},        {"round(2.5)", "3"},   {"round(-2.5)", "-3"}, {"abs(-7)", "7"},
+        {"ceil(1.2)", "2"},    {"floor(-1.2)", "-2"}, {"exp(0)", "1"},       {"cos(0)", "1"},
+        {"sin(0)", "0"},       {"tan(0)", "0"},       {"sqrt (9)", "3"},     {"2*pi", "6.283185307"},
     };
-    for (const auto& c : cases) EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(c.expression), c.expected) << c.expression;
 }
 
 TEST(AskCalculator, TextThatIsNoExpression) {
     const char* cases[] = {
-        "42", "-5", "+5", "2.5", "1,000", "", "   ", "hello", "sqrt 4", "1e5", "2pi", "1.2.3+1", "2+", "(2+3",
-        "2+3)", "$5", "2 3", "foo(2)", "1 + * 2", "pi(2)", ".", "5.+", "%",
+        "42", "-5",   "+5",   "2.5", "1,000", "",       "   ",     "hello", "sqrt 4", "1e5", "2pi", "1.2.3+1",
+        "2+", "(2+3", "2+3)", "$5",  "2 3",   "foo(2)", "1 + * 2", "pi(2)", ".",      "5.+", "%",
     };
-    for (const char* text : cases) EXPECT_EQ(shown(text), "none") << text;
+    for (const char* text : cases)
+        EXPECT_EQ(shown(text), "none") << text;
     // A number that is only a number even with operators around it stays a calculation.
     EXPECT_EQ(shown("(5)"), "5");
     EXPECT_EQ(shown(".5+5."), "5.5");

@@ -11,11 +11,12 @@ TEST(AskDates, ThreeNumbersYearFirst) {
         CivilDate date;
     };
     const Case cases[] = {
-        {"1405/9/3", {1405, 9, 3}},     {"2026-12-14", {2026, 12, 14}}, {"1403.1.1", {1403, 1, 1}},
-        {" 1405 / 9 / 3 ", {1405, 9, 3}}, {"+1405/9/3", {1405, 9, 3}},   {"1405/09/03", {1405, 9, 3}},
-        {"1300/0/99", {1300, 0, 99}},   {"2400/13/-1", {2400, 13, -1}}, // months and days are checked later
+        {"1405/9/3", {1405, 9, 3}},       {"2026-12-14", {2026, 12, 14}}, {"1403.1.1", {1403, 1, 1}},
+        {" 1405 / 9 / 3 ", {1405, 9, 3}}, {"+1405/9/3", {1405, 9, 3}},    {"1405/09/03", {1405, 9, 3}},
+        {"1300/0/99", {1300, 0, 99}},     {"2400/13/-1", {2400, 13, -1}}, // months and days are checked later
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_date_numbers(c.text), c.date) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_date_numbers(c.text), c.date) << c.text;
     for (const char* text : {"3/9/1405", "12/4/2", "1/2", "1405/9", "1405/9/3/1", "2026-12-14-", "1299/1/1",
                              "2401/1/1", "1405//3", "1405/9/x", "1405/9/99999999999", "1405-9/3", "1405/ /3"})
         EXPECT_FALSE(parse_date_numbers(text)) << text;
@@ -24,7 +25,8 @@ TEST(AskDates, ThreeNumbersYearFirst) {
 TEST(AskDates, IntListPiecesAreSignedInt32) {
     EXPECT_EQ(parse_int_list("1,-2, +3", ','), (std::vector<int32_t>{1, -2, 3}));
     EXPECT_EQ(parse_int_list("2147483647/-2147483648", '/'), (std::vector<int32_t>{2147483647, INT32_MIN}));
-    for (const char* text : {"1//2", "2147483648", "+", "-", "1 2", ""}) EXPECT_FALSE(parse_int_list(text, '/')) << text;
+    for (const char* text : {"1//2", "2147483648", "+", "-", "1 2", ""})
+        EXPECT_FALSE(parse_int_list(text, '/')) << text;
 }
 
 TEST(AskDates, WeekdaysBySakamotosRule) {

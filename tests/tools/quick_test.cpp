@@ -6,11 +6,13 @@ namespace orlu {
 
 // Readable failures: the variant and its texts.
 void PrintTo(const AskAnswer& answer, std::ostream* out) {
-    static constexpr const char* NAMES[] = {"Empty", "Unknown", "Answer", "NeedRates", "Translate", "Message"};
+    static constexpr const char* NAMES[] = {"Empty",     "Unknown",   "Answer",
+                                            "NeedRates", "Translate", "Message"};
     *out << NAMES[answer.value.index()];
     if (const auto* a = answer.get_if<AskAnswer::Answer>())
         *out << "{" << a->title << " | " << a->subtitle << " | " << a->copy_text << "}";
-    if (const auto* t = answer.get_if<AskAnswer::Translate>()) *out << "{" << t->text << ", " << t->to_persian << "}";
+    if (const auto* t = answer.get_if<AskAnswer::Translate>())
+        *out << "{" << t->text << ", " << t->to_persian << "}";
     if (const auto* m = answer.get_if<AskAnswer::Message>()) *out << "{" << m->text.en << "}";
 }
 
@@ -20,7 +22,7 @@ constexpr CivilDate TODAY{2026, 12, 14};
 constexpr AskSettings ENGLISH{UiLanguage::English, true, false};
 
 class AskDispatch : public ::testing::Test {
-protected:
+  protected:
     AskWebState web;
 
     AskReply ask(std::string_view text, const AskSettings& settings = ENGLISH) {
@@ -38,7 +40,9 @@ protected:
     }
 };
 
-AskAnswer message(TextPair text) { return AskAnswer{AskAnswer::Message{text}}; }
+AskAnswer message(TextPair text) {
+    return AskAnswer{AskAnswer::Message{text}};
+}
 const AskAnswer UNKNOWN{AskAnswer::Unknown{}};
 const AskAnswer EMPTY{AskAnswer::Empty{}};
 const AskAnswer NEED_RATES{AskAnswer::NeedRates{}};
@@ -51,13 +55,13 @@ TEST_F(AskDispatch, PersianAndArabicDigitsAndSignsAreNormalised) {
     };
     const Case cases[] = {
         {"۱۲×۳", "36", "12 \u00D7 3"},
-        {"١٢÷٣", "4", "12 \u00F7 3"},      // Arabic-Indic digits, division sign
+        {"١٢÷٣", "4", "12 \u00F7 3"}, // Arabic-Indic digits, division sign
         {"12×(3+4)", "84", "12 \u00D7 (3+4)"},
         {"7 \u2212 2 \u2013 1", "4", "7 - 2 - 1"}, // minus sign and en dash
         {"2\u22C53\u27153", "18", "2 \u00D7 3 \u00D7 3"},
         {"1\uFF0B1", "2", "1+1"},
-        {"۱٬۰۰۰+۱", "1,001", "1,000+1"},     // Arabic thousands separator
-        {"۲٫۵*2", "5", "2.5 \u00D7 2"},       // Arabic decimal separator
+        {"۱٬۰۰۰+۱", "1,001", "1,000+1"}, // Arabic thousands separator
+        {"۲٫۵*2", "5", "2.5 \u00D7 2"},  // Arabic decimal separator
         {"20% of   150", "30", "20% of 150"},
         {"2 ** 3", "8", "2 \u00D7 \u00D7 3"},
     };
@@ -69,7 +73,10 @@ TEST_F(AskDispatch, PersianAndArabicDigitsAndSignsAreNormalised) {
     }
     EXPECT_EQ(answer("1234.5678*1000").copy_text, "1234567.8");
     EXPECT_EQ(normalize_ask_text("٠١٢٣٤٥٦٧٨٩ ۰۱۲۳۴۵۶۷۸۹"), "0123456789 0123456789");
-    EXPECT_EQ(normalize_ask_text("a\xFF" "b،c"), "a\xEF\xBF\xBD" "b,c");
+    EXPECT_EQ(normalize_ask_text("a\xFF"
+                                 "b،c"),
+              "a\xEF\xBF\xBD"
+              "b,c");
 }
 
 TEST_F(AskDispatch, EmptyUnknownAndTheCalculatorMessage) {
@@ -101,7 +108,8 @@ TEST_F(AskDispatch, TranslationPrefixes) {
         {"tr 2026-12-14", "2026-12-14", true}, // translation wins over every other reading
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ask(c.text, on).answer, (AskAnswer{AskAnswer::Translate{c.source, c.to_persian}})) << c.text;
+        EXPECT_EQ(ask(c.text, on).answer, (AskAnswer{AskAnswer::Translate{c.source, c.to_persian}}))
+            << c.text;
         EXPECT_EQ(ask(c.text, ENGLISH).answer, message(TRANSLATION_OFF_MESSAGE)) << c.text;
     }
     // "translate" followed by no separator is no prefix, and "trx" is no word.
@@ -200,8 +208,8 @@ TEST_F(AskDispatch, UnitConversionsComeBeforeTheCalculator) {
 
 TEST_F(AskDispatch, CurrencyNeedsRatesAndTheSetting) {
     const AskSettings currency_off{UiLanguage::English, false, false};
-    const char* same_conversion[] = {"100 usd to eur", "$100 to eur", "100$ to eur", "100 dollars in euros",
-                                     "$ 100 to \u20AC", "100 USD => EUR"};
+    const char* same_conversion[] = {"100 usd to eur",       "$100 to eur",     "100$ to eur",
+                                     "100 dollars in euros", "$ 100 to \u20AC", "100 USD => EUR"};
     for (const char* text : same_conversion) {
         EXPECT_EQ(ask(text).answer, NEED_RATES) << text;
         EXPECT_EQ(ask(text, currency_off).answer, message(CURRENCY_OFF_MESSAGE)) << text;
@@ -219,8 +227,8 @@ TEST_F(AskDispatch, CurrencyNeedsRatesAndTheSetting) {
     auto yen = answer("1 jpy in usd");
     EXPECT_EQ(yen.title, "0.0064102564 USD");
     EXPECT_EQ(yen.copy_text, "0.0064102564");
-    EXPECT_EQ(ask("100 usd to cad").answer, UNKNOWN); // a code the rates lack
-    EXPECT_EQ(ask("$ to eur").answer, UNKNOWN);       // no amount after the symbol
+    EXPECT_EQ(ask("100 usd to cad").answer, UNKNOWN);            // a code the rates lack
+    EXPECT_EQ(ask("$ to eur").answer, UNKNOWN);                  // no amount after the symbol
     EXPECT_EQ(answer("10 pounds in kg").kind, AskKind::Convert); // "pound" alone is the mass
     EXPECT_EQ(answer("100 usd to eur", {UiLanguage::Persian, true, false}).subtitle,
               "1 USD = 0.92 EUR \u00B7 بروز شده 2026-12-14");
@@ -255,7 +263,9 @@ TEST(AskExamples, EveryExampleHasAnAnswerOfItsKind) {
     for (std::string_view example : EXAMPLE_QUERIES)
         kinds.push_back(compute_ask_answer(example, settings, TODAY, web).answer.value.index());
     EXPECT_EQ(kinds, (std::vector<size_t>{2, 2, 2, 2, 2, 4}));
-    EXPECT_EQ(compute_ask_answer(EXAMPLE_QUERIES[0], settings, TODAY, web).answer.get_if<AskAnswer::Answer>()->title,
+    EXPECT_EQ(compute_ask_answer(EXAMPLE_QUERIES[0], settings, TODAY, web)
+                  .answer.get_if<AskAnswer::Answer>()
+                  ->title,
               "84");
 }
 

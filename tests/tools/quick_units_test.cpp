@@ -102,7 +102,7 @@ TEST(AskUnits, AmountAndUnit) {
         const char* unit;
     };
     const Case cases[] = {
-        {"5 km", 5, "km"}, {"km", 1, "km"},    {"-km", 1, "km"},     {"+2.5kg", 2.5, "kg"},
+        {"5 km", 5, "km"},  {"km", 1, "km"},    {"-km", 1, "km"},    {"+2.5kg", 2.5, "kg"},
         {".5 l", 0.5, "l"}, {" 7  m ", 7, "m"}, {"- 3 m", 1, "3 m"}, {"$", 1, "$"},
     };
     for (const auto& c : cases) {
@@ -111,7 +111,8 @@ TEST(AskUnits, AmountAndUnit) {
         EXPECT_EQ(split->amount, c.amount) << c.text;
         EXPECT_EQ(split->unit, c.unit) << c.text;
     }
-    for (const char* text : {"100", "1.2.3 km", "", "-", ". km"}) EXPECT_FALSE(split_amount_and_unit(text)) << text;
+    for (const char* text : {"100", "1.2.3 km", "", "-", ". km"})
+        EXPECT_FALSE(split_amount_and_unit(text)) << text;
 }
 
 TEST(AskUnits, FindUnitPrefersExactAliasesOverPlurals) {
@@ -139,12 +140,15 @@ TEST(AskCurrency, CodesWordsAndSymbols) {
         const char* code;
     };
     const Case cases[] = {
-        {"usd", "USD"}, {"$", "USD"}, {"Dollars", "USD"}, {"دلار", "USD"}, {"\u20AC", "EUR"}, {"euros", "EUR"},
-        {"£", "GBP"},   {"sterling", "GBP"}, {"پوند استرلینگ", "GBP"}, {"¥", "JPY"}, {"yen", "JPY"},
-        {"lira", "TRY"}, {"یوان", "CNY"}, {"ruble", "RUB"}, {"rupee", "INR"}, {"درهم", "AED"}, {" uah ", "UAH"},
+        {"usd", "USD"},   {"$", "USD"},     {"Dollars", "USD"},  {"دلار", "USD"},          {"\u20AC", "EUR"},
+        {"euros", "EUR"}, {"£", "GBP"},     {"sterling", "GBP"}, {"پوند استرلینگ", "GBP"}, {"¥", "JPY"},
+        {"yen", "JPY"},   {"lira", "TRY"},  {"یوان", "CNY"},     {"ruble", "RUB"},         {"rupee", "INR"},
+        {"درهم", "AED"},  {" uah ", "UAH"},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_currency_code(c.text), c.code) << c.text;
-    for (const char* text : {"pound", "پوند", "irr", "xyz", "", "us d"}) EXPECT_FALSE(parse_currency_code(text)) << text;
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_currency_code(c.text), c.code) << c.text;
+    for (const char* text : {"pound", "پوند", "irr", "xyz", "", "us d"})
+        EXPECT_FALSE(parse_currency_code(text)) << text;
     for (const char* text : {"irr", "Rial", "rials", "TOMAN", "tomans", "ریال", "تومان", " rial "})
         EXPECT_TRUE(is_rial_or_toman(text)) << text;
     EXPECT_FALSE(is_rial_or_toman("usd"));
@@ -163,9 +167,12 @@ TEST(AskCurrency, AnswersWithTheRatesAndTheirUtcDate) {
     };
     const Case cases[] = {
         {100, "USD", "EUR", "92.00 EUR", "1 USD = 0.92 EUR \u00B7 rates of 2026-12-14", "92"},
-        {1, "JPY", "USD", "0.0064102564 USD", "1 JPY = 0.0064102564 USD \u00B7 rates of 2026-12-14", "0.0064102564"},
-        {0.1, "IDR", "KWD", "0.000001875 KWD", "1 IDR = 0.00001875 KWD \u00B7 rates of 2026-12-14", "0.000001875"},
-        {1000, "USD", "IDR", "16,000,000.00 IDR", "1 USD = 16,000 IDR \u00B7 rates of 2026-12-14", "16000000"},
+        {1, "JPY", "USD", "0.0064102564 USD", "1 JPY = 0.0064102564 USD \u00B7 rates of 2026-12-14",
+         "0.0064102564"},
+        {0.1, "IDR", "KWD", "0.000001875 KWD", "1 IDR = 0.00001875 KWD \u00B7 rates of 2026-12-14",
+         "0.000001875"},
+        {1000, "USD", "IDR", "16,000,000.00 IDR", "1 USD = 16,000 IDR \u00B7 rates of 2026-12-14",
+         "16000000"},
         {-5, "EUR", "USD", "-5.43 USD", "1 EUR = 1.086956522 USD \u00B7 rates of 2026-12-14", "-5.43"},
         {10.5, "USD", "USD", "10.50 USD", "1 USD = 1 USD \u00B7 rates of 2026-12-14", "10.5"},
         {0, "USD", "EUR", "0 EUR", "1 USD = 0.92 EUR \u00B7 rates of 2026-12-14", "0"},
