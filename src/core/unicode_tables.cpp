@@ -415,6 +415,10 @@ const LowerMapping LOWER_CASE[] = {
     {0x1E91D, 0x1E93F}, {0x1E91E, 0x1E940}, {0x1E91F, 0x1E941}, {0x1E920, 0x1E942}, {0x1E921, 0x1E943},
 };
 
+// One bit per 256-character block of the first plane: whether any character in it has
+// a lower-case mapping, so that most scripts skip the search.
+const unsigned long long LOWER_BLOCKS[4] = {0x00001012D009003Full, 0x0000000000000000ull, 0x000000C000000000ull, 0x8000000000000000ull};
+
 template <size_t N> bool in_ranges(const CodepointRange (&table)[N], char32_t c) {
     auto it = std::upper_bound(std::begin(table), std::end(table), c,
                                [](char32_t value, const CodepointRange& r) { return value < r.first; });
@@ -429,6 +433,7 @@ bool is_numeric(char32_t c) { return in_ranges(NUMERIC, c); }
 
 char32_t simple_lower(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c < 0x10000 && !((LOWER_BLOCKS[c >> 14] >> ((c >> 8) & 63)) & 1)) return c;
     auto it = std::lower_bound(std::begin(LOWER_CASE), std::end(LOWER_CASE), c,
                                [](const LowerMapping& m, char32_t value) { return m.from < value; });
     return (it != std::end(LOWER_CASE) && it->from == c) ? it->to : c;
