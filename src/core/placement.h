@@ -2,6 +2,8 @@
 // Where the island's surface goes: the monitor the "monitor" setting names (else the
 // primary), the scale from that monitor's DPI and the "size" setting, and the surface
 // centred on the monitor's top edge. The Windows side lists the monitors and applies this.
+#include "core/setting_options.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,7 +32,7 @@ inline constexpr float ISLAND_SURFACE_WIDTH = 540;
 inline constexpr float ISLAND_SURFACE_HEIGHT = 264;
 inline constexpr float REFERENCE_DPI = 96;
 
-enum class IslandSize : uint8_t { Compact = 0, Normal = 1, Large = 2 };
+// By the "size" setting (IslandSize): compact, normal, large.
 inline constexpr float SIZE_FACTORS[3] = {0.86f, 1.0f, 1.18f};
 
 // Sorted by (left, top); equal keys keep their enumeration order.

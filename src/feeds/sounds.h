@@ -5,6 +5,7 @@
 // operating system plays it asynchronously.
 // UI thread only (the cache is locked anyway, because playback is asynchronous).
 #include "core/clock.h"
+#include "core/setting_options.h"
 
 #include <array>
 #include <cstdint>
@@ -32,8 +33,7 @@ enum class SoundKind : uint8_t {
 };
 inline constexpr size_t SOUND_KIND_COUNT = 12;
 
-enum class SoundPack : uint8_t { Soft = 0, Glass = 1, Pop = 2, Voice = 3 };
-enum class SoundVolume : uint8_t { Low = 0, Medium = 1, High = 2 };
+// SoundPack (Soft, Glass, Pop, Voice) and SoundVolume (Low, Medium, High) are the settings' options.
 
 inline constexpr uint32_t SOUND_SAMPLE_RATE = 44100;
 inline constexpr size_t WAV_HEADER_SIZE = 44;
