@@ -20,7 +20,7 @@ public:
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(value));
         }
-        ready_.notify_one();
+        ready_.notify_all();
     }
     void close() {
         {
@@ -40,6 +40,12 @@ public:
         std::unique_lock lock(mutex_);
         ready_.wait_for(lock, timeout, [&] { return !queue_.empty() || closed_; });
         return pop_locked();
+    }
+    // Waits at most `timeout` for the channel to close, leaving queued values where they
+    // are; true once it is closed.
+    template <typename Duration> bool wait_closed_for(Duration timeout) {
+        std::unique_lock lock(mutex_);
+        return ready_.wait_for(lock, timeout, [&] { return closed_; });
     }
     // Everything queued now, without waiting.
     std::deque<T> drain() {
@@ -102,6 +108,9 @@ public:
     std::optional<T> receive() const { return state_->receive(); }
     template <typename Duration> std::optional<T> receive_for(Duration timeout) const {
         return state_->receive_for(timeout);
+    }
+    template <typename Duration> bool wait_closed_for(Duration timeout) const {
+        return state_->wait_closed_for(timeout);
     }
     std::deque<T> drain() const { return state_->drain(); }
     bool closed() const { return state_->closed(); }

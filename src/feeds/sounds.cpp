@@ -233,6 +233,21 @@ const std::vector<uint8_t>* SoundCache::image(SoundPack pack, SoundKind kind, ui
     return found == images_.end() ? nullptr : &found->second;
 }
 
+SoundGate sound_gate(SoundKind kind, const Settings& settings) {
+    using S = Settings;
+    static constexpr std::array<bool S::*, SOUND_KIND_COUNT> SOUND_KIND_FLAGS = {
+        &S::sound_done,  &S::sound_ask,    &S::sound_error, &S::focus_sound, &S::sound_water, &S::sound_limit,
+        &S::sound_notify, &S::sound_char,  &S::sound_char,  &S::sound_char,  &S::sound_open,  &S::sound_open,
+    };
+    SoundGate gate;
+    gate.sounds = settings.sounds;
+    gate.kind_enabled = settings.*SOUND_KIND_FLAGS[static_cast<size_t>(kind)];
+    gate.quiet_rule = settings.sound_quiet;
+    gate.pack = settings.sound_pack;
+    gate.volume = settings.sound_volume;
+    return gate;
+}
+
 SoundCache& sound_cache() {
     static SoundCache cache;
     return cache;

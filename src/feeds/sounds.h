@@ -5,7 +5,7 @@
 // operating system plays it asynchronously.
 // UI thread only (the cache is locked anyway, because playback is asynchronous).
 #include "core/clock.h"
-#include "core/setting_options.h"
+#include "core/settings.h"
 
 #include <array>
 #include <cstdint>
@@ -95,5 +95,14 @@ private:
 };
 
 SoundCache& sound_cache();
+
+// The switches of `settings` that gate `kind`: the master switch, the kind's own flag
+// (SOUND_KIND_FLAGS), the quiet rule, the set and the volume.
+SoundGate sound_gate(SoundKind kind, const Settings& settings);
+
+// The gated play on the sound output (Windows: PlaySoundW from memory, asynchronous).
+void play_sound(SoundKind kind, const Settings& settings);
+// Plays with no gate; the settings' previews call it.
+void synthesize_and_play(SoundKind kind, SoundPack pack, float gain);
 
 } // namespace orlu

@@ -156,3 +156,27 @@ TEST(Sounds, ImagesAreCachedPerSetKindAndGainPercent) {
 
 } // namespace
 } // namespace orlu
+
+namespace orlu {
+namespace {
+
+TEST(Sounds, EachKindIsGatedByItsOwnSetting) {
+    Settings settings;
+    settings.sound_open = false;
+    settings.sound_char = true;
+    EXPECT_FALSE(sound_gate(SoundKind::Close, settings).kind_enabled);
+    EXPECT_TRUE(sound_gate(SoundKind::Giggle, settings).kind_enabled);
+    settings.sound_char = false;
+    for (SoundKind kind : {SoundKind::Hello, SoundKind::Giggle, SoundKind::Dizzy})
+        EXPECT_FALSE(sound_gate(kind, settings).kind_enabled);
+    EXPECT_TRUE(sound_gate(SoundKind::Done, settings).kind_enabled);
+    settings.focus_sound = false;
+    EXPECT_FALSE(sound_gate(SoundKind::Focus, settings).kind_enabled);
+    settings.sound_pack = SoundPack::Glass;
+    settings.sound_volume = SoundVolume::High;
+    EXPECT_EQ(sound_gate(SoundKind::Done, settings).pack, SoundPack::Glass);
+    EXPECT_EQ(sound_gate(SoundKind::Done, settings).volume, SoundVolume::High);
+}
+
+} // namespace
+} // namespace orlu
