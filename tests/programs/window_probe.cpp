@@ -3,6 +3,8 @@
 //   window_probe hotkey <id>          posts WM_HOTKEY <id> to the island
 //   window_probe close <ms>           posts WM_CLOSE and waits for the island's process to end
 //   window_probe backdrop <ms>        shows a light window behind everything, for screenshots
+//   window_probe squat <ms>           holds an event under the island's mutex name, so that
+//                                     the island's single-instance mutex cannot be created
 // Prints key=value lines; exits 0 when the island window was found (and, for close, ended).
 #include <windows.h>
 
@@ -110,6 +112,16 @@ int backdrop(DWORD ms) {
     return 0;
 }
 
+int squat(DWORD ms) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"Local\\OrluNotch.SingleInstance");
+    if (!event) return 1;
+    std::printf("squatting=1\n");
+    std::fflush(stdout);
+    Sleep(ms);
+    CloseHandle(event);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -120,5 +132,6 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"hotkey") return post_hotkey(static_cast<int>(value));
     if (command == L"close") return close_and_wait(static_cast<DWORD>(value > 0 ? value : 5000));
     if (command == L"backdrop") return backdrop(static_cast<DWORD>(value > 0 ? value : 3000));
+    if (command == L"squat") return squat(static_cast<DWORD>(value > 0 ? value : 3000));
     return 2;
 }
