@@ -37,11 +37,9 @@ void blink_face(App& app) {
     SetTimer(app.hwnd, TIMER_BLINK, plan.next_delay_ms, nullptr);
 }
 
-void second_tick(App& app) {
-    ++app.tick_count;
-    // Re-assert the topmost position now and then; other windows may have taken it.
-    SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
+// The tick's housekeeping (system sample, sessions, day roll-over, full-screen detection
+// and placement) comes with the one-second tick itself; here it only counts.
+void second_tick(App& app) { ++app.tick_count; }
 
 // A one-shot timer's handler; false when it could not run (the App was absent or borrowed).
 bool serve_one_shot_timer(uintptr_t id) {
