@@ -28,7 +28,8 @@ bool reads_codex_usage(std::string_view event_name) {
 
 // Sends an event that makes the child wait, and waits. None when the island did not take
 // it, or no answer came.
-std::optional<std::string> send_and_wait(HWND island, HWND answer_window, const Json& event, unsigned seconds) {
+std::optional<std::string> send_and_wait(HWND island, HWND answer_window, const Json& event,
+                                         unsigned seconds) {
     if (!send_to_island(island, dump_compact(event)).taken()) {
         DestroyWindow(answer_window);
         return std::nullopt;
@@ -49,7 +50,8 @@ int run_hook_child(HookAgent agent) {
     auto event_name = json_string(*input, "hook_event_name");
     if (agent == HookAgent::Codex && event_name && reads_codex_usage(*event_name)) {
         if (auto transcript = json_string(*input, "transcript_path"))
-            if (auto usage = read_codex_usage(path_from_utf8(*transcript))) (void)send_to_island(island, dump_compact(*usage));
+            if (auto usage = read_codex_usage(path_from_utf8(*transcript)))
+                (void)send_to_island(island, dump_compact(*usage));
     }
     if (event_name != "PermissionRequest") {
         (void)send_to_island(island, dump_compact(event));
@@ -81,8 +83,8 @@ int run_reply_child() {
     HWND answer_window = create_answer_window(island);
     if (!answer_window) return 0;
 
-    auto answer_text = send_and_wait(island, answer_window, reply_wait_event(*session, handle_number(answer_window)),
-                                     REPLY_WAIT_SECONDS);
+    auto answer_text = send_and_wait(
+        island, answer_window, reply_wait_event(*session, handle_number(answer_window)), REPLY_WAIT_SECONDS);
     auto answer = parse_json(answer_text.value_or(""));
     if (!answer) return 0;
     auto reply = reply_text(*answer);

@@ -44,7 +44,9 @@ void write_all(HANDLE handle, std::string_view bytes) {
 
 } // namespace
 
-HWND find_island() { return FindWindowW(ISLAND_CLASS, nullptr); }
+HWND find_island() {
+    return FindWindowW(ISLAND_CLASS, nullptr);
+}
 
 bool island_alive(HWND island) {
     if (!island || !IsWindow(island)) return false;
@@ -59,8 +61,8 @@ SendResult send_to_island(HWND island, std::string_view bytes) {
     data.cbData = static_cast<DWORD>(bytes.size());
     data.lpData = const_cast<char*>(bytes.data());
     DWORD_PTR answer = 0;
-    LRESULT sent = SendMessageTimeoutW(island, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                                       SEND_TIMEOUT_MS, &answer);
+    LRESULT sent = SendMessageTimeoutW(island, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                       SMTO_ABORTIFHUNG, SEND_TIMEOUT_MS, &answer);
     return SendResult{sent != 0, static_cast<uintptr_t>(answer)};
 }
 
@@ -91,14 +93,17 @@ std::optional<std::string> wait_for_answer(HWND window, unsigned seconds) {
     SetTimer(window, TIMER_GIVE_UP, seconds * 1000, nullptr);
     SetTimer(window, TIMER_ISLAND_CHECK, ISLAND_CHECK_MS, nullptr);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
     DestroyWindow(window);
     auto text = std::move(HOOK_ANSWER.text);
     HOOK_ANSWER = AnswerSlot{};
     return text;
 }
 
-int64_t handle_number(HWND window) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(window)); }
+int64_t handle_number(HWND window) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
+}
 
 std::string read_stdin(size_t limit) {
     std::string bytes;
@@ -114,7 +119,11 @@ std::string read_stdin(size_t limit) {
     return bytes;
 }
 
-void write_stdout(std::string_view bytes) { write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
-void write_stderr(std::string_view bytes) { write_all(GetStdHandle(STD_ERROR_HANDLE), bytes); }
+void write_stdout(std::string_view bytes) {
+    write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+void write_stderr(std::string_view bytes) {
+    write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
+}
 
 } // namespace orlu

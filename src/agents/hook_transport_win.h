@@ -22,8 +22,8 @@ inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";
 inline constexpr wchar_t ANSWER_CLASS[] = L"OrluHookAnswer";
 
 struct SendResult {
-    bool sent = false;     // SendMessageTimeoutW succeeded
-    uintptr_t answer = 0;  // what the island's window procedure returned
+    bool sent = false;    // SendMessageTimeoutW succeeded
+    uintptr_t answer = 0; // what the island's window procedure returned
     bool taken() const { return sent && answer != 0; }
 };
 

@@ -53,9 +53,11 @@ std::wstring cmd_command() {
 
 std::optional<std::string> run_status_command(std::string_view command, std::string_view input) {
     Handle stdin_read, stdin_write, stdout_read, stdout_write;
-    if (!make_pipe(stdin_read, stdin_write, true) || !make_pipe(stdout_read, stdout_write, false)) return std::nullopt;
+    if (!make_pipe(stdin_read, stdin_write, true) || !make_pipe(stdout_read, stdout_write, false))
+        return std::nullopt;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    Handle null_device(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    Handle null_device(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                   OPEN_EXISTING, 0, nullptr));
 
     std::wstring program = cmd_command();
     // /S: cmd strips the outer quotes and runs the rest exactly as stored.
@@ -67,8 +69,8 @@ std::optional<std::string> run_status_command(std::string_view command, std::str
     startup.hStdOutput = stdout_write.value;
     startup.hStdError = null_device.value;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process))
         return std::nullopt;
     Handle process_handle(process.hProcess);
     Handle thread_handle(process.hThread);
@@ -84,7 +86,8 @@ std::optional<std::string> run_status_command(std::string_view command, std::str
     std::string output;
     char buffer[65536];
     DWORD got = 0;
-    while (ReadFile(stdout_read.value, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    while (ReadFile(stdout_read.value, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        output.append(buffer, got);
     feeder.join();
     if (WaitForSingleObject(process_handle.value, INFINITE) != WAIT_OBJECT_0) return std::nullopt;
     return output;

@@ -37,8 +37,8 @@ struct FakeIsland {
 FakeIsland FAKE;
 
 void append_line(const std::wstring& path, std::string_view line) {
-    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     std::string text(line);
     text += '\n';
@@ -48,10 +48,11 @@ void append_line(const std::wstring& path, std::string_view line) {
 }
 
 void send_answer(HWND from, HWND to, ULONG_PTR tag, std::string_view bytes) {
-    COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : const_cast<char*>(bytes.data())};
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()),
+                        bytes.empty() ? nullptr : const_cast<char*>(bytes.data())};
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                        800, &result);
+    SendMessageTimeoutW(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
+                        SMTO_ABORTIFHUNG, 800, &result);
 }
 
 std::string padded_answer(size_t size, std::string_view decision) {
@@ -71,8 +72,9 @@ void run_steps(HWND answer_window) {
         } else if (step.starts_with("padded:")) {
             std::string_view spec = rest("padded:");
             size_t colon = spec.find(':');
-            send_answer(FAKE.window, answer_window, TAG_ANSWER,
-                        padded_answer(std::stoul(std::string(spec.substr(0, colon))), spec.substr(colon + 1)));
+            send_answer(
+                FAKE.window, answer_window, TAG_ANSWER,
+                padded_answer(std::stoul(std::string(spec.substr(0, colon))), spec.substr(colon + 1)));
         } else if (step.starts_with("forge:")) {
             send_answer(FAKE.impostor, answer_window, TAG_ANSWER, rest("forge:"));
         } else if (step.starts_with("wrongtag:")) {
@@ -120,11 +122,16 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (i + 1 >= argc) return 2;
         std::wstring value = argv[++i];
-        if (flag == L"--log") FAKE.log_path = value;
-        else if (flag == L"--ready") FAKE.ready_path = value;
-        else if (flag == L"--lifetime") FAKE.lifetime_ms = static_cast<UINT>(std::stoul(value));
-        else if (flag == L"--then") FAKE.steps.push_back(orlu::to_utf8(value));
-        else return 2;
+        if (flag == L"--log")
+            FAKE.log_path = value;
+        else if (flag == L"--ready")
+            FAKE.ready_path = value;
+        else if (flag == L"--lifetime")
+            FAKE.lifetime_ms = static_cast<UINT>(std::stoul(value));
+        else if (flag == L"--then")
+            FAKE.steps.push_back(orlu::to_utf8(value));
+        else
+            return 2;
     }
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW island_class{};
@@ -138,14 +145,16 @@ int wmain(int argc, wchar_t** argv) {
     impostor_class.lpszClassName = L"FakeIslandImpostor";
     RegisterClassW(&impostor_class);
 
-    FAKE.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"OrluNotchWindow", L"Orlu", WS_POPUP, 0, 0, 1, 1,
-                                  nullptr, nullptr, instance, nullptr);
-    FAKE.impostor = CreateWindowExW(0, L"FakeIslandImpostor", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    FAKE.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"OrluNotchWindow", L"Orlu", WS_POPUP,
+                                  0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
+    FAKE.impostor = CreateWindowExW(0, L"FakeIslandImpostor", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    instance, nullptr);
     if (!FAKE.window || !FAKE.impostor) return 1;
     SetTimer(FAKE.window, TIMER_LIFETIME, FAKE.lifetime_ms, nullptr);
     if (!FAKE.ready_path.empty()) append_line(FAKE.ready_path, "ready");
 
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
     return 0;
 }

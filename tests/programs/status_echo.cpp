@@ -18,7 +18,8 @@ int wmain(int argc, wchar_t** argv) {
     std::string input;
     char buffer[65536];
     DWORD got = 0;
-    while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0) input.append(buffer, got);
+    while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        input.append(buffer, got);
     char line[128];
     int length = std::snprintf(line, sizeof line, "stdin %zu ", input.size());
     for (size_t i = 0; i < 3 && i < input.size(); ++i)

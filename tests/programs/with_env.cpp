@@ -34,11 +34,13 @@ int wmain(int argc, wchar_t** argv) {
         size_t equals = assignment.find(L'=');
         if (equals == std::wstring::npos) return 120;
         std::wstring value = assignment.substr(equals + 1);
-        SetEnvironmentVariableW(assignment.substr(0, equals).c_str(), value.empty() ? nullptr : value.c_str());
+        SetEnvironmentVariableW(assignment.substr(0, equals).c_str(),
+                                value.empty() ? nullptr : value.c_str());
     }
     if (++i >= argc) return 121;
     std::wstring command_line;
-    for (int k = i; k < argc; ++k) command_line += (k > i ? L" " : L"") + quoted(argv[k]);
+    for (int k = i; k < argc; ++k)
+        command_line += (k > i ? L" " : L"") + quoted(argv[k]);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -47,7 +49,8 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process))
         return 122;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 123;
