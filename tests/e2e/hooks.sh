@@ -17,8 +17,15 @@ win() { # a Linux path as Wine's Z: path
     printf 'Z:%s' "${path//\//\\}"
 }
 check() { # name, command...
-    if "${@:2}"; then echo "PASS $1"; else echo "FAIL $1"; fi
+    if "${@:2}"; then
+        echo "PASS $1"
+    else
+        echo "FAIL $1"
+        echo "  exit $RC after $MS ms; stdout: $(head -c 300 "$WORK/out" 2>/dev/null); stderr: $(head -c 300 "$WORK/err" 2>/dev/null)"
+    fi
 }
+RC=0
+MS=0
 same_bytes() { cmp -s "$1" <(printf '%s' "$2"); }
 is_empty() { [ ! -s "$1" ]; }
 faster_than() { [ "$MS" -lt "$1" ]; }
