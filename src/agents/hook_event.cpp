@@ -162,7 +162,8 @@ std::string_view url_host(std::string_view url) {
 }
 
 std::string patch_file_name(std::string_view patch) {
-    constexpr std::array<std::string_view, 3> HEADERS{"*** Add File: ", "*** Update File: ", "*** Delete File: "};
+    constexpr std::array<std::string_view, 3> HEADERS{
+        "*** Add File: ", "*** Update File: ", "*** Delete File: "};
     for (auto line : split_lines(patch)) {
         for (auto header : HEADERS) {
             if (!line.starts_with(header)) continue;
@@ -177,8 +178,10 @@ std::vector<std::string> plan_summary_lines(std::string_view plan) {
     std::vector<std::string> out;
     for (auto line : split_lines(plan)) {
         std::string_view text = trim(line);
-        while (text.starts_with('#')) text.remove_prefix(1);
-        while (text.starts_with('-') || text.starts_with('*')) text.remove_prefix(1);
+        while (text.starts_with('#'))
+            text.remove_prefix(1);
+        while (text.starts_with('-') || text.starts_with('*'))
+            text.remove_prefix(1);
         text = trim(text);
         if (!text.empty()) out.push_back(clip_text(text, PLAN_LINE_CLIP));
     }
@@ -188,7 +191,8 @@ std::vector<std::string> plan_summary_lines(std::string_view plan) {
 Json compact_questions(const Json& questions, size_t limit) {
     Json out = Json::array();
     if (!questions.is_array()) return out;
-    for (size_t i = 0; i < questions.size() && i < limit; ++i) out.push_back(compact_question(questions[i]));
+    for (size_t i = 0; i < questions.size() && i < limit; ++i)
+        out.push_back(compact_question(questions[i]));
     return out;
 }
 
@@ -225,7 +229,9 @@ Json compact_hook_event(const Json& input) {
     return event;
 }
 
-std::string_view agent_name(HookAgent agent) { return agent == HookAgent::Codex ? "codex" : "claude"; }
+std::string_view agent_name(HookAgent agent) {
+    return agent == HookAgent::Codex ? "codex" : "claude";
+}
 
 Json agent_hook_event(HookAgent agent, const Json& input) {
     Json event = compact_hook_event(input);

@@ -86,7 +86,9 @@ Json allow_decision(const Json& tool_input) {
     return decision;
 }
 
-Json allow_decision_value() { return "allow"; }
+Json allow_decision_value() {
+    return "allow";
+}
 
 std::optional<Json> build_hook_output(HookAgent agent, const Json& input, const Json& reply) {
     std::string d = json_string(reply, "d").value_or("");

@@ -20,11 +20,11 @@ struct ClaudeEvent {
 };
 
 constexpr std::array CLAUDE_EVENTS{
-    ClaudeEvent{"SessionStart", false, 5},    ClaudeEvent{"UserPromptSubmit", false, 5},
-    ClaudeEvent{"PreToolUse", true, 5},       ClaudeEvent{"PostToolUse", true, 5},
+    ClaudeEvent{"SessionStart", false, 5},      ClaudeEvent{"UserPromptSubmit", false, 5},
+    ClaudeEvent{"PreToolUse", true, 5},         ClaudeEvent{"PostToolUse", true, 5},
     ClaudeEvent{"PostToolUseFailure", true, 5}, ClaudeEvent{"PermissionRequest", false, 310},
-    ClaudeEvent{"Notification", false, 5},    ClaudeEvent{"Stop", false, 5},
-    ClaudeEvent{"StopFailure", false, 5},     ClaudeEvent{"SessionEnd", false, 5},
+    ClaudeEvent{"Notification", false, 5},      ClaudeEvent{"Stop", false, 5},
+    ClaudeEvent{"StopFailure", false, 5},       ClaudeEvent{"SessionEnd", false, 5},
 };
 constexpr int REPLY_TIMEOUT = 1810;
 
@@ -61,7 +61,9 @@ std::string forward_slashes(std::string_view path) {
     return out;
 }
 
-std::string normalised_path(std::string_view path) { return to_lower(forward_slashes(trim(path))); }
+std::string normalised_path(std::string_view path) {
+    return to_lower(forward_slashes(trim(path)));
+}
 
 // The program a command starts: the text inside its leading quotes, or for an unquoted
 // command everything before its last " --" switch.
@@ -208,7 +210,8 @@ std::string claude_hook_command(std::string_view exe_path) {
 
 std::string command_base(std::string_view hook_command) {
     std::string_view base = trim_end(hook_command);
-    while (base.ends_with("--hook")) base.remove_suffix(6);
+    while (base.ends_with("--hook"))
+        base.remove_suffix(6);
     return std::string(trim_end(base));
 }
 
@@ -266,7 +269,8 @@ Result<void> write_config_file(const std::filesystem::path& path, const Json& va
         if (!original) return Error::text("cannot read " + path_to_utf8(path));
         if (!write_file_atomic(backup, *original)) return Error::text("cannot write " + path_to_utf8(backup));
     }
-    if (!write_file_atomic(path, dump_pretty(value) + "\n")) return Error::text("cannot write " + path_to_utf8(path));
+    if (!write_file_atomic(path, dump_pretty(value) + "\n"))
+        return Error::text("cannot write " + path_to_utf8(path));
     return Ok{};
 }
 
@@ -317,7 +321,8 @@ bool any_own_in_hooks(const Json& file, OwnTest is_own, const OwnPaths& own) {
     return false;
 }
 
-template <typename Events> bool every_event_own(const Json& file, const Events& events, OwnTest is_own, const OwnPaths& own) {
+template <typename Events>
+bool every_event_own(const Json& file, const Events& events, OwnTest is_own, const OwnPaths& own) {
     const Json* hooks = member(file, "hooks");
     if (!hooks || !hooks->is_object()) return false;
     for (const auto& event : events) {
@@ -357,7 +362,8 @@ ClaudeInstall install_claude_into(Json settings, std::string_view exe_path, cons
     }
 
     ClaudeInstall install;
-    if (settings.contains("statusLine") && !own_status_line(settings, own)) install.saved_status_line = settings["statusLine"];
+    if (settings.contains("statusLine") && !own_status_line(settings, own))
+        install.saved_status_line = settings["statusLine"];
     Json status = Json::object();
     status["type"] = "command";
     status["command"] = base + " --status";
@@ -461,7 +467,9 @@ HooksStatus claude_hooks_status(const IntegrationContext& context) {
     return claude_status_of(*settings, own_paths_of(context));
 }
 
-bool claude_hooks_present(const IntegrationContext& context) { return claude_hooks_status(context).any; }
+bool claude_hooks_present(const IntegrationContext& context) {
+    return claude_hooks_status(context).any;
+}
 
 Result<Json> read_codex_hooks(const IntegrationContext& context) {
     TRY(require_path(context.codex_hooks));
@@ -476,7 +484,8 @@ Result<void> write_codex_hooks(const IntegrationContext& context, const Json& ho
 Result<void> install_codex_hooks(const IntegrationContext& context) {
     if (!context.codex_exe_path) return Error::text("cannot find the path of this program");
     Json hooks_file = TRY(read_codex_hooks(context));
-    return write_codex_hooks(context, install_codex_into(std::move(hooks_file), *context.codex_exe_path, own_paths_of(context)));
+    return write_codex_hooks(
+        context, install_codex_into(std::move(hooks_file), *context.codex_exe_path, own_paths_of(context)));
 }
 
 Result<void> disconnect_codex(const IntegrationContext& context) {
@@ -490,7 +499,8 @@ HooksStatus codex_hooks_status(const IntegrationContext& context) {
     return codex_status_of(*hooks_file, own_paths_of(context));
 }
 
-std::optional<std::string> saved_status_command(const std::filesystem::path& statusline_prev, const OwnPaths& own) {
+std::optional<std::string> saved_status_command(const std::filesystem::path& statusline_prev,
+                                                const OwnPaths& own) {
     auto saved = read_saved_status_line(statusline_prev);
     if (!saved) return std::nullopt;
     auto command = json_string(*saved, "command");
@@ -506,10 +516,13 @@ std::optional<std::filesystem::path> claude_settings_path() {
     return path_from_utf8(*profile) / ".claude" / "settings.json";
 }
 
-std::filesystem::path statusline_prev_path() { return data_dir() / "statusline-prev.json"; }
+std::filesystem::path statusline_prev_path() {
+    return data_dir() / "statusline-prev.json";
+}
 
 std::optional<std::filesystem::path> codex_hooks_path() {
-    if (auto home = env_var("CODEX_HOME"); home && !home->empty()) return path_from_utf8(*home) / "hooks.json";
+    if (auto home = env_var("CODEX_HOME"); home && !home->empty())
+        return path_from_utf8(*home) / "hooks.json";
     auto profile = env_var("USERPROFILE");
     if (!profile || profile->empty()) return std::nullopt;
     return path_from_utf8(*profile) / ".codex" / "hooks.json";

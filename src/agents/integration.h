@@ -94,7 +94,8 @@ Json remove_own_codex_hooks(Json hooks_file, const OwnPaths& own);
 
 // The saved command of statusline-prev.json when it may run: a text that is not blank and
 // not our own. BOMs are not skipped in this file.
-std::optional<std::string> saved_status_command(const std::filesystem::path& statusline_prev, const OwnPaths& own);
+std::optional<std::string> saved_status_command(const std::filesystem::path& statusline_prev,
+                                                const OwnPaths& own);
 
 // Paths from the environment: %USERPROFILE%\.claude\settings.json, %APPDATA%\Orlu\…,
 // %CODEX_HOME%\hooks.json or %USERPROFILE%\.codex\hooks.json.

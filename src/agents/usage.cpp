@@ -91,7 +91,8 @@ std::optional<Json> read_codex_usage(const std::filesystem::path& transcript) {
     if (!in) return std::nullopt;
     std::streamoff length = in.tellg();
     if (length < 0) return std::nullopt;
-    std::streamoff start = std::max<std::streamoff>(0, length - static_cast<std::streamoff>(CODEX_TRANSCRIPT_TAIL));
+    std::streamoff start =
+        std::max<std::streamoff>(0, length - static_cast<std::streamoff>(CODEX_TRANSCRIPT_TAIL));
     in.seekg(start);
     if (!in) return std::nullopt;
     std::string tail(static_cast<size_t>(length - start), '\0');

@@ -14,7 +14,7 @@ inline constexpr size_t CODEX_TRANSCRIPT_TAIL = 524288;
 inline constexpr double MILLISECOND_RESET_ABOVE = 1e12;
 
 struct LimitWindow {
-    float used = 0; // percent, 0..100
+    float used = 0;                // percent, 0..100
     std::optional<int64_t> resets; // Unix seconds
     bool operator==(const LimitWindow&) const = default;
 };

@@ -5,7 +5,9 @@
 namespace orlu {
 namespace {
 
-Json parse(std::string_view text) { return parse_json(text).value(); }
+Json parse(std::string_view text) {
+    return parse_json(text).value();
+}
 
 // GCC 12 warns wrongly (-Wrestrict) about operator+ on these strings; append instead.
 std::string with_ellipsis(std::string text) {
@@ -15,7 +17,8 @@ std::string with_ellipsis(std::string text) {
 
 std::string repeat(std::string_view piece, size_t times) {
     std::string out;
-    for (size_t i = 0; i < times; ++i) out += piece;
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
     return out;
 }
 
@@ -37,7 +40,8 @@ TEST(ClipText, FoldsWhiteSpaceAndCountsCharacters) {
         {repeat("x", 48), 48, repeat("x", 48)},
         {repeat("x", 49), 48, with_ellipsis(repeat("x", 47))},
     };
-    for (const auto& c : cases) EXPECT_EQ(clip_text(c.text, c.n), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(clip_text(c.text, c.n), c.expected) << c.text;
 }
 
 TEST(HookEvent, DetailFollowsTheToolsRule) {
@@ -57,7 +61,8 @@ TEST(HookEvent, DetailFollowsTheToolsRule) {
         {"PreToolUse", "Edit", R"({"file_path":5})", ""},
         {"PreToolUse", "Bash", long_input.c_str(), with_ellipsis(repeat("a", 47))},
         {"PermissionRequest", "Bash", long_input.c_str(), with_ellipsis(repeat("a", 139))},
-        {"PermissionRequest", "PowerShell", R"({"command":"Get-ChildItem   -Force"})", "Get-ChildItem -Force"},
+        {"PermissionRequest", "PowerShell", R"({"command":"Get-ChildItem   -Force"})",
+         "Get-ChildItem -Force"},
         {"PreToolUse", "Grep", R"({"pattern":"TODO\\s+later"})", "TODO\\s+later"},
         {"PreToolUse", "Task", R"({"description":"Find the bug"})", "Find the bug"},
         {"PreToolUse", "spawn_agent", R"({"description":" ","prompt":"Look around"})", "Look around"},
@@ -118,11 +123,13 @@ TEST(HookEvent, WholeObjectsKeepTheirKeyOrder) {
         {R"({"hook_event_name":"PreToolUse","tool_name":"ExitPlanMode","tool_input":{"plan":"# x"}})",
          R"({"e":"PreToolUse","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":""})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(dump_compact(compact_hook_event(parse(c.input))), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(dump_compact(compact_hook_event(parse(c.input))), c.expected) << c.input;
 }
 
 TEST(HookEvent, PlanLinesStripMarkersWithoutTrimmingBetween) {
-    auto lines = plan_summary_lines("  ### Heading  \r\n# - keeps dash\n**bold**\n---\n#\n" + repeat("y", 100));
+    auto lines =
+        plan_summary_lines("  ### Heading  \r\n# - keeps dash\n**bold**\n---\n#\n" + repeat("y", 100));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Heading");
     EXPECT_EQ(lines[1], "- keeps dash");
@@ -134,18 +141,23 @@ TEST(HookEvent, QuestionsAreCutToFourWithSixOptions) {
     Json questions = Json::array();
     for (int i = 0; i < 5; ++i) {
         Json options = Json::array();
-        for (int k = 0; k < 8; ++k) options.push_back({{"label", std::string("opt").append(std::to_string(k))}});
-        questions.push_back({{"question", std::string("Q").append(std::to_string(i))}, {"header", repeat("h", 25)},
-                             {"multiSelect", i == 1}, {"options", options}});
+        for (int k = 0; k < 8; ++k)
+            options.push_back({{"label", std::string("opt").append(std::to_string(k))}});
+        questions.push_back({{"question", std::string("Q").append(std::to_string(i))},
+                             {"header", repeat("h", 25)},
+                             {"multiSelect", i == 1},
+                             {"options", options}});
     }
     questions[2] = 42; // not an object
     questions[3]["options"][0] = Json::object({{"label", 3}});
-    Json input = {{"hook_event_name", "PermissionRequest"}, {"tool_name", "AskUserQuestion"},
+    Json input = {{"hook_event_name", "PermissionRequest"},
+                  {"tool_name", "AskUserQuestion"},
                   {"tool_input", {{"questions", questions}}}};
     Json ask = compact_hook_event(input)["ask"];
     ASSERT_EQ(ask.size(), 4u);
-    EXPECT_EQ(dump_compact(ask[0]),
-              R"({"q":"Q0","h":"hhhhhhhhhhhhhhhhhhh…","multi":false,"opts":["opt0","opt1","opt2","opt3","opt4","opt5"]})");
+    EXPECT_EQ(
+        dump_compact(ask[0]),
+        R"({"q":"Q0","h":"hhhhhhhhhhhhhhhhhhh…","multi":false,"opts":["opt0","opt1","opt2","opt3","opt4","opt5"]})");
     EXPECT_EQ(ask[1]["multi"], true);
     EXPECT_EQ(dump_compact(ask[2]), R"({"q":"","h":"","multi":false,"opts":[]})");
     EXPECT_EQ(ask[3]["opts"][0], "");
@@ -156,7 +168,8 @@ TEST(HookEvent, AgentAndReplyWaitForms) {
     Json event = agent_hook_event(HookAgent::Codex, input);
     EXPECT_EQ(event.back(), "codex");
     EXPECT_EQ(std::prev(event.end()).key(), "ag");
-    EXPECT_EQ(dump_compact(reply_wait_event("abc", -123456789012)), R"({"e":"ReplyWait","sid":"abc","rh":-123456789012})");
+    EXPECT_EQ(dump_compact(reply_wait_event("abc", -123456789012)),
+              R"({"e":"ReplyWait","sid":"abc","rh":-123456789012})");
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 namespace orlu {
 namespace {
 
-Json parse(std::string_view text) { return parse_json(text).value(); }
+Json parse(std::string_view text) {
+    return parse_json(text).value();
+}
 
 std::string output_of(HookAgent agent, std::string_view input, std::string_view reply) {
     auto output = build_hook_output(agent, parse(input), parse(reply));
@@ -53,9 +55,12 @@ TEST(HookOutput, EachAgentAndAnswerKind) {
          R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow","updatedInput":{}}}})"},
         {C, R"({"tool_input":"raw"})", R"({"d":"allow"})",
          R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow","updatedInput":"raw"}}})"},
-        {X, BASH_INPUT, R"({"d":"allow"})", R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
-        {X, BASH_INPUT, R"({"d":"always"})", R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
-        {X, BASH_INPUT, R"({"d":"plan_ok"})", R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
+        {X, BASH_INPUT, R"({"d":"allow"})",
+         R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
+        {X, BASH_INPUT, R"({"d":"always"})",
+         R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
+        {X, BASH_INPUT, R"({"d":"plan_ok"})",
+         R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
         {X, QUESTION_INPUT, R"({"d":"answers","answers":{"Which?":"A"}})",
          R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}})"},
         {X, BASH_INPUT, R"({"d":"deny"})",
@@ -90,20 +95,24 @@ TEST(HookOutput, SuggestionFilter) {
         {R"({"type":1})", false},
         {R"("addDirectories")", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(keep_permission_suggestion(parse(c.suggestion)), c.kept) << c.suggestion;
+    for (const auto& c : cases)
+        EXPECT_EQ(keep_permission_suggestion(parse(c.suggestion)), c.kept) << c.suggestion;
 }
 
 TEST(HookOutput, AlwaysKeepsTheFirstSixKeptSuggestionsAndNothingWhenNoneIsKept) {
     Json input = {{"tool_input", Json::object()}, {"permission_suggestions", Json::array()}};
     input["permission_suggestions"].push_back({{"type", "addRules"}, {"behavior", "deny"}});
-    for (int i = 0; i < 8; ++i) input["permission_suggestions"].push_back({{"type", "addDirectories"}, {"n", i}});
-    Json decision = build_hook_output(HookAgent::Claude, input, parse(R"({"d":"always"})")).value()["hookSpecificOutput"]["decision"];
+    for (int i = 0; i < 8; ++i)
+        input["permission_suggestions"].push_back({{"type", "addDirectories"}, {"n", i}});
+    Json decision = build_hook_output(HookAgent::Claude, input, parse(R"({"d":"always"})"))
+                        .value()["hookSpecificOutput"]["decision"];
     ASSERT_EQ(decision["updatedPermissions"].size(), 6u);
     EXPECT_EQ(decision["updatedPermissions"][0]["n"], 0);
     EXPECT_EQ(decision["updatedPermissions"][5]["n"], 5);
 
     Json bypass_only = parse(R"({"permission_suggestions":[{"type":"setMode","mode":"bypassPermissions"}]})");
-    decision = build_hook_output(HookAgent::Claude, bypass_only, parse(R"({"d":"always"})")).value()["hookSpecificOutput"]["decision"];
+    decision = build_hook_output(HookAgent::Claude, bypass_only, parse(R"({"d":"always"})"))
+                   .value()["hookSpecificOutput"]["decision"];
     EXPECT_FALSE(decision.contains("updatedPermissions"));
 }
 

@@ -9,7 +9,9 @@
 namespace orlu {
 namespace {
 
-Json parse(std::string_view text) { return parse_json(text).value(); }
+Json parse(std::string_view text) {
+    return parse_json(text).value();
+}
 
 constexpr const char* EXE = "C:\\Program Files\\Orlu\\orlu.exe";
 constexpr const char* HOOK = "\"C:/Program Files/Orlu/orlu.exe\" --hook";
@@ -25,8 +27,12 @@ struct Fixture {
         context.codex_exe_path = "C:\\PROGRA~1\\Orlu\\orlu.exe";
     }
     const std::filesystem::path& settings() const { return *context.claude_settings; }
-    std::string read(const std::filesystem::path& path) const { return read_file_bytes(path).value_or("<missing>"); }
-    void write(const std::filesystem::path& path, std::string_view text) const { ASSERT_TRUE(write_file_atomic(path, text)); }
+    std::string read(const std::filesystem::path& path) const {
+        return read_file_bytes(path).value_or("<missing>");
+    }
+    void write(const std::filesystem::path& path, std::string_view text) const {
+        ASSERT_TRUE(write_file_atomic(path, text));
+    }
     Json settings_json() const { return parse(read(settings())); }
 };
 
@@ -76,19 +82,23 @@ TEST(ClaudeSettings, InstallIntoMissingFileWritesHooksAndStatusLineOnly) {
     ASSERT_TRUE(install_claude_hooks(f.context).is_ok());
     Json settings = f.settings_json();
     std::vector<std::string> keys;
-    for (const auto& [key, value] : settings.items()) keys.push_back(key);
+    for (const auto& [key, value] : settings.items())
+        keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"hooks", "statusLine"}));
     std::vector<std::string> events;
-    for (const auto& [key, value] : settings["hooks"].items()) events.push_back(key);
-    EXPECT_EQ(events, (std::vector<std::string>{"SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse",
-                                                "PostToolUseFailure", "PermissionRequest", "Notification", "Stop",
-                                                "StopFailure", "SessionEnd"}));
-    EXPECT_EQ(dump_compact(settings["hooks"]["PreToolUse"]),
-              R"([{"matcher":"*","hooks":[{"type":"command","command":"\"C:/Program Files/Orlu/orlu.exe\" --hook","timeout":5}]}])");
+    for (const auto& [key, value] : settings["hooks"].items())
+        events.push_back(key);
+    EXPECT_EQ(events, (std::vector<std::string>{"SessionStart", "UserPromptSubmit", "PreToolUse",
+                                                "PostToolUse", "PostToolUseFailure", "PermissionRequest",
+                                                "Notification", "Stop", "StopFailure", "SessionEnd"}));
+    EXPECT_EQ(
+        dump_compact(settings["hooks"]["PreToolUse"]),
+        R"([{"matcher":"*","hooks":[{"type":"command","command":"\"C:/Program Files/Orlu/orlu.exe\" --hook","timeout":5}]}])");
     EXPECT_EQ(settings["hooks"]["PermissionRequest"][0]["hooks"][0]["timeout"], 310);
     EXPECT_FALSE(settings["hooks"]["PermissionRequest"][0].contains("matcher"));
-    EXPECT_EQ(dump_compact(settings["hooks"]["Stop"][1]),
-              R"({"hooks":[{"type":"command","command":"\"C:/Program Files/Orlu/orlu.exe\" --reply","asyncRewake":true,"timeout":1810}]})");
+    EXPECT_EQ(
+        dump_compact(settings["hooks"]["Stop"][1]),
+        R"({"hooks":[{"type":"command","command":"\"C:/Program Files/Orlu/orlu.exe\" --reply","asyncRewake":true,"timeout":1810}]})");
     EXPECT_EQ(dump_compact(settings["statusLine"]),
               R"({"type":"command","command":"\"C:/Program Files/Orlu/orlu.exe\" --status","padding":0})");
     EXPECT_FALSE(std::filesystem::exists(backup_path(f.settings())));
@@ -97,15 +107,17 @@ TEST(ClaudeSettings, InstallIntoMissingFileWritesHooksAndStatusLineOnly) {
     EXPECT_TRUE(f.read(f.settings()).ends_with("}\n"));
 }
 
-constexpr const char* USER_SETTINGS = "\xEF\xBB\xBF{\n"
-                                      "  \"model\": \"opus\",\n"
-                                      "  \"hooks\": {\n"
-                                      "    \"PreToolUse\": [{\"matcher\": \"Bash\", \"hooks\": [{\"type\": \"command\", \"command\": \"lint.sh\"}]}],\n"
-                                      "    \"Stop\": [{\"hooks\": [{\"type\": \"command\", \"command\": \"notify-send done\"}]}]\n"
-                                      "  },\n"
-                                      "  \"statusLine\": {\"type\": \"command\", \"command\": \"echo mine\"},\n"
-                                      "  \"theme\": \"dark\"\n"
-                                      "}\n";
+constexpr const char* USER_SETTINGS =
+    "\xEF\xBB\xBF{\n"
+    "  \"model\": \"opus\",\n"
+    "  \"hooks\": {\n"
+    "    \"PreToolUse\": [{\"matcher\": \"Bash\", \"hooks\": [{\"type\": \"command\", \"command\": "
+    "\"lint.sh\"}]}],\n"
+    "    \"Stop\": [{\"hooks\": [{\"type\": \"command\", \"command\": \"notify-send done\"}]}]\n"
+    "  },\n"
+    "  \"statusLine\": {\"type\": \"command\", \"command\": \"echo mine\"},\n"
+    "  \"theme\": \"dark\"\n"
+    "}\n";
 
 TEST(ClaudeSettings, UserEntriesSurviveInstallAndRemovalInPlace) {
     Fixture f;
@@ -122,7 +134,8 @@ TEST(ClaudeSettings, UserEntriesSurviveInstallAndRemovalInPlace) {
     EXPECT_EQ(installed["hooks"]["Stop"][0]["hooks"][0]["command"], "notify-send done");
     EXPECT_EQ(installed["hooks"]["Stop"][1]["hooks"][0]["timeout"], 5);
     EXPECT_EQ(installed["hooks"]["Stop"][2]["hooks"][0]["timeout"], 1810);
-    EXPECT_EQ(f.read(f.context.statusline_prev), "{\n  \"type\": \"command\",\n  \"command\": \"echo mine\"\n}");
+    EXPECT_EQ(f.read(f.context.statusline_prev),
+              "{\n  \"type\": \"command\",\n  \"command\": \"echo mine\"\n}");
     EXPECT_EQ(saved_status_command(f.context.statusline_prev, own_paths_of(f.context)), "echo mine");
 
     // A second installation keeps the backup and the saved status line, and one set of hooks.
@@ -237,22 +250,27 @@ TEST(CodexHooks, InstallStatusAndRemovalKeepUserGroups) {
     ASSERT_TRUE(install_codex_hooks(f.context).is_ok());
     Json installed = parse(f.read(*f.context.codex_hooks));
     std::vector<std::string> events;
-    for (const auto& [key, value] : installed["hooks"].items()) events.push_back(key);
-    EXPECT_EQ(events, (std::vector<std::string>{"Stop", "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse",
-                                                "PermissionRequest", "SessionEnd"}));
+    for (const auto& [key, value] : installed["hooks"].items())
+        events.push_back(key);
+    EXPECT_EQ(events, (std::vector<std::string>{"Stop", "SessionStart", "UserPromptSubmit", "PreToolUse",
+                                                "PostToolUse", "PermissionRequest", "SessionEnd"}));
     EXPECT_EQ(installed["hooks"]["Stop"][0]["hooks"][0]["command"], "say done");
-    EXPECT_EQ(installed["hooks"]["Stop"][1]["hooks"][0]["command"], "\"C:/x/orlu.exe\" --hook"); // Claude's: not ours here
-    EXPECT_EQ(dump_compact(installed["hooks"]["Stop"][2]),
-              R"({"hooks":[{"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":5}]})");
-    EXPECT_EQ(dump_compact(installed["hooks"]["PermissionRequest"][0]["hooks"][0]),
-              R"({"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":310,"statusMessage":"Waiting for your answer on the Orlu island"})");
+    EXPECT_EQ(installed["hooks"]["Stop"][1]["hooks"][0]["command"],
+              "\"C:/x/orlu.exe\" --hook"); // Claude's: not ours here
+    EXPECT_EQ(
+        dump_compact(installed["hooks"]["Stop"][2]),
+        R"({"hooks":[{"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":5}]})");
+    EXPECT_EQ(
+        dump_compact(installed["hooks"]["PermissionRequest"][0]["hooks"][0]),
+        R"({"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":310,"statusMessage":"Waiting for your answer on the Orlu island"})");
     EXPECT_EQ(installed["hooks"]["SessionEnd"][0]["hooks"][0]["timeout"], 3);
     EXPECT_EQ(codex_hooks_status(f.context), (HooksStatus{true, true}));
     EXPECT_TRUE(std::filesystem::exists(backup_path(*f.context.codex_hooks)));
 
     ASSERT_TRUE(disconnect_codex(f.context).is_ok());
-    EXPECT_EQ(dump_compact(parse(f.read(*f.context.codex_hooks))),
-              R"({"version":1,"hooks":{"Stop":[{"hooks":[{"type":"command","command":"say done"}]},{"hooks":[{"type":"command","command":"\"C:/x/orlu.exe\" --hook"}]}]}})");
+    EXPECT_EQ(
+        dump_compact(parse(f.read(*f.context.codex_hooks))),
+        R"({"version":1,"hooks":{"Stop":[{"hooks":[{"type":"command","command":"say done"}]},{"hooks":[{"type":"command","command":"\"C:/x/orlu.exe\" --hook"}]}]}})");
     EXPECT_EQ(codex_hooks_status(f.context), (HooksStatus{false, false}));
 }
 

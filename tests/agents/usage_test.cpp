@@ -9,7 +9,9 @@
 namespace orlu {
 namespace {
 
-Json parse(std::string_view text) { return parse_json(text).value(); }
+Json parse(std::string_view text) {
+    return parse_json(text).value();
+}
 
 TEST(LimitWindow, ParsesBothFormsWithClampingAndMilliseconds) {
     struct Case {
@@ -37,7 +39,8 @@ TEST(LimitWindow, ParsesBothFormsWithClampingAndMilliseconds) {
 }
 
 TEST(LimitWindow, StatusLineWindowWidensTheSharedFloat) {
-    Json limits = parse(R"({"five_hour":{"used_percentage":33.4,"resets_at":1700000000000},"seven_day":"bad"})");
+    Json limits =
+        parse(R"({"five_hour":{"used_percentage":33.4,"resets_at":1700000000000},"seven_day":"bad"})");
     EXPECT_EQ(dump_compact(status_line_window(&limits, "five_hour")),
               R"({"used":33.400001525878906,"resets":1700000000})");
     EXPECT_TRUE(status_line_window(&limits, "seven_day").is_null());
@@ -46,11 +49,13 @@ TEST(LimitWindow, StatusLineWindowWidensTheSharedFloat) {
 }
 
 TEST(LimitWindow, CodexWindowKeepsItsNumbersUnclamped) {
-    Json limits = parse(R"({"primary":{"used_percent":150,"resets_at":1700000000},"secondary":{"used_percent":"x"}})");
+    Json limits =
+        parse(R"({"primary":{"used_percent":150,"resets_at":1700000000},"secondary":{"used_percent":"x"}})");
     EXPECT_EQ(dump_compact(codex_limit_window(limits, "primary")), R"({"used":150.0,"resets":1700000000.0})");
     EXPECT_TRUE(codex_limit_window(limits, "secondary").is_null());
     Json event = codex_usage_from_text(R"({"a":1,"rate_limits":{"primary":{"used_percent":7}}})").value();
-    EXPECT_EQ(dump_compact(event), R"({"e":"Usage","ag":"codex","five":{"used":7.0,"resets":null},"week":null})");
+    EXPECT_EQ(dump_compact(event),
+              R"({"e":"Usage","ag":"codex","five":{"used":7.0,"resets":null},"week":null})");
     Json parsed_back = event["five"];
     EXPECT_EQ(parse_limit_window(&parsed_back), (LimitWindow{7.0f, std::nullopt}));
 }
@@ -91,7 +96,8 @@ TEST(StatusLine, EventAndOwnLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"null", R"({"e":"Usage","ag":"claude","sid":"","five":null,"week":null,"ctx":null,"model":""})", "Orlu\n"},
+        {"null", R"({"e":"Usage","ag":"claude","sid":"","five":null,"week":null,"ctx":null,"model":""})",
+         "Orlu\n"},
         {R"({"session_id":"s","rate_limits":{"five_hour":{"used_percentage":12.5}},"context_window":{"used_percentage":33.4},
             "model":{"id":"claude-x","display_name":"Opus"}})",
          R"({"e":"Usage","ag":"claude","sid":"s","five":{"used":12.5,"resets":null},"week":null,"ctx":33.4,"model":"Opus"})",
@@ -101,7 +107,8 @@ TEST(StatusLine, EventAndOwnLine) {
          R"({"e":"Usage","ag":"claude","sid":"","five":{"used":2.5,"resets":null},"week":{"used":97.5,"resets":9},"ctx":7.0,"model":""})",
          "Orlu \xC2\xB7 5h 3% \xC2\xB7 week 98% \xC2\xB7 context 7%\n"},
         {R"({"model":{"id":"claude-x"},"context_window":{"used_percentage":"9"}})",
-         R"({"e":"Usage","ag":"claude","sid":"","five":null,"week":null,"ctx":null,"model":"claude-x"})", "Orlu\n"},
+         R"({"e":"Usage","ag":"claude","sid":"","five":null,"week":null,"ctx":null,"model":"claude-x"})",
+         "Orlu\n"},
     };
     for (const auto& c : cases) {
         Json event = status_line_event(parse(c.input));

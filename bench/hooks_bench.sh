@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Wall time of the hook children as whole processes under Wine: "--hook" with a PreToolUse
+# event against the fake island, "--hook" with no island, and "--status", beside a Windows
+# program that does nothing. Prints the median of RUNS runs (default 40) and the ratio to
+# the trivial program. Build first (scripts/build).
+set -uo pipefail
+source "$(dirname "$0")/../scripts/common.sh"
+RUNS=${RUNS:-40}
+PROGRAMS=$BUILD_DIR/windows/programs
+for program in orlu_child fake_island hooks_trivial_winbench; do
+    [ -f "$PROGRAMS/$program.exe" ] || { say "missing $PROGRAMS/$program.exe; run scripts/build"; exit 1; }
+done
+WORK=$(mktemp -d)
+ISLAND_PID=""
+cleanup() {
+    [ -n "$ISLAND_PID" ] && { kill "$ISLAND_PID" 2>/dev/null; wait "$ISLAND_PID" 2>/dev/null; }
+    rm -rf "$WORK"
+    stop_wine
+    stop_display
+}
+start_display || exit 1
+trap cleanup EXIT
+
+printf '{"hook_event_name":"PreToolUse","session_id":"bench","cwd":"C:\\\\work","tool_name":"Bash","tool_input":{"command":"cargo build --release","description":"Build"}}' >"$WORK/pre.json"
+printf '{"session_id":"bench","model":{"display_name":"Opus"},"context_window":{"used_percentage":41.2},"rate_limits":{"five_hour":{"used_percentage":12.5,"resets_at":1700000000},"seven_day":{"used_percentage":40,"resets_at":1700500000}}}' >"$WORK/status.json"
+
+# Runs the cases in turn, RUNS rounds, so that a busy machine slows them alike; prints
+# "label median_ms" per case. Each case: "label|input|program args...".
+medians() {
+    local -A times=()
+    local case label input command start round
+    for case in "$@"; do # warm
+        IFS='|' read -r label input command <<<"$case"
+        "$WINE" $command <"$input" >/dev/null 2>&1
+    done
+    for ((round = 0; round < RUNS; round++)); do
+        for case in "$@"; do
+            IFS='|' read -r label input command <<<"$case"
+            start=$(date +%s%N)
+            "$WINE" $command <"$input" >/dev/null 2>&1
+            times[$label]+="$(( ($(date +%s%N) - start) / 1000 )) "
+        done
+    done
+    for case in "$@"; do
+        label=${case%%|*}
+        printf '%s\n' ${times[$label]} | sort -n | awk -v label="$label" '{ t[NR] = $1 } END {
+            m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+            printf "%s %.1f\n", label, m / 1000 }'
+    done
+}
+
+report() { # lines of "label ms"; the first is the baseline
+    local base=""
+    while read -r label ms; do
+        [ -n "$base" ] || base=$ms
+        awk -v l="$label" -v m="$ms" -v b="$base" 'BEGIN { printf "  %-20s %8.1f  x%.2f\n", l, m, m / b }'
+    done
+}
+
+TRIVIAL="trivial|/dev/null|$PROGRAMS/hooks_trivial_winbench.exe"
+"$WINE" "$PROGRAMS/hooks_trivial_winbench.exe" >/dev/null 2>&1 # start the wineserver
+echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial program:"
+echo " no island running:"
+medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$PROGRAMS/orlu_child.exe --hook" | report
+
+"$WINE" "$PROGRAMS/fake_island.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
+    --lifetime 600000 >/dev/null 2>&1 &
+ISLAND_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/ready.txt" ] && break; sleep 0.1; done
+echo " with the fake island:"
+medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$PROGRAMS/orlu_child.exe --hook" \
+    "status|$WORK/status.json|$PROGRAMS/orlu_child.exe --status" | report
+events=$(wc -l <"$WORK/log.txt")
+echo "  (the fake island received $events events)"

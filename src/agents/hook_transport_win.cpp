@@ -1,0 +1,129 @@
+#include "agents/hook_transport_win.h"
+
+#include "core/text.h"
+
+#include <iterator>
+
+namespace orlu {
+namespace {
+
+constexpr UINT_PTR TIMER_GIVE_UP = 1;
+constexpr UINT_PTR TIMER_ISLAND_CHECK = 2;
+
+// The answer slot of this thread's answer window.
+struct AnswerSlot {
+    HWND island = nullptr;
+    std::optional<std::string> text;
+};
+thread_local AnswerSlot HOOK_ANSWER;
+
+LRESULT on_answer(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
+    bool from_island = HOOK_ANSWER.island && reinterpret_cast<HWND>(wparam) == HOOK_ANSWER.island;
+    if (!data || data->dwData != COPYDATA_ANSWER || data->cbData > ANSWER_LIMIT || !from_island)
+        return DefWindowProcW(window, message, wparam, lparam);
+    std::string text;
+    if (data->cbData > 0 && data->lpData)
+        text = sanitize_utf8(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    HOOK_ANSWER.text = std::move(text);
+    PostQuitMessage(0);
+    return 1;
+}
+
+void write_all(HANDLE handle, std::string_view bytes) {
+    if (!handle || handle == INVALID_HANDLE_VALUE) return;
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+        bytes.remove_prefix(written);
+    }
+    // No FlushFileBuffers: on a pipe it would wait for the agent to read, and WriteFile
+    // keeps no buffer of ours.
+}
+
+} // namespace
+
+HWND find_island() {
+    return FindWindowW(ISLAND_CLASS, nullptr);
+}
+
+bool island_alive(HWND island) {
+    if (!island || !IsWindow(island)) return false;
+    wchar_t name[64] = {};
+    int length = GetClassNameW(island, name, static_cast<int>(std::size(name)));
+    return std::wstring_view(name, length > 0 ? static_cast<size_t>(length) : 0) == ISLAND_CLASS;
+}
+
+SendResult send_to_island(HWND island, std::string_view bytes) {
+    COPYDATASTRUCT data{};
+    data.dwData = COPYDATA_EVENT;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = const_cast<char*>(bytes.data());
+    DWORD_PTR answer = 0;
+    LRESULT sent = SendMessageTimeoutW(island, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                       SMTO_ABORTIFHUNG, SEND_TIMEOUT_MS, &answer);
+    return SendResult{sent != 0, static_cast<uintptr_t>(answer)};
+}
+
+HWND create_answer_window(HWND island) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!instance) return nullptr;
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = hook_answer_wnd_proc;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = ANSWER_CLASS;
+    RegisterClassW(&window_class); // already registered by an earlier call is fine
+    HOOK_ANSWER = AnswerSlot{island, std::nullopt};
+    return CreateWindowExW(0, ANSWER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+}
+
+LRESULT CALLBACK hook_answer_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_COPYDATA: return on_answer(window, message, wparam, lparam);
+    case WM_TIMER:
+        if (wparam == TIMER_GIVE_UP) PostQuitMessage(0);
+        if (wparam == TIMER_ISLAND_CHECK && !island_alive(HOOK_ANSWER.island)) PostQuitMessage(0);
+        return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+std::optional<std::string> wait_for_answer(HWND window, unsigned seconds) {
+    SetTimer(window, TIMER_GIVE_UP, seconds * 1000, nullptr);
+    SetTimer(window, TIMER_ISLAND_CHECK, ISLAND_CHECK_MS, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    DestroyWindow(window);
+    auto text = std::move(HOOK_ANSWER.text);
+    HOOK_ANSWER = AnswerSlot{};
+    return text;
+}
+
+int64_t handle_number(HWND window) {
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(window));
+}
+
+std::string read_stdin(size_t limit) {
+    std::string bytes;
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!input || input == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[65536];
+    while (bytes.size() < limit) {
+        DWORD wanted = static_cast<DWORD>(std::min(sizeof buffer, limit - bytes.size()));
+        DWORD got = 0;
+        if (!ReadFile(input, buffer, wanted, &got, nullptr) || got == 0) break; // end, or an error
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+void write_stdout(std::string_view bytes) {
+    write_all(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+void write_stderr(std::string_view bytes) {
+    write_all(GetStdHandle(STD_ERROR_HANDLE), bytes);
+}
+
+} // namespace orlu

@@ -1,0 +1,53 @@
+#pragma once
+// The hook children's side of WM_COPYDATA: finding the island, sending it events, and the
+// hidden message-only window on which a child waits for the island's answer.
+// Child processes only; one thread.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orlu {
+
+inline constexpr ULONG_PTR COPYDATA_EVENT = 0x4F524C55;  // "ORLU"
+inline constexpr ULONG_PTR COPYDATA_ANSWER = 0x4F524C52; // "ORLR"
+inline constexpr UINT SEND_TIMEOUT_MS = 800;
+inline constexpr size_t ANSWER_LIMIT = 65535;
+inline constexpr unsigned PERMISSION_WAIT_SECONDS = 300;
+inline constexpr unsigned REPLY_WAIT_SECONDS = 1800;
+inline constexpr UINT ISLAND_CHECK_MS = 2000;
+inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";
+inline constexpr wchar_t ANSWER_CLASS[] = L"OrluHookAnswer";
+
+struct SendResult {
+    bool sent = false;    // SendMessageTimeoutW succeeded
+    uintptr_t answer = 0; // what the island's window procedure returned
+    bool taken() const { return sent && answer != 0; }
+};
+
+HWND find_island();
+// A live window of the island's class (the island may have gone, or its handle been reused).
+bool island_alive(HWND island);
+
+// WM_COPYDATA with the event tag, wParam 0, abort-if-hung, 800 ms.
+SendResult send_to_island(HWND island, std::string_view bytes);
+
+// The message-only answer window; it takes answers only from `island`, the window the
+// child sent its event to (the island passes its own handle as wParam).
+HWND create_answer_window(HWND island);
+LRESULT CALLBACK hook_answer_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Runs the child's message loop until an answer, the time limit, or the island's end.
+// Destroys the window. The answer text (empty for a release without answer), or none.
+std::optional<std::string> wait_for_answer(HWND window, unsigned seconds);
+
+int64_t handle_number(HWND window);
+
+// Standard streams as raw bytes (the handles, not the C runtime's buffers).
+std::string read_stdin(size_t limit);
+void write_stdout(std::string_view bytes);
+void write_stderr(std::string_view bytes);
+
+} // namespace orlu
