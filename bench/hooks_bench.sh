@@ -7,7 +7,7 @@ set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 RUNS=${RUNS:-40}
 PROGRAMS=$BUILD_DIR/windows/programs
-for program in orlu_child fake_island hooks_trivial_winbench; do
+for program in fake_island hooks_trivial_winbench; do
     [ -f "$PROGRAMS/$program.exe" ] || { say "missing $PROGRAMS/$program.exe; run scripts/build"; exit 1; }
 done
 WORK=$(mktemp -d)
@@ -61,14 +61,14 @@ TRIVIAL="trivial|/dev/null|$PROGRAMS/hooks_trivial_winbench.exe"
 "$WINE" "$PROGRAMS/hooks_trivial_winbench.exe" >/dev/null 2>&1 # start the wineserver
 echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial program:"
 echo " no island running:"
-medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$PROGRAMS/orlu_child.exe --hook" | report
+medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" | report
 
 "$WINE" "$PROGRAMS/fake_island.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
     --lifetime 600000 >/dev/null 2>&1 &
 ISLAND_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/ready.txt" ] && break; sleep 0.1; done
 echo " with the fake island:"
-medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$PROGRAMS/orlu_child.exe --hook" \
-    "status|$WORK/status.json|$PROGRAMS/orlu_child.exe --status" | report
+medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" \
+    "status|$WORK/status.json|$BUILD_DIR/windows/orlu.exe --status" | report
 events=$(wc -l <"$WORK/log.txt")
 echo "  (the fake island received $events events)"

@@ -5,7 +5,7 @@
 set -u
 : "${ORLU_BUILD:?}" "${WINE:?}"
 PROGRAMS=$ORLU_BUILD/windows/programs
-CHILD=$PROGRAMS/orlu_child.exe
+CHILD=$ORLU_BUILD/windows/orlu.exe
 FAKE=$PROGRAMS/fake_island.exe
 WITH_ENV=$PROGRAMS/with_env.exe
 WORK=$(mktemp -d "${RESULTS:-/tmp}/hooks-e2e.XXXXXX")
