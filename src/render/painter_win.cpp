@@ -198,7 +198,7 @@ void paint_right_slot(DrawContext& ctx, const FrameInput& frame, const IslandGeo
 void paint_compact(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent left,
                    CompactContent right, float alpha) {
     const SpringPositions& s = frame.shape.springs;
-    float cy = g.top + (34 + 3 * s[SPRING_BOUNCE]) / 2;
+    float cy = g.top + (34 + 3 * s[SPRING_HOVER_BOUNCE]) / 2;
     float e = std::fmax(s[SPRING_EXPAND], 0.0f);
     float zoom = 1 + 0.7f * e;
     Affine m = Affine::scale_about(zoom, ISLAND_CENTER_X, cy);

@@ -4,7 +4,7 @@
 
 namespace orlu {
 
-Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& res, const LayeredSurface& surface,
+Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& res, const SurfaceTarget& surface,
                                  WindowPlacement& placement, float scale, const FrameInput& frame,
                                  CompactContent left, CompactContent right, std::span<const Rect> dirty) {
     IslandGeometry g = island_geometry(frame.shape);

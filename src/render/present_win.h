@@ -10,7 +10,7 @@
 namespace orlu {
 
 // The island surface: a 32-bit top-down DIB selected into a memory DC, placed on screen.
-struct LayeredSurface {
+struct SurfaceTarget {
     HWND hwnd = nullptr;
     HDC memory_dc = nullptr;
     int32_t width = 1;  // device pixels
@@ -28,7 +28,7 @@ struct WindowPlacement {
 
 // Draws and presents one frame. `dirty` in island units; empty means the whole surface.
 // A window that moved or grew is redrawn whole.
-Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& resources, const LayeredSurface& surface,
+Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& resources, const SurfaceTarget& surface,
                                  WindowPlacement& placement, float scale, const FrameInput& frame,
                                  CompactContent left, CompactContent right, std::span<const Rect> dirty);
 

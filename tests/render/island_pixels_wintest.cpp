@@ -68,7 +68,7 @@ TEST(IslandPixels, WingsCarryTextWhereTheClockAndCpuStand) {
     frame.rest_right = {RestItem::Cpu};
     frame.wing.now.hour = 10;
     frame.wing.now.minute = 42;
-    frame.wing.clock = ClockFormat::Hours24;
+    frame.wing.clock = ClockFormat::Hour24;
     frame.wing.cpu_percent = 37;
     DirectWriteMeasurer measurer(canvas.resources());
     float left_row = rest_row_width(frame.wing, frame.rest_left, measurer);
