@@ -19,6 +19,7 @@
 #include "core/result.h"
 #include "core/settings.h"
 #include "core/springs.h"
+#include "render/island_frame.h"
 #include "feeds/lyrics.h"
 #include "feeds/media.h"
 #include "feeds/notif.h"
@@ -95,6 +96,8 @@ struct App {
     ComPtr<ID2D1StrokeStyle> stroke_style;
     ComPtr<IDWriteFactory> dwrite_factory;
     D2D1_MATRIX_3X2_F transform{1, 0, 0, 1, 0, 0};
+    // The frame painter's brushes, text styles and icon map (render/island_frame.h).
+    std::shared_ptr<IslandRenderer> renderer;
 
     // Workers and shared records
     std::shared_ptr<SharedNowPlaying> now_playing;

@@ -156,6 +156,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->second_brush = TRY(create_brush(app->render_target.get()));
     app->stroke_style = TRY(create_round_stroke(app->d2d_factory.get()));
     app->dwrite_factory = TRY(create_dwrite_factory());
+    app->renderer = TRY(create_island_renderer(app->d2d_factory.get(), app->dwrite_factory.get(), app->render_target.get()));
     if (auto made = create_initial_surface(app->surface); made.is_error()) {
         free_surface(app->surface);
         return made.release_error();
@@ -247,6 +248,7 @@ void drop_app(std::unique_ptr<App> app) {
     // 5. Everything else: the drawing resources (the factory last, so that what it still
     //    owes shows as references left), the DXGI output, the channel senders (which ends
     //    the media, lyrics, status and calendar workers) and the shared records.
+    app->renderer.reset();
     app->render_target.reset();
     app->brush.reset();
     app->second_brush.reset();

@@ -21,14 +21,14 @@ IslandGeometry island_geometry(const IslandShape& shape) {
         return {210, top, 330, top + 10, 5, 0};
     }
     const SpringPositions& s = shape.springs;
-    float hud = std::fmax(s[SPRING_HUD], 0.0f);
-    float banner = std::min(std::fmax(s[SPRING_BANNER], 0.0f), 1.1f);
+    float hud = std::fmax(s[SPRING_HUD_SHOWN], 0.0f);
+    float banner = std::min(std::fmax(s[SPRING_BANNER_SHOWN], 0.0f), 1.1f);
     float e = clamp01(s[SPRING_EXPAND]);
     float expand = s[SPRING_EXPAND]; // unclamped: an overshoot grows the panel
-    float hc = 34 + 3 * s[SPRING_BOUNCE] + 4 * std::min(hud, 1.2f);
+    float hc = 34 + 3 * s[SPRING_HOVER_BOUNCE] + 4 * std::min(hud, 1.2f);
     float hb = hc + (66 - hc) * banner;
-    float height = std::fmax(hb + (176 + 28 * s[SPRING_PAGE_STRIP] - hb) * expand, 6.0f);
-    float wc = s[SPRING_COMPACT_WIDTH] + 10 * s[SPRING_BOUNCE];
+    float height = std::fmax(hb + (176 + 28 * s[SPRING_PAGE_DOTS] - hb) * expand, 6.0f);
+    float wc = s[SPRING_COMPACT_WIDTH] + 10 * s[SPRING_HOVER_BOUNCE];
     float w1 = wc + (248 - wc) * hud;
     float w2 = w1 + (360 - w1) * banner;
     float width = w2 + (404 - w2) * s[SPRING_OPEN];
@@ -51,8 +51,8 @@ IslandGeometry island_geometry(const IslandShape& shape) {
 
 LayerOpacities layer_opacities(const SpringPositions& s) {
     float e1 = s[SPRING_EXPAND];
-    float h = clamp01(s[SPRING_HUD]);
-    float b = clamp01(s[SPRING_BANNER]);
+    float h = clamp01(s[SPRING_HUD_SHOWN]);
+    float b = clamp01(s[SPRING_BANNER_SHOWN]);
     LayerOpacities o;
     o.shadow = clamp01(e1);
     o.glow_fade = clamp01(1 - 3 * e1);

@@ -6,31 +6,13 @@
 #include <cstdint>
 #include <span>
 
+#include "core/placement.h" // the island surface
+#include "core/springs.h"   // the roles of the fixed springs
 #include "render/island_types.h"
 
 namespace orlu {
 
 inline constexpr float ISLAND_CENTER_X = 270;
-inline constexpr float ISLAND_SURFACE_WIDTH = 540;
-inline constexpr float ISLAND_SURFACE_HEIGHT = 264;
-inline constexpr size_t FIXED_SPRING_COUNT = 21;
-
-// Roles of the fixed springs the painters read.
-enum FixedSpring : uint8_t {
-    SPRING_OPEN = 0,
-    SPRING_EXPAND = 1,
-    SPRING_PAGE_STRIP = 4,
-    SPRING_COMPACT_WIDTH = 5,
-    SPRING_BOUNCE = 6,
-    SPRING_ART_FADE = 7,
-    SPRING_EYE_X = 9,
-    SPRING_EYE_Y = 10,
-    SPRING_LEFT_SLOT = 11,
-    SPRING_RIGHT_SLOT = 12,
-    SPRING_HUD = 17,
-    SPRING_BANNER = 19,
-};
-
 // Positions of the 21 fixed springs, as they are this frame.
 using SpringPositions = std::array<float, FIXED_SPRING_COUNT>;
 

@@ -1,10 +1,16 @@
 #pragma once
-// One frame of the island: bind the render target to the layered surface, draw the island
-// and present the part of the surface it occupies on the layered window.
+// One frame of the island: brings the App's frame state up to date (the now-playing copy,
+// the blink, the wings' contents and the springs that follow them), then draws the island
+// with the frame painter and presents the part of the surface it occupies.
 // UI thread only, with the App borrowed.
 #include "core/result.h"
 
+#include <memory>
 #include <span>
+
+struct ID2D1Factory;
+struct IDWriteFactory;
+struct ID2D1RenderTarget;
 
 namespace orlu {
 
@@ -17,6 +23,12 @@ struct DirtyRect {
     float right = 0;
     float bottom = 0;
 };
+
+// The painter's resources and the per-side kinds kept while a wing fades out; held by the
+// App (App.renderer), made by build_app.
+struct IslandRenderer;
+Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
+                                                               ID2D1RenderTarget* target);
 
 // Draws the given rectangles (the whole island when none) and presents the window. A
 // failure ends the frame; the caller ignores it and the next frame starts afresh.

@@ -1,79 +1,130 @@
-// The frame pass in its plainest form: the island's black body as one rounded shape at the
-// size its springs give, so that the window shows and animates. The frame painter draws the
-// full island in its place.
+// The frame rendering pass: the App's state for this frame, the wings' choice and the
+// springs that follow it, then the frame painter and the layered window.
 // UI thread only.
 #include "render/island_frame.h"
 
-#include "core/app.h"
-#include "platform/win_error.h"
-
 #include <algorithm>
-#include <cmath>
+
+#include "core/app.h"
+#include "render/present_win.h"
 
 namespace orlu {
-namespace {
 
-struct BodyOutline {
-    float left, top, right, bottom, radius, flare;
+struct IslandRenderer {
+    DrawResources resources;
+    CompactContent left_slot = CompactContent::Nothing;
+    CompactContent right_slot = CompactContent::Nothing;
+    bool locale_24h = true;
 };
 
-BodyOutline body_outline(const App& app) {
-    const auto& s = app.springs;
-    float open = s[SPRING_OPEN].position;
-    float expand = s[SPRING_EXPAND].position;
-    float collapsed_width = s[SPRING_COMPACT_WIDTH].position + 10.0f * s[SPRING_HOVER_BOUNCE].position;
-    float width = collapsed_width + (404.0f - collapsed_width) * open;
-    float height = 34.0f + (176.0f - 34.0f) * expand;
-    float flare = 8.0f + 7.0f * expand;
-    float radius = std::max(std::min(12.0f + 22.0f * expand, height - flare - 1.0f), 1.0f);
-    return {270.0f - width / 2, 0.0f, 270.0f + width / 2, height, radius, flare};
+namespace {
+
+constexpr float GLOW_STIFFNESS = 160;
+
+// The user's locale writes times with a 24-hour clock unless its format has a lower-case h;
+// a locale that cannot be read counts as 24-hour.
+bool locale_uses_24_hour_clock() {
+    wchar_t format[64] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIMEFORMAT, format, 64) <= 0) return true;
+    return std::wstring_view(format).find(L'H') != std::wstring_view::npos;
+}
+
+AgentShown shown_state(uint8_t status) { return status > 3 ? AgentShown::None : static_cast<AgentShown>(status); }
+
+std::vector<RestItem> items_of(const RestItems& items) { return {items.begin(), items.end()}; }
+
+WingSources wing_sources(const App& app, const IslandRenderer& renderer) {
+    WingSources wing;
+    wing.now = current_clock().local_now();
+    wing.clock = app.settings.clock;
+    wing.locale_24h = renderer.locale_24h;
+    wing.language = app.settings.lang;
+    wing.fa_digits = app.settings.fa_digits;
+    if (app.status) {
+        std::lock_guard lock(app.status->mutex);
+        wing.wifi_radio = app.status->value.wifi;
+        wing.bluetooth_radio = app.status->value.bluetooth;
+    }
+    return wing;
 }
 
 } // namespace
 
-Result<void> render_frame(App& app, std::span<const DirtyRect>) {
-    BodyOutline body = body_outline(app);
-    float scale = app.dpi_scale;
-    int32_t surface_width = std::max(app.surface.size.width, 1);
-    int32_t surface_height = std::max(app.surface.size.height, 1);
+Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
+                                                               ID2D1RenderTarget* target) {
+    auto renderer = std::make_shared<IslandRenderer>();
+    d2d_factory->AddRef();
+    dwrite_factory->AddRef();
+    renderer->resources = TRY(create_draw_resources(ComPtr<ID2D1Factory>::adopt(d2d_factory),
+                                                    ComPtr<IDWriteFactory>::adopt(dwrite_factory)));
+    TRY(create_target_resources(renderer->resources, target));
+    renderer->locale_24h = locale_uses_24_hour_clock();
+    return renderer;
+}
 
-    // The window covers only the band of the surface around the island.
-    float x0 = body.left - body.flare - 18.0f;
-    float x1 = body.right + body.flare + 18.0f;
-    float y1 = body.bottom + 22.0f;
-    int32_t px = std::clamp(static_cast<int32_t>(std::floor(x0 * scale)), 0, surface_width - 1);
-    int32_t width = std::clamp(static_cast<int32_t>(std::ceil(x1 * scale)), px + 1, surface_width) - px;
-    int32_t height = std::clamp(static_cast<int32_t>(std::ceil(y1 * scale)), 1, surface_height);
-    app.surface_offset = {px, 0};
-    app.window_size = {width, height};
+Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
+    if (!app.renderer) return Error::text("no renderer");
+    IslandRenderer& renderer = *app.renderer;
+    Instant now = MonoClock::now();
 
-    RECT bound{0, 0, width, height};
-    TRY(check(app.render_target->BindDC(app.surface.memory_dc, &bound)));
-    ID2D1DCRenderTarget* target = app.render_target.get();
-    target->BeginDraw();
-    app.transform = D2D1::Matrix3x2F::Identity();
-    target->SetTransform(D2D1::Matrix3x2F::Translation(-static_cast<float>(px) / scale, 0.0f));
-    target->Clear(D2D1::ColorF(0, 0, 0, 0));
-    app.brush->SetColor(D2D1::ColorF(0, 0, 0, 1));
-    // The top corners sit above the surface, so only the bottom ones show rounded.
-    D2D1_ROUNDED_RECT shape{{body.left, body.top - body.radius, body.right, body.bottom}, body.radius, body.radius};
-    target->FillRoundedRectangle(shape, app.brush.get());
-    TRY(check(target->EndDraw()));
+    if (app.now_playing) {
+        std::lock_guard lock(app.now_playing->mutex);
+        app.media = app.now_playing->value;
+    }
+    if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
 
-    POINT destination{app.surface_origin.x + px, app.surface_origin.y};
-    SIZE size{width, height};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UPDATELAYEREDWINDOWINFO info{};
-    info.cbSize = sizeof info;
-    info.pptDst = &destination;
-    info.psize = &size;
-    info.hdcSrc = app.surface.memory_dc;
-    info.pptSrc = &source;
-    info.pblend = &blend;
-    info.dwFlags = ULW_ALPHA;
-    if (!UpdateLayeredWindowIndirect(app.hwnd, &info)) return last_error();
-    return Ok{};
+    // The wings' contents and the springs that follow them.
+    FrameInput frame;
+    frame.wing = wing_sources(app, renderer);
+    frame.rest_left = items_of(app.settings.rest_left);
+    frame.rest_right = items_of(app.settings.rest_right);
+    bool music = app.media.has_session && app.media.playing && app.settings.live;
+    WingChoice wings = choose_wings({.rest_left = !frame.rest_left.empty(),
+                                     .rest_right = !frame.rest_right.empty(),
+                                     .attention = AgentShown::None, // the agent bridge reports none yet
+                                     .focus_running = false,
+                                     .water_due = app.water_due,
+                                     .music = music});
+    DirectWriteMeasurer measurer(renderer.resources);
+    app.springs[SPRING_COMPACT_WIDTH].target =
+        compact_width(app.settings.face, wings.left, wings.right, rest_row_width(frame.wing, frame.rest_left, measurer),
+                      rest_row_width(frame.wing, frame.rest_right, measurer));
+    bool left_shown = wings.left == CompactContent::Artwork || wings.left == CompactContent::AgentStatus;
+    app.springs[SPRING_LEFT_SLOT].target = left_shown ? 1.0f : 0.0f;
+    bool right_shown = wings.right == CompactContent::Equalizer || wings.right == CompactContent::AgentBadge ||
+                       wings.right == CompactContent::FocusRing || wings.right == CompactContent::WaterReminder;
+    app.springs[SPRING_RIGHT_SLOT].target = right_shown ? 1.0f : 0.0f;
+    if (wings.right != CompactContent::Nothing) renderer.right_slot = wings.right;
+    if (wings.left != CompactContent::Nothing) renderer.left_slot = wings.left;
+    bool attention = false;
+    spring_target(app.spring_map, GLOW_KEY, app.agent_status != 4 && attention ? 1.0f : 0.0f, GLOW_STIFFNESS, 1);
+    if (!attention && app.springs[SPRING_LEFT_SLOT].position < 0.01f && app.springs[SPRING_RIGHT_SLOT].position < 0.01f)
+        app.agent_status = 4;
+
+    // What the painter reads.
+    frame.shape.tucked = app.tucked;
+    frame.shape.style = app.settings.style;
+    for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) frame.shape.springs[i] = app.springs[i].position;
+    frame.glow = spring_value(app.spring_map, GLOW_KEY);
+    frame.agent_status = shown_state(app.agent_status);
+    frame.seconds = static_cast<float>(seconds_between(app.started_at, now));
+    if (app.blink_started) frame.blink_seconds = static_cast<float>(seconds_between(*app.blink_started, now));
+    frame.face = app.settings.face;
+    frame.left_slot = renderer.left_slot;
+    frame.right_slot = renderer.right_slot;
+    frame.playing = app.media.playing;
+    frame.water_due = app.water_due;
+
+    std::vector<Rect> rects;
+    for (const DirtyRect& d : dirty) rects.push_back({d.left, d.top, d.right, d.bottom});
+    SurfaceTarget surface{app.hwnd, app.surface.memory_dc, std::max(app.surface.size.width, 1),
+                          std::max(app.surface.size.height, 1), {app.surface_origin.x, app.surface_origin.y}};
+    WindowPlacement placement{app.surface_offset.x, app.surface_offset.y, app.window_size.width, app.window_size.height};
+    Result<void> result = render_island_frame(app.render_target.get(), renderer.resources, surface, placement,
+                                              app.dpi_scale, frame, wings.left, wings.right, rects);
+    app.surface_offset = {placement.offset_x, placement.offset_y};
+    app.window_size = {placement.width, placement.height};
+    return result;
 }
 
 } // namespace orlu

@@ -3,15 +3,9 @@
 // real values; the frame input carries copies in these shapes.
 #include <cstdint>
 
+#include "core/setting_options.h" // IslandStyle, RestItem, ClockFormat
+
 namespace orlu {
-
-enum class IslandStyle : uint8_t { Attached, Floating };
-
-// What a wing of the collapsed island shows in its status row.
-enum class RestItem : uint8_t { None, Time, Battery, Cpu, Ram, Wifi, Bluetooth, Weather };
-
-// The "clock" setting.
-enum class ClockFormat : uint8_t { Auto, Hours12, Hours24 };
 
 // What each side of the collapsed island shows in a frame.
 enum class CompactContent : uint8_t {

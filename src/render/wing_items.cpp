@@ -43,7 +43,7 @@ std::string localized_digits(const WingSources& sources, std::string text) {
 }
 
 ClockText format_clock(const WingSources& sources) {
-    bool twelve = sources.clock == ClockFormat::Hours12 || (sources.clock == ClockFormat::Auto && !sources.locale_24h);
+    bool twelve = sources.clock == ClockFormat::Hour12 || (sources.clock == ClockFormat::Auto && !sources.locale_24h);
     bool persian = sources.language == UiLanguage::Persian;
     int hour = sources.now.hour;
     ClockText clock;

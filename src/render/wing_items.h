@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/i18n.h"
+#include "feeds/status.h" // RadioState
 #include "render/colour.h"
 #include "render/geometry.h"
 #include "render/island_types.h"
@@ -20,8 +21,6 @@ struct BatteryReading {
     Kind kind = Kind::NoBattery;
     uint8_t percent = 0; // 0..100; not used for NoBattery
 };
-
-enum class RadioState : uint8_t { Off, On, Unknown };
 
 struct WeatherReading {
     float temp_c = 0;

@@ -23,11 +23,11 @@ TEST(IslandGeometry, Examples) {
     open[SPRING_OPEN] = 1;
     open[SPRING_EXPAND] = 1;
     SpringPositions open_strip = open;
-    open_strip[SPRING_PAGE_STRIP] = 1;
+    open_strip[SPRING_PAGE_DOTS] = 1;
     SpringPositions hud = rest_springs(120);
-    hud[SPRING_HUD] = 1;
+    hud[SPRING_HUD_SHOWN] = 1;
     SpringPositions banner = rest_springs(120);
-    banner[SPRING_BANNER] = 1;
+    banner[SPRING_BANNER_SHOWN] = 1;
     SpringPositions overshoot = open;
     overshoot[SPRING_EXPAND] = 1.1f;
     const Case cases[] = {
@@ -61,9 +61,9 @@ TEST(IslandGeometry, LayersFadeAsTheIslandOpensOrAPopUpGrows) {
     EXPECT_EQ(rest.pages, 0);
     EXPECT_EQ(rest.shadow, 0);
 
-    s[SPRING_HUD] = 0.35f;
+    s[SPRING_HUD_SHOWN] = 0.35f;
     EXPECT_EQ(layer_opacities(s).hud, 0); // invisible up to 0.35
-    s[SPRING_HUD] = 1 / 2.2f;
+    s[SPRING_HUD_SHOWN] = 1 / 2.2f;
     EXPECT_NEAR(layer_opacities(s).content, 0, 1e-6); // content gone by then
 
     SpringPositions open{};

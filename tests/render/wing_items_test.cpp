@@ -28,15 +28,15 @@ TEST(FormatClock, TwelveAndTwentyFourHoursInBothLanguages) {
     const auto EN = UiLanguage::English;
     const auto FA = UiLanguage::Persian;
     const Case cases[] = {
-        {0, 5, ClockFormat::Hours12, true, EN, false, "12:05", "AM"},
-        {12, 30, ClockFormat::Hours12, true, EN, false, "12:30", "PM"},
-        {11, 59, ClockFormat::Hours12, true, EN, false, "11:59", "AM"},
-        {9, 5, ClockFormat::Hours24, false, EN, false, "09:05", nullptr},
+        {0, 5, ClockFormat::Hour12, true, EN, false, "12:05", "AM"},
+        {12, 30, ClockFormat::Hour12, true, EN, false, "12:30", "PM"},
+        {11, 59, ClockFormat::Hour12, true, EN, false, "11:59", "AM"},
+        {9, 5, ClockFormat::Hour24, false, EN, false, "09:05", nullptr},
         {23, 0, ClockFormat::Auto, true, EN, false, "23:00", nullptr},
         {23, 0, ClockFormat::Auto, false, EN, false, "11:00", "PM"},
-        {14, 7, ClockFormat::Hours12, true, FA, false, "\u06F2:\u06F0\u06F7", "\u0628.\u0638"},
-        {8, 15, ClockFormat::Hours12, true, FA, false, "\u06F8:\u06F1\u06F5", "\u0642.\u0638"},
-        {9, 5, ClockFormat::Hours24, true, EN, true, "\u06F0\u06F9:\u06F0\u06F5", nullptr},
+        {14, 7, ClockFormat::Hour12, true, FA, false, "\u06F2:\u06F0\u06F7", "\u0628.\u0638"},
+        {8, 15, ClockFormat::Hour12, true, FA, false, "\u06F8:\u06F1\u06F5", "\u0642.\u0638"},
+        {9, 5, ClockFormat::Hour24, true, EN, true, "\u06F0\u06F9:\u06F0\u06F5", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
@@ -55,7 +55,7 @@ TEST(FormatClock, TwelveAndTwentyFourHoursInBothLanguages) {
     }
     // The item joins the marker with a space.
     WingSources s = at(14, 7);
-    s.clock = ClockFormat::Hours12;
+    s.clock = ClockFormat::Hour12;
     EXPECT_EQ(rest_item_content(s, RestItem::Time, 1).text, "2:07 PM");
 }
 
@@ -110,7 +110,7 @@ TEST(RestItems, LoadTextsFollowTheDigitRule) {
 TEST(RestItems, WidthsAndRows) {
     FakeMeasurer m;
     WingSources s = at(9, 5);
-    s.clock = ClockFormat::Hours24;
+    s.clock = ClockFormat::Hour24;
     s.cpu_percent = 7;
     // "09:05": five characters at 6.5 = 32.5, rounded up, plus 1.
     EXPECT_EQ(rest_item_width(s, RestItem::Time, false, m), 34);
@@ -136,7 +136,7 @@ TEST(RestItems, WidthsAndRows) {
 TEST(RestItems, RowsGrowOutwardFromTheWingsInnerEdge) {
     FakeMeasurer m;
     WingSources s = at(9, 5);
-    s.clock = ClockFormat::Hours24;
+    s.clock = ClockFormat::Hour24;
     s.memory_load = 40;
     const RestItem items[] = {RestItem::Time, RestItem::None, RestItem::Wifi};
     Rect left_wing{208, 0, 250, 34};

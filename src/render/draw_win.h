@@ -1,0 +1,150 @@
+#pragma once
+// The island's drawing layer on Direct2D and DirectWrite: the resources a frame draws with
+// (owned by whoever owns the render target: the App on the island, a test on a WIC bitmap)
+// and the small records the painters take instead of the App.
+// UI thread only, between BeginDraw and EndDraw.
+#include <d2d1.h>
+#include <dwrite.h>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/result.h"
+#include "platform/com_ptr.h"
+#include "render/colour.h"
+#include "render/geometry.h"
+#include "render/icon_table.h"
+#include "render/text_measure.h"
+#include "render/text_styles.h"
+
+namespace orlu {
+
+// ---- Fonts and text styles --------------------------------------------------------------
+
+// The embedded font files, in registration order: the program's own font resources.
+std::vector<std::span<const uint8_t>> embedded_font_files();
+// Replaces the files the thread's collection is built from, before its first use (tests
+// load them from the assets folder; orlu.exe has them as resources).
+void use_font_files(std::vector<std::span<const uint8_t>> files);
+// The thread's collection: every system font, then the embedded files; built on first
+// use and never replaced. None when it could not be built.
+IDWriteFontCollection* font_collection(IDWriteFactory* factory);
+// Whether a family resolves in the thread's collection (or, without one, the system's).
+bool family_available(IDWriteFactory* factory, std::string_view family);
+
+// A single-line format in the thread's collection. A family that the collection lacks
+// falls back to "Segoe UI", then "Poppins Latin", so that a text always draws.
+Result<ComPtr<IDWriteTextFormat>> create_text_format(IDWriteFactory* factory, std::string_view family, float size,
+                                                     uint32_t weight, uint32_t alignment, bool persian);
+// Makes a format wrap at words, top-aligned and untrimmed. Takes ownership.
+Result<ComPtr<IDWriteTextFormat>> wrap_text_format(ComPtr<IDWriteTextFormat> format);
+
+using TextStyles = std::array<ComPtr<IDWriteTextFormat>, TEXT_STYLE_COUNT>;
+// The 36 formats in slot order; the first failure is returned.
+Result<TextStyles> create_text_styles(IDWriteFactory* factory);
+
+// ---- Icons ------------------------------------------------------------------------------
+
+struct IconGeometry {
+    ComPtr<ID2D1PathGeometry> geometry;
+    Fill fill = Fill::Stroked;
+};
+using IconMap = std::unordered_map<std::string, std::vector<IconGeometry>>;
+
+// Replays read path segments into a sink; arcs go through cubic Béziers.
+void add_path_segments(ID2D1GeometrySink* sink, std::span<const struct PathSegment> segments);
+Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::string_view data);
+// Every icon of the table whose paths all parse; never fails as a whole.
+IconMap build_icon_map(ID2D1Factory* factory);
+
+// ---- Resources --------------------------------------------------------------------------
+
+struct DrawResources {
+    ComPtr<ID2D1Factory> d2d_factory;
+    ComPtr<IDWriteFactory> dwrite_factory;
+    ComPtr<ID2D1SolidColorBrush> brush;
+    ComPtr<ID2D1SolidColorBrush> second_brush;
+    ComPtr<ID2D1RadialGradientBrush> eye_glow_brush;
+    ComPtr<ID2D1RadialGradientBrush> warm_glow_brush;
+    ComPtr<ID2D1RadialGradientBrush> cool_glow_brush;
+    // Working, NeedsYou, Done.
+    std::array<ComPtr<ID2D1RadialGradientBrush>, 3> status_glow_brushes;
+    ComPtr<ID2D1StrokeStyle> stroke_style;
+    ComPtr<ID2D1StrokeStyle> dash_stroke_style;
+    TextStyles text_styles;
+    IconMap icon_map;
+    bool icon_font = false; // "Segoe Fluent Icons" resolves on this machine
+};
+
+// Factories, text styles and the icon map (device-independent).
+Result<DrawResources> create_draw_resources(ComPtr<ID2D1Factory> d2d_factory, ComPtr<IDWriteFactory> dwrite_factory);
+// Brushes and stroke styles for a render target (device-dependent: made again after a
+// device loss).
+Result<void> create_target_resources(DrawResources& resources, ID2D1RenderTarget* target);
+
+Result<ComPtr<ID2D1RadialGradientBrush>> create_glow_brush(ID2D1RenderTarget* target, Colour colour, float opacity);
+
+// What a frame draws with: the resources, the bound target and the transform convention.
+struct DrawContext {
+    DrawResources* res = nullptr;
+    ID2D1RenderTarget* target = nullptr;
+    Affine transform{};       // the current layer's matrix, island units
+    float offset_x = 0;       // where the bound surface starts in the island layout, device pixels
+    float offset_y = 0;
+    float scale = 1;          // device pixels per island unit
+
+    // Stores the layer's matrix and gives the target the same with the surface offset taken off.
+    void set_transform(const Affine& matrix);
+    void reset_transform() { set_transform(Affine{}); }
+    // Gives the target `local` placed under the current layer, leaving `transform` as it is.
+    void apply_local(const Affine& local);
+    void restore_transform() { apply_local(Affine{}); }
+
+    ID2D1SolidColorBrush* solid(Colour colour) const;
+};
+
+// DirectWrite text widths for layouts.
+class DirectWriteMeasurer final : public TextMeasurer {
+public:
+    explicit DirectWriteMeasurer(const DrawResources& resources) : resources_(resources) {}
+    float text_width(std::string_view text, TextStyle style) const override;
+
+private:
+    const DrawResources& resources_;
+};
+
+// ---- Primitives -------------------------------------------------------------------------
+
+D2D1_RECT_F to_d2d(const Rect& r);
+D2D1_COLOR_F to_d2d(Colour c);
+
+void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
+                      Colour colour);
+void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour);
+float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style);
+void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour);
+void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,
+              Colour colour);
+
+struct GradientPair {
+    float r1, g1, b1, r2, g2, b2;
+};
+ComPtr<ID2D1LinearGradientBrush> create_linear_gradient_brush(DrawContext& ctx, float x0, float x1,
+                                                              const GradientPair& pair, float alpha);
+// `hover` is the button's hover spring (0 at rest, 1 hovered), kept by the caller.
+void draw_button(DrawContext& ctx, const Rect& rect, std::string_view icon_key, std::string_view label,
+                 const GradientPair& gradient, float hover, float alpha);
+void draw_icon_button(DrawContext& ctx, float x, float y, std::string_view glyph, float hover, float alpha);
+void draw_page_header(DrawContext& ctx, UiLanguage language, float y, std::string_view title,
+                      std::string_view subtitle, Colour subtitle_colour, float alpha);
+
+// A battery drawn as vectors, for machines without the icon font: an outline, its nub and
+// a fill of `level` tenths; a bolt while charging.
+void draw_battery_vector(DrawContext& ctx, const Rect& box, int level, bool charging, Colour colour);
+
+} // namespace orlu

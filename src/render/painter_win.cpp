@@ -1,0 +1,346 @@
+// The island's frame painter: the tucked pill, drop shadow, body and agent glow, the
+// collapsed content with its face, and the hand-off to the HUD, banner and page painters.
+// UI thread only, between BeginDraw and EndDraw.
+#include "render/painter_win.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/text.h"
+#include "platform/win_error.h"
+#include "render/svg_path.h"
+
+namespace orlu {
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+void add_arc(ID2D1GeometrySink* sink, PathPoint from, PathPoint to, float radius, bool clockwise) {
+    for (const CubicBezier& c : arc_to_beziers(from, to, {.rx = radius, .ry = radius, .clockwise = clockwise}))
+        sink->AddBezier({{c.c1.x, c.c1.y}, {c.c2.x, c.c2.y}, {c.to.x, c.to.y}});
+}
+
+// The attached body's outline from the right shoulder down, across and up to the left one.
+void add_attached_outline(ID2D1GeometrySink* sink, const IslandGeometry& g) {
+    float f = g.flare, r = g.radius;
+    add_arc(sink, {g.right + f, g.top}, {g.right, g.top + f}, f, false);
+    sink->AddLine({g.right, g.bottom - r});
+    add_arc(sink, {g.right, g.bottom - r}, {g.right - r, g.bottom}, r, true);
+    sink->AddLine({g.left + r, g.bottom});
+    add_arc(sink, {g.left + r, g.bottom}, {g.left, g.bottom - r}, r, true);
+    sink->AddLine({g.left, g.top + f});
+    add_arc(sink, {g.left, g.top + f}, {g.left - f, g.top}, f, false);
+}
+
+Result<ComPtr<ID2D1PathGeometry>> attached_geometry(ID2D1Factory* factory, const IslandGeometry& g, bool closed) {
+    ComPtr<ID2D1PathGeometry> geometry;
+    HRESULT hr = factory->CreatePathGeometry(geometry.put());
+    ComPtr<ID2D1PathGeometry> path = TRY(check_interface(hr, geometry));
+    ComPtr<ID2D1GeometrySink> sink;
+    hr = path->Open(sink.put());
+    ComPtr<ID2D1GeometrySink> open = TRY(check_interface(hr, sink));
+    if (closed) {
+        open->BeginFigure({g.left - g.flare, g.top}, D2D1_FIGURE_BEGIN_FILLED);
+        open->AddLine({g.right + g.flare, g.top});
+    } else {
+        open->BeginFigure({g.right + g.flare, g.top}, D2D1_FIGURE_BEGIN_HOLLOW);
+    }
+    add_attached_outline(open.get(), g);
+    open->EndFigure(closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+    TRY(check(open->Close()));
+    return path;
+}
+
+D2D1_ROUNDED_RECT rounded(const IslandGeometry& g) { return {{g.left, g.top, g.right, g.bottom}, g.radius, g.radius}; }
+
+void paint_tucked(DrawContext& ctx, const IslandGeometry& g) {
+    // Invisible, but a layered window lets the pointer through fully transparent pixels.
+    ctx.target->FillRectangle({g.left - 30, 0, g.right + 30, 14}, ctx.solid({0, 0, 0, 1.0f / 255}));
+    ctx.target->FillRoundedRectangle(rounded(g), ctx.solid({110.0f / 255, 110.0f / 255, 118.0f / 255, 0.95f}));
+}
+
+void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
+    for (const ShadowBand& band : shadow_bands(g, strength)) {
+        ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
+                                         ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
+    }
+}
+
+Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
+    if (g.flare <= 0) {
+        ctx.target->FillRoundedRectangle(rounded(g), ctx.solid(BLACK));
+        return Ok{};
+    }
+    ComPtr<ID2D1PathGeometry> body = TRY(attached_geometry(ctx.res->d2d_factory.get(), g, true));
+    ctx.target->FillGeometry(body.get(), ctx.solid(BLACK));
+    return Ok{};
+}
+
+ID2D1RadialGradientBrush* status_glow(DrawContext& ctx, AgentShown state) {
+    size_t index = state == AgentShown::NeedsYou ? 1 : state == AgentShown::Done ? 2 : 0;
+    return ctx.res->status_glow_brushes[index].get();
+}
+
+void paint_glow(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, float strength) {
+    ComPtr<ID2D1Geometry> outline;
+    if (g.flare > 0) {
+        auto path = attached_geometry(ctx.res->d2d_factory.get(), g, false);
+        if (!path) return; // only the glow is lost
+        outline = ComPtr<ID2D1Geometry>::adopt(path.value().detach());
+    } else {
+        ComPtr<ID2D1RoundedRectangleGeometry> rect;
+        if (FAILED(ctx.res->d2d_factory->CreateRoundedRectangleGeometry(rounded(g), rect.put())) || !rect) return;
+        outline = ComPtr<ID2D1Geometry>::adopt(rect.detach());
+    }
+    float p = glow_pulse(frame.agent_status, frame.seconds);
+    ID2D1RadialGradientBrush* brush = status_glow(ctx, frame.agent_status);
+    if (!brush) return;
+    brush->SetCenter({(g.left + g.right) / 2, g.bottom});
+    brush->SetRadiusX(0.62f * (g.right - g.left));
+    brush->SetRadiusY(1.5f * (g.bottom - g.top));
+    const float widths[] = {6, 3, 1.3f};
+    const float opacities[] = {0.16f, 0.42f, 1};
+    for (int i = 0; i < 3; ++i) {
+        brush->SetOpacity(opacities[i] * p * strength);
+        ctx.target->DrawGeometry(outline.get(), brush, widths[i], ctx.res->stroke_style.get());
+    }
+}
+
+void fill_ellipse_with(DrawContext& ctx, ID2D1RadialGradientBrush* brush, float x, float y, float rx, float ry,
+                       float opacity) {
+    if (!brush) return;
+    brush->SetCenter({x, y});
+    brush->SetGradientOriginOffset({0, 0});
+    brush->SetRadiusX(rx);
+    brush->SetRadiusY(ry);
+    brush->SetOpacity(opacity);
+    ctx.target->FillEllipse({{x, y}, rx, ry}, brush);
+}
+
+void paint_face(DrawContext& ctx, const FrameInput& frame, float cy, float alpha) {
+    const SpringPositions& s = frame.shape.springs;
+    float o = eye_openness(frame.blink_seconds);
+    float bob = frame.playing ? -1.6f * std::min(1.6f * frame.audio_level, 1.0f) : 0;
+    float gl = clamp01(frame.glow);
+    AgentShown k = gl <= 0.01f ? AgentShown::None : frame.agent_status;
+    Colour colour = eye_colour(k, gl).with_alpha(alpha);
+    float y = cy + s[SPRING_EYE_Y] + bob;
+    for (float x : {261.5f + s[SPRING_EYE_X], 278.5f + s[SPRING_EYE_X]}) {
+        float ry = 10 * (0.5f + 0.5f * o);
+        fill_ellipse_with(ctx, ctx.res->eye_glow_brush.get(), x, y, 10, ry, (1 - gl) * 0.75f * alpha);
+        if (k != AgentShown::None) fill_ellipse_with(ctx, status_glow(ctx, k), x, y, 11, 1.1f * ry, 0.85f * alpha * gl);
+        if (k == AgentShown::Done) {
+            ID2D1SolidColorBrush* brush = ctx.solid(colour);
+            ctx.target->DrawLine({x - 3.2f, y + 1.6f}, {x, y - 2}, brush, 2, ctx.res->stroke_style.get());
+            ctx.target->DrawLine({x, y - 2}, {x + 3.2f, y + 1.6f}, brush, 2, ctx.res->stroke_style.get());
+        } else {
+            ctx.target->FillEllipse({{x, y}, 2.7f, std::fmax(5.2f * o, 0.7f)}, ctx.solid(colour));
+        }
+    }
+}
+
+void paint_left_slot(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent kind, float cy,
+                     float gap, float alpha) {
+    if (kind == CompactContent::Artwork) {
+        draw_album_art(ctx, frame, {g.left + 11, cy - 10, g.left + 31, cy + 10}, 6, alpha, TextStyle::Icon11);
+    } else if (kind == CompactContent::AgentStatus) {
+        if (frame.agent_status == AgentShown::None || !frame.agent) return;
+        Colour c = frame.agent_status == AgentShown::NeedsYou ? Colour{1, 0.78f, 0.2f, 1}
+                   : frame.agent_status == AgentShown::Done   ? Colour{0.3f, 0.9f, 0.5f, 1}
+                                                              : Colour{1, 0.55f, 0.22f, 1};
+        draw_island_text(ctx, frame.agent->elapsed, TextStyle::CompactLeft, {g.left + 12, cy - 17, 270 - gap, cy + 17},
+                         c.with_alpha(alpha));
+    }
+}
+
+void paint_right_slot(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent kind, float cy,
+                      float gap, float alpha) {
+    float cx = g.right - 20;
+    switch (kind) {
+    case CompactContent::Equalizer: draw_equalizer(ctx, frame, g.right - 11, cy, 15, 3, 2.2f, alpha); break;
+    case CompactContent::AgentBadge: {
+        if (frame.agent_status == AgentShown::None || !frame.agent) return;
+        Rect wide{270 + gap, cy - 17, g.right - 12, cy + 17};
+        Rect glyph{g.right - 28, cy - 17, g.right - 12, cy + 17};
+        if (frame.agent_status == AgentShown::NeedsYou) {
+            draw_island_text(ctx, "!", TextStyle::CompactRight, wide, {1, 0.78f, 0.2f, alpha});
+        } else if (frame.agent_status == AgentShown::Done) {
+            draw_island_text(ctx, "\uE73E", TextStyle::Icon13, glyph, {0.3f, 0.9f, 0.5f, alpha});
+        } else if (frame.agent->todo_progress) {
+            draw_island_text(ctx, *frame.agent->todo_progress, TextStyle::CompactRight, wide, {1, 0.55f, 0.22f, alpha});
+        } else {
+            draw_island_text(ctx, frame.agent->activity_glyph, TextStyle::Icon13, glyph, {1, 0.55f, 0.22f, alpha});
+        }
+        break;
+    }
+    case CompactContent::FocusRing: {
+        if (!frame.focus) return;
+        ctx.target->DrawEllipse({{cx, cy}, 6, 6}, ctx.solid(WHITE.with_alpha(0.15f * alpha)), 2, nullptr);
+        draw_arc(ctx, cx, cy, 6, -PI / 2, focus_ring_sweep(frame.focus->mode, frame.focus->remaining_seconds), 2,
+                 focus_ring_colour(frame.focus->mode).with_alpha(alpha));
+        break;
+    }
+    case CompactContent::WaterReminder: {
+        float q = 0.5f + 0.5f * std::sin(3 * frame.seconds);
+        float r = 9 + 2 * q;
+        ctx.target->FillEllipse({{cx, cy + 1}, r, r}, ctx.solid({0.3f, 0.64f, 1, (0.15f + 0.15f * q) * alpha}));
+        const D2D1_POINT_2F drop[] = {{cx, cy - 6},      {cx + 2.4f, cy - 0.6f}, {cx + 3.8f, cy + 2},
+                                      {cx + 2.4f, cy + 5}, {cx, cy + 5.8f},        {cx - 2.4f, cy + 5},
+                                      {cx - 3.8f, cy + 2}, {cx - 2.4f, cy - 0.6f}};
+        draw_polygon(ctx, drop, {0.3f, 0.64f, 1, alpha});
+        break;
+    }
+    default: break;
+    }
+}
+
+void paint_compact(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent left,
+                   CompactContent right, float alpha) {
+    const SpringPositions& s = frame.shape.springs;
+    float cy = g.top + (34 + 3 * s[SPRING_HOVER_BOUNCE]) / 2;
+    float e = std::fmax(s[SPRING_EXPAND], 0.0f);
+    float zoom = 1 + 0.7f * e;
+    Affine m = Affine::scale_about(zoom, ISLAND_CENTER_X, cy);
+    m.dy += 10 * e;
+    ctx.set_transform(m);
+    float gap = frame.face ? 20.0f : 4.0f;
+    Rect left_rect{g.left + 13, cy - 17, 270 - gap, cy + 17};
+    Rect right_rect{270 + gap, cy - 17, g.right - 13, cy + 17};
+
+    if (left == CompactContent::RestItems) draw_rest_items(ctx, frame, frame.rest_left, left_rect, WingSide::Left, alpha);
+    float al = clamp01(s[SPRING_LEFT_SLOT]) * alpha;
+    if (al > 0.01f)
+        paint_left_slot(ctx, frame, g, left == CompactContent::Nothing ? frame.left_slot : left, cy, gap, al);
+
+    if (right == CompactContent::RestItems)
+        draw_rest_items(ctx, frame, frame.rest_right, right_rect, WingSide::Right, alpha);
+    float ar = clamp01(s[SPRING_RIGHT_SLOT]) * alpha;
+    if (ar > 0.01f)
+        paint_right_slot(ctx, frame, g, right == CompactContent::Nothing ? frame.right_slot : right, cy, gap, ar);
+
+    if (frame.face) paint_face(ctx, frame, cy, alpha);
+    ctx.reset_transform();
+}
+
+} // namespace
+
+void draw_equalizer(DrawContext& ctx, const FrameInput& frame, float right_x, float cy, float max_height, float w,
+                    float gap, float opacity) {
+    float level = frame.playing ? clamp01(1.8f * frame.audio_level) : 0;
+    float c = clamp01(frame.shape.springs[SPRING_ART_FADE]);
+    auto mix = [c](float a, float b) { return a + (b - a) * c; };
+    Colour colour{mix(frame.previous_accent.r, frame.accent.r), mix(frame.previous_accent.g, frame.accent.g),
+                  mix(frame.previous_accent.b, frame.accent.b), opacity};
+    ID2D1SolidColorBrush* brush = ctx.solid(colour);
+    for (const Rect& bar : equalizer_bars(right_x, cy, max_height, w, gap, level, frame.seconds))
+        ctx.target->FillRoundedRectangle({to_d2d(bar), w / 2, w / 2}, brush);
+}
+
+void draw_album_art(DrawContext& ctx, const FrameInput& frame, const Rect& rect, float radius, float opacity,
+                    TextStyle placeholder_style) {
+    float c = clamp01(frame.shape.springs[SPRING_ART_FADE]);
+    D2D1_ROUNDED_RECT shape{to_d2d(rect), radius, radius};
+    auto fill_art = [&](const ArtBrush& art, float a) {
+        if (!art.brush || art.edge == 0) return;
+        float k = (rect.right - rect.left) / static_cast<float>(art.edge);
+        art.brush->SetTransform({k, 0, 0, k, rect.left, rect.top});
+        art.brush->SetOpacity(a);
+        ctx.target->FillRoundedRectangle(shape, art.brush.get());
+    };
+    auto placeholder = [&](float a) {
+        ctx.target->FillRoundedRectangle(shape, ctx.solid(WHITE.with_alpha(0.09f * a)));
+        draw_island_text(ctx, "\uEC4F", placeholder_style, rect, WHITE.with_alpha(0.4f * a));
+    };
+    bool has_previous = frame.previous_art && frame.previous_art->brush;
+    bool has_current = frame.art && frame.art->brush;
+    if (has_previous && c < 1) fill_art(*frame.previous_art, (1 - c) * opacity);
+    if (!has_previous && c < 1 && has_current) placeholder((1 - c) * opacity);
+    if (has_current) {
+        fill_art(*frame.art, c * opacity);
+    } else {
+        placeholder(has_previous ? c * opacity : opacity);
+    }
+    ctx.target->DrawRoundedRectangle(shape, ctx.solid(WHITE.with_alpha(0.08f * opacity)), 0.8f, nullptr);
+}
+
+void draw_rest_items(DrawContext& ctx, const FrameInput& frame, std::span<const RestItem> items, const Rect& wing,
+                     WingSide side, float alpha) {
+    DirectWriteMeasurer measurer(*ctx.res);
+    const WingSources& src = frame.wing;
+    RestRowLayout row = layout_rest_items(src, items, wing, side, measurer);
+    float cy = (wing.top + wing.bottom) / 2;
+    float e = row.scale;
+    Colour white = WHITE.with_alpha(alpha);
+    for (const RestItemPlacement& p : row.items) {
+        Rect text_box{p.text_x0, wing.top, p.text_x1, wing.bottom};
+        switch (p.kind) {
+        case RestItem::Weather:
+            if (src.weather) {
+                draw_weather_icon(ctx, p.icon_x, cy, 15 * e, weather_icon_kind(src.weather->code), src.weather->is_day, alpha);
+                draw_island_text(ctx, *weather_text(src), row.text_style, text_box, white);
+            } else {
+                draw_weather_icon(ctx, p.icon_x, cy, 15 * e, WeatherKind::PartlyCloudy, true, 0.35f * alpha);
+            }
+            break;
+        case RestItem::Wifi: {
+            auto icon = ctx.res->icon_map.find(std::string(wifi_icon_key(src)));
+            if (icon != ctx.res->icon_map.end())
+                draw_vector_icon(ctx, icon->second, p.icon_x, cy, 15 * e,
+                                 WHITE.with_alpha((src.network_up ? 0.95f : 0.40f) * alpha));
+            break;
+        }
+        case RestItem::Bluetooth: {
+            Colour c = src.device_count > 0                       ? rgb255(120, 170, 255, alpha)
+                       : src.bluetooth_radio == RadioState::On ? WHITE.with_alpha(0.8f * alpha)
+                                                               : WHITE.with_alpha(0.35f * alpha);
+            auto icon = ctx.res->icon_map.find("i-bt");
+            if (icon != ctx.res->icon_map.end()) draw_vector_icon(ctx, icon->second, p.icon_x, cy, 14 * e, c);
+            if (auto text = bluetooth_text(src)) draw_island_text(ctx, *text, row.text_style, text_box, white);
+            break;
+        }
+        default: {
+            RestItemContent content = rest_item_content(src, p.kind, alpha);
+            if (content.glyph) {
+                Rect glyph_box{p.glyph_x0, wing.top, p.glyph_x1, wing.bottom};
+                Colour gc = content.colour.with_alpha(content.alpha);
+                if (ctx.res->icon_font) {
+                    draw_island_text(ctx, *content.glyph, row.glyph_style, glyph_box, gc);
+                } else {
+                    // No icon font on this machine: the battery is drawn as vectors of our own.
+                    draw_battery_vector(ctx, glyph_box, std::min((src.battery.percent + 5) / 10, 10),
+                                        src.battery.kind == BatteryReading::Kind::Charging, gc);
+                }
+                draw_island_text(ctx, content.text, row.text_style, text_box, white);
+            } else {
+                draw_island_text(ctx, content.text, row.text_style, {p.x0, wing.top, p.x1, wing.bottom}, white);
+            }
+            break;
+        }
+        }
+    }
+}
+
+Result<void> paint_island(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent left,
+                          CompactContent right) {
+    if (frame.shape.tucked) {
+        paint_tucked(ctx, g);
+        ctx.reset_transform();
+        return Ok{};
+    }
+    LayerOpacities o = layer_opacities(frame.shape.springs);
+    if (o.shadow > 0.01f) paint_shadow(ctx, g, o.shadow);
+    TRY(paint_body(ctx, g));
+    float glow = frame.glow * o.glow_fade;
+    if (glow > 0.01f && frame.agent_status != AgentShown::None) paint_glow(ctx, frame, g, glow);
+    if (o.content > 0) paint_compact(ctx, frame, g, left, right, o.content);
+    ctx.reset_transform();
+    if (o.hud > 0 && frame.paint_hud) frame.paint_hud(ctx, o.hud);
+    ctx.reset_transform();
+    if (o.banner > 0 && frame.paint_banner) frame.paint_banner(ctx, o.banner);
+    if (o.pages > 0 && frame.paint_pages) frame.paint_pages(ctx, o.pages, g);
+    ctx.reset_transform();
+    return Ok{};
+}
+
+} // namespace orlu
