@@ -51,7 +51,15 @@ TEST(HString, RoundTripsTextWithEmbeddedNullsAndLoneSurrogates) {
     EXPECT_EQ(made->get(), nullptr);
 }
 
+void classes_the_system_lacks_fail();
+
 TEST(Activation, ClassesTheSystemLacksFailWithAnHresult) {
+    // Workers join the multithreaded apartment on threads of their own; the test's main
+    // thread may already be single-threaded from other tests.
+    std::thread([] { classes_the_system_lacks_fail(); }).join();
+}
+
+void classes_the_system_lacks_fail() {
     WinRtApartment apartment;
     ASSERT_TRUE(apartment.status().is_ok());
     for (const wchar_t* name : {L"Windows.Web.Http.HttpClient",
