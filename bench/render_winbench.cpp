@@ -49,6 +49,26 @@ double time_frames(ID2D1DCRenderTarget* target, DrawResources& res, const Surfac
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
 }
 
+// The fixed cost of a frame: bind the surface, clear it, end the draw and present, with
+// nothing painted.
+double time_empty_frames(ID2D1DCRenderTarget* target, const SurfaceTarget& surface, int width, int height, int count) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        RECT bound{0, 0, width, height};
+        target->BindDC(surface.memory_dc, &bound);
+        target->BeginDraw();
+        target->Clear(D2D1::ColorF(0, 0, 0, 0));
+        target->EndDraw();
+        POINT origin{surface.origin.x, surface.origin.y}, source{0, 0};
+        SIZE size{width, height};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UPDATELAYEREDWINDOWINFO info{sizeof info, nullptr, &origin, &size, surface.memory_dc, &source, 0, &blend,
+                                     ULW_ALPHA, nullptr};
+        UpdateLayeredWindowIndirect(surface.hwnd, &info);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -120,6 +140,10 @@ int wmain(int argc, wchar_t** argv) {
     bare.shape.springs[SPRING_COMPACT_WIDTH] = 120;
     double bare_ms = time_frames(target.get(), res, surface, scale, bare, CompactContent::Nothing,
                                  CompactContent::Nothing, count);
+    double empty_small = time_empty_frames(target.get(), surface, 200, 60, count);
+    double empty_whole = time_empty_frames(target.get(), surface, width, height, count);
+    std::printf("empty frame, bind/clear/present only: %.3f ms at 200x60, %.3f ms at %dx%d\n", empty_small,
+                empty_whole, width, height);
     std::printf("collapsed frame (render and present, scale %.2f): %.3f ms\n", scale, collapsed_ms);
     std::printf("collapsed frame without wing items or text: %.3f ms\n", bare_ms);
     std::printf("open frame (render and present, scale %.2f): %.3f ms\n", scale, open_ms);

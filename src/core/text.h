@@ -31,6 +31,9 @@ std::string to_lower(std::string_view text); // simple lower-case mapping, chara
 // Trims and folds every run of white space into one ASCII space.
 std::string collapse_white_space(std::string_view text);
 
+// Every occurrence of `from` replaced by `to`, left to right, never rescanning a replacement.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
+
 bool starts_with_ascii_ci(std::string_view text, std::string_view prefix);
 bool contains_ascii_letter(std::string_view text);
 

@@ -51,18 +51,7 @@ constexpr WinHttpText WINHTTP_TEXTS[] = {
 };
 
 std::string winhttp_text(DWORD code) {
-    wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  GetModuleHandleW(L"winhttp.dll"), code, 0, reinterpret_cast<wchar_t*>(&buffer), 0,
-                                  nullptr);
-    std::string text;
-    if (length && buffer) {
-        while (length && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' || buffer[length - 1] == L' '))
-            --length;
-        text = to_utf8(std::wstring_view(buffer, length));
-    }
-    if (buffer) LocalFree(buffer);
+    std::string text = module_message_text(GetModuleHandleW(L"winhttp.dll"), code);
     if (!text.empty()) return text;
     for (const auto& entry : WINHTTP_TEXTS)
         if (entry.code == code) return entry.text;

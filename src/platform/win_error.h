@@ -8,6 +8,9 @@
 namespace orlu {
 
 std::string system_error_text(HRESULT hr);
+// The message text of `code` from a module's message table (trailing line breaks trimmed);
+// empty when the module has none.
+std::string module_message_text(HMODULE module, DWORD code);
 Error hresult_error(HRESULT hr);
 // The calling thread's last Windows error as an HRESULT error.
 Error last_error();

@@ -79,6 +79,10 @@ struct DrawResources {
     TextStyles text_styles;
     IconMap icon_map;
     bool icon_font = false; // "Segoe Fluent Icons" resolves on this machine
+    // Widths already measured, by style and text: the wings measure the same few texts
+    // every frame, and a DirectWrite layout per measurement is the costliest part of a
+    // collapsed frame. Cleared when it grows past a few hundred entries. UI thread only.
+    mutable std::unordered_map<std::string, float> text_widths;
 };
 
 // Factories, text styles and the icon map (device-independent).

@@ -170,6 +170,12 @@ float DirectWriteMeasurer::text_width(std::string_view text, TextStyle style) co
 float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style) {
     IDWriteTextFormat* format = res.text_styles[static_cast<size_t>(style)].get();
     if (!format || !res.dwrite_factory) return 0;
+    std::string key;
+    key.reserve(text.size() + 1);
+    key += static_cast<char>(style);
+    key.append(text);
+    if (auto found = res.text_widths.find(key); found != res.text_widths.end()) return found->second;
+    if (res.text_widths.size() > 512) res.text_widths.clear();
     std::wstring wide = to_wide(text);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(res.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 1000, 30,
@@ -178,6 +184,7 @@ float measure_text_width(const DrawResources& res, std::string_view text, TextSt
         return 0;
     DWRITE_TEXT_METRICS metrics{};
     if (FAILED(layout->GetMetrics(&metrics))) return 0;
+    res.text_widths.emplace(std::move(key), metrics.widthIncludingTrailingWhitespace);
     return metrics.widthIncludingTrailingWhitespace;
 }
 

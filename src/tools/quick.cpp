@@ -23,15 +23,6 @@ AskReply reply_message(TextPair text) {
     return AskReply{AskAnswer{AskAnswer::Message{text}}, std::nullopt};
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 bool has_arabic_script(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {

@@ -171,15 +171,6 @@ std::optional<Marked> parse_sum(ExprParser& p) {
     return result;
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
 std::u32string decode_all(std::string_view text) {
     std::u32string chars;
     chars.reserve(text.size());
