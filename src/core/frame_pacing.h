@@ -1,0 +1,57 @@
+#pragma once
+// The arithmetic of the frame loop, kept apart from the window so that it is tested
+// without one: the step a frame advances by, the rest test over every spring, the period
+// of the idle frame timer and the sleep that stands in for a vertical blank that did not
+// wait.
+#include "core/clock.h"
+#include "core/springs.h"
+
+#include <optional>
+
+namespace orlu {
+
+inline constexpr float FIRST_FRAME_STEP = 1.0f / 60.0f;
+inline constexpr float FRAME_STEP_MIN = 1.0f / 240.0f;
+inline constexpr float FRAME_STEP_MAX = 1.0f / 30.0f;
+inline constexpr int KEYBOARD_POLL_FRAMES = 16;
+inline constexpr int FAST_FRAME_TIMER_MS = 15;
+inline constexpr int SLOW_FRAME_TIMER_MS = 33;
+
+// The time since the last frame, clamped to FRAME_STEP_MIN…FRAME_STEP_MAX; the first frame
+// of a run (no last frame) counts 1/60 s, and a clock that reads earlier counts 0 first.
+float frame_step_seconds(std::optional<Instant> last_frame, Instant now);
+
+// Steps the fixed springs and the keyed ones by the same (already clamped) step.
+void advance_springs(FixedSprings& springs, SpringMap& map, float step);
+
+// True when any fixed or keyed spring is away from rest; stops at the first one.
+bool any_spring_moving(const FixedSprings& springs, const SpringMap& map);
+
+// What decides the idle frame timer, gathered by the caller from the App.
+struct FrameTimerInputs {
+    bool suspended = false;
+    bool tucked = false;
+    bool blink_running = false;     // an eye blink started less than 0.3 s ago
+    bool music_playing = false;     // the media copy has a session and plays
+    bool live_setting = false;
+    bool island_open = false;       // the expand spring's target is above 0.5
+    bool water_page = false;        // the current page is Water
+    bool agent_page = false;        // the current page is Claude Code or Codex
+    bool claude_setting = false;
+    bool agent_busy = false;        // agent status NeedsYou or Working
+    bool agent_status_fresh = false; // agent status shown and changed less than 0.7 s ago
+    bool typing_todo = false;
+    bool water_due = false;
+};
+
+// 0 (timer off), FAST_FRAME_TIMER_MS or SLOW_FRAME_TIMER_MS; the first rule that matches wins.
+int frame_timer_period_ms(const FrameTimerInputs& inputs);
+
+// DwmFlush and WaitForVBlank may return at once (no vertical blank to wait for, as under
+// Wine). Then the loop sleeps out the rest of a 1/60 s frame so that an animation never
+// spins a core. Returns the seconds to sleep: 0 when the wait itself took time.
+inline constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
+inline constexpr double WAIT_RETURNED_AT_ONCE_SECONDS = 0.0005;
+double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds);
+
+} // namespace orlu

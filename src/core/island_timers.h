@@ -1,0 +1,32 @@
+#pragma once
+// The island window's timers, and what happens to a one-shot timer that fires while the
+// App is borrowed (inside the tray menu's modal loop, for one).
+#include <cstdint>
+#include <optional>
+
+namespace orlu {
+
+inline constexpr uintptr_t TIMER_TICK = 2;         // 1000 ms, periodic
+inline constexpr uintptr_t TIMER_COLLAPSE = 3;     // one-shot
+inline constexpr uintptr_t TIMER_UNTUCK_HOVER = 4; // one-shot, 450 ms
+inline constexpr uintptr_t TIMER_FRAME = 5;        // 15 or 33 ms, periodic
+inline constexpr uintptr_t TIMER_BLINK = 6;        // one-shot
+inline constexpr uintptr_t TIMER_HOVER_INTENT = 7; // one-shot, 70 ms
+inline constexpr uintptr_t TIMER_HUD_HIDE = 8;     // one-shot, 1730 ms
+inline constexpr uintptr_t TIMER_HUD_POLL = 9;     // 120 ms, periodic
+
+inline constexpr uint32_t TICK_PERIOD_MS = 1000;
+inline constexpr uint32_t HUD_POLL_PERIOD_MS = 120;
+inline constexpr uint32_t FIRST_BLINK_DELAY_MS = 1800;
+
+bool is_one_shot_timer(uintptr_t id);
+
+// The window procedure kills a one-shot timer before its handler borrows the App. When
+// the App turns out to be borrowed the handler cannot run, and a timer that nobody arms
+// again (the face's blink re-arms itself only from its handler) would be lost for good,
+// so the timer is armed again this many milliseconds later. Periodic and unknown timers
+// need nothing.
+inline constexpr uint32_t UNSERVED_TIMER_RETRY_MS = 100;
+std::optional<uint32_t> retry_delay_for_unserved_timer(uintptr_t id);
+
+} // namespace orlu

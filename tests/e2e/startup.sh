@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# orlu.exe under Wine: one instance, its window, its frame loop's logs, its teardown and
+# its start-up failure. Prints PASS/FAIL per check.
+set -u
+ORLU=$ORLU_BUILD/windows/orlu.exe
+PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
+work=$(mktemp -d /tmp/orlu-startup.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+check() { # name, condition...
+    local name=$1; shift
+    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
+}
+probe_value() { grep "^$1=" "$2" | head -n1 | cut -d= -f2 | tr -d '\r'; }
+wait_for_window() {
+    local i
+    for i in $(seq 1 100); do
+        "$WINE" "$PROBE" info >"$1" 2>/dev/null && grep -q '^visible=1' "$1" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# --- one instance, its window ---
+export ORLU_EVENTLOG="Z:$work/events.log" ORLU_FRAMELOG="Z:$work/frames.log"
+"$WINE" "$ORLU" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+wait_for_window "$work/info.txt"
+sleep 1 # the first frame trims the window to the island
+"$WINE" "$PROBE" info >"$work/info.txt"
+info=$work/info.txt
+check window_found [ "$(probe_value found "$info")" = 1 ]
+check window_title [ "$(probe_value title "$info")" = Orlu ]
+check window_topmost_layered_noactivate \
+    [ "$(probe_value topmost "$info")$(probe_value layered "$info")$(probe_value noactivate "$info")$(probe_value toolwindow "$info")" = 1111 ]
+check window_visible [ "$(probe_value visible "$info")" = 1 ]
+check window_centred_on_top_edge [ "$(probe_value centred "$info")$(probe_value at_top "$info")" = 11 ]
+
+# --- a second start leaves at once, silently, with 0 ---
+"$WINE" "$ORLU" >"$work/second.out" 2>"$work/second.err"
+second_rc=$?
+check second_instance_exits_0 [ "$second_rc" = 0 ]
+check second_instance_silent [ ! -s "$work/second.out" -a ! -s "$work/second.err" ]
+check first_instance_keeps_running kill -0 "$first"
+
+# --- frames: open and close through the toggle hotkey ---
+"$WINE" "$PROBE" hotkey 1
+sleep 2
+"$WINE" "$PROBE" info >"$work/open.txt"
+"$WINE" "$PROBE" hotkey 1
+sleep 2
+events=$work/events.log
+frames=$work/frames.log
+check event_log_start_frames grep -q '^ *[0-9]*\.[0-9] start_frames animating=false$' "$events"
+check event_log_frames_stop grep -q '^ *[0-9]*\.[0-9] frames stop$' "$events"
+check event_log_eight_columns awk '{ if (substr($0, 9, 1) != " " || substr($0, 1, 8) !~ /^ *[0-9]+\.[0-9]$/) bad = 1 } END { exit bad }' "$events"
+check frame_log_has_lines [ -s "$frames" ]
+check frame_log_fields awk 'NF != 4 || $1 !~ /^[0-9]+\.[0-9][0-9]$/ || $2 !~ /^[0-9]+\.[0-9][0-9]$/ ||
+    $3 !~ /^-?[0-9]+\.[0-9][0-9][0-9][0-9]$/ || $4 !~ /^-?[0-9]+\.[0-9][0-9][0-9][0-9]$/ { bad = 1 } END { exit bad }' "$frames"
+check frame_log_steps_clamped awk '$1 < 4.16 || $1 > 33.34 { bad = 1 } END { exit bad }' "$frames"
+# The run ends at the first frame in which every spring rests (within 0.0008 of its target).
+check frame_loop_settled_open awk '$3 > 0.999 && $3 < 1.001 && $4 > 0.999 && $4 < 1.001 { ok = 1 } END { exit !ok }' "$frames"
+check frame_loop_settled_closed bash -c "tail -n1 '$frames' | awk '{ exit !(\$3 < 0.001 && \$3 > -0.001 && \$4 < 0.001 && \$4 > -0.001) }'"
+check island_grew_when_open [ "$(probe_value height "$work/open.txt")" -gt "$(probe_value height "$info")" ]
+
+# --- the quit path: everything released in order, exit 0 ---
+"$WINE" "$PROBE" close 15000 >"$work/close.txt"
+wait "$first"
+first_rc=$?
+check quit_exits_0 [ "$first_rc" = 0 ]
+order=$(grep -o 'drop_app [a-z]*' "$events" | tr '\n' ' ')
+check teardown_order [ "$order" = "drop_app children drop_app hotkeys drop_app tray drop_app surface drop_app resources " ]
+check teardown_no_leaks grep -q 'drop_app resources leaked=0$' "$events"
+
+# --- ORLU_EXPANDED: open at start, settled ---
+unset ORLU_FRAMELOG
+ORLU_EXPANDED= "$WINE" "$ORLU" >/dev/null 2>&1 &
+expanded=$!
+wait_for_window "$work/expanded.txt"
+sleep 1
+"$WINE" "$PROBE" info >"$work/expanded.txt"
+cp "$work/expanded.txt" "$RESULTS/startup-expanded.txt" 2>/dev/null
+check expanded_at_start [ "$(probe_value height "$work/expanded.txt")" = "$(probe_value height "$work/open.txt")" ]
+"$WINE" "$PROBE" close 15000 >/dev/null
+wait "$expanded"
+
+# --- a start-up failure: "Error: " and exit 1 ---
+unset ORLU_EVENTLOG
+"$WINE" "$PROBE" squat 8000 >"$work/squat.out" &
+squatter=$!
+for i in $(seq 1 50); do grep -q squatting "$work/squat.out" 2>/dev/null && break; sleep 0.1; done
+"$WINE" "$ORLU" >"$work/fail.out" 2>"$work/fail.err"
+fail_rc=$?
+check startup_failure_exits_1 [ "$fail_rc" = 1 ]
+check startup_failure_prints_error grep -q '^Error: ' "$work/fail.err"
+kill "$squatter" 2>/dev/null; wait "$squatter" 2>/dev/null
+exit 0
