@@ -25,4 +25,12 @@ std::vector<std::string> split_shelf_paths(std::string_view payload) {
     return paths;
 }
 
+bool answer_hook_event(std::string_view payload, const std::function<bool(const Json&)>& take) {
+    std::optional<Json> event = parse_json(payload);
+    if (!event) return true;
+    bool taken = take(*event);
+    bool waits = event->is_object() && event->contains("rh");
+    return taken || !waits;
+}
+
 } // namespace orlu

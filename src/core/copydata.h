@@ -3,9 +3,12 @@
 // payload of 1..65,535 bytes, nothing else.
 // Pure; any thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/json.h"
 
 namespace orlu {
 
@@ -20,5 +23,11 @@ CopyDataKind classify_copydata(uintptr_t tag, const void* data, size_t size);
 // The shelf payload: UTF-8 (bad bytes replaced), one path per "\n", each trimmed, empty
 // pieces dropped.
 std::vector<std::string> split_shelf_paths(std::string_view payload);
+
+// The answer to a hook event. Bad JSON is answered TRUE and changes nothing. An event
+// whose child waits for an answer (it names its answer window, "rh") that `take` could not
+// apply is answered FALSE, so the child exits at once and the agent asks on its own;
+// any other event is answered TRUE.
+bool answer_hook_event(std::string_view payload, const std::function<bool(const Json&)>& take);
 
 } // namespace orlu

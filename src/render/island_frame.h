@@ -18,6 +18,12 @@ struct DirtyRect {
     float bottom = 0;
 };
 
+// The island's outline this frame, in island units (the pointer input tests against it).
+struct BodyOutline {
+    float left, top, right, bottom, radius, flare;
+};
+BodyOutline body_outline(const App& app);
+
 // Draws the given rectangles (the whole island when none) and presents the window. A
 // failure ends the frame; the caller ignores it and the next frame starts afresh.
 Result<void> render_frame(App& app, std::span<const DirtyRect> dirty = {});

@@ -11,13 +11,8 @@
 #include <cmath>
 
 namespace orlu {
-namespace {
-
-struct BodyOutline {
-    float left, top, right, bottom, radius, flare;
-};
-
 BodyOutline body_outline(const App& app) {
+    if (app.tucked) return {210.0f, -5.0f, 330.0f, 5.0f, 5.0f, 0.0f}; // the tucked pill, attached
     const auto& s = app.springs;
     float open = s[SPRING_OPEN].position;
     float expand = s[SPRING_EXPAND].position;
@@ -28,8 +23,6 @@ BodyOutline body_outline(const App& app) {
     float radius = std::max(std::min(12.0f + 22.0f * expand, height - flare - 1.0f), 1.0f);
     return {270.0f - width / 2, 0.0f, 270.0f + width / 2, height, radius, flare};
 }
-
-} // namespace
 
 Result<void> render_frame(App& app, std::span<const DirtyRect>) {
     BodyOutline body = body_outline(app);

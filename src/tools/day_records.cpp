@@ -1,5 +1,8 @@
 #include "tools/day_records.h"
 
+#include "core/text.h"
+#include "tools/data_files.h"
+
 namespace orlu {
 namespace {
 
@@ -35,6 +38,46 @@ std::optional<double> water_remind_seconds(WaterRemind remind) {
     case WaterRemind::Every90: return 5400;
     }
     return std::nullopt;
+}
+
+uint32_t parse_day_count(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > UINT32_MAX) return 0;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+namespace {
+
+uint32_t count_for_today(std::string_view file, const std::string& today, std::string_view key) {
+    std::string text = read_data_file(file);
+    auto date = find_key_value(text, "date");
+    if (!date || *date != today) return 0;
+    auto value = find_key_value(text, key);
+    return value ? parse_day_count(*value) : 0;
+}
+
+} // namespace
+
+FocusTimer load_focus_day(const std::string& today) {
+    FocusTimer focus;
+    focus.date = today;
+    focus.rounds_done = count_for_today("focus.txt", today, "done");
+    return focus;
+}
+
+WaterDay load_water_day(const std::string& today, Instant now) {
+    WaterDay water;
+    water.date = today;
+    water.remind_from = now;
+    water.ml = count_for_today("water.txt", today, "ml");
+    return water;
 }
 
 std::string focus_file_text(const FocusTimer& focus) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/clock.h"
 #include "core/setting_options.h"
@@ -39,6 +40,12 @@ struct WaterDay {
 uint32_t water_goal_ml(WaterGoal goal);
 // The reminder interval in seconds; nothing when the reminder is off.
 std::optional<double> water_remind_seconds(WaterRemind remind);
+
+// The day's records as the files keep them: a file for another day counts 0.
+FocusTimer load_focus_day(const std::string& today);
+WaterDay load_water_day(const std::string& today, Instant now);
+// "done=" and "ml=": an optional "+" and decimal digits within 32 bits; anything else 0.
+uint32_t parse_day_count(std::string_view text);
 
 // The two-line files.
 std::string focus_file_text(const FocusTimer& focus);

@@ -35,5 +35,30 @@ TEST(CopyData, ShelfPathsAreTrimmedLines) {
     EXPECT_EQ(split_shelf_paths("C:\\x\xff.txt"), (std::vector<std::string>{"C:\\x\xEF\xBF\xBD.txt"}));
 }
 
+TEST(CopyData, HookEventAnswers) {
+    struct Case {
+        const char* payload;
+        bool taken;
+        bool answer;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"{not json", false, true, false},
+        {R"json({"e":"Stop","ag":"claude"})json", false, true, true},
+        {R"json({"e":"PermissionRequest","rh":1234})json", true, true, true},
+        {R"json({"e":"PermissionRequest","rh":1234})json", false, false, true}, // busy or off: release it
+        {R"json([1,2])json", false, true, true},
+    };
+    for (const Case& c : cases) {
+        bool offered = false;
+        bool answer = answer_hook_event(c.payload, [&](const Json&) {
+            offered = true;
+            return c.taken;
+        });
+        EXPECT_EQ(answer, c.answer) << c.payload;
+        EXPECT_EQ(offered, c.offered) << c.payload;
+    }
+}
+
 } // namespace
 } // namespace orlu

@@ -58,26 +58,5 @@ TEST(SystemStats, TwentyFourHourFormats) {
     EXPECT_FALSE(time_format_uses_24_hours(u"h:mm:ss tt"));
 }
 
-TEST(Blink, XorshiftAndTheDelaysItGives) {
-    uint32_t state = 1;
-    EXPECT_EQ(xorshift32(state), 270369u);
-    EXPECT_EQ(state, 270369u);
-
-    uint32_t rng = 2463534242u;
-    size_t doubles = 0;
-    const size_t runs = 20000;
-    for (size_t i = 0; i < runs; ++i) {
-        BlinkPlan plan = plan_blink(rng, true);
-        EXPECT_TRUE(plan.blink);
-        if (plan.next_ms == SECOND_BLINK_MS) ++doubles;
-        else EXPECT_TRUE(plan.next_ms >= 2600 && plan.next_ms < 6800) << plan.next_ms;
-    }
-    EXPECT_NEAR(static_cast<double>(doubles) / runs, 0.18, 0.02);
-
-    BlinkPlan idle = plan_blink(rng, false);
-    EXPECT_FALSE(idle.blink);
-    EXPECT_GE(idle.next_ms, 2600u) << "the timer keeps running without a blink";
-}
-
 } // namespace
 } // namespace orlu

@@ -91,5 +91,15 @@ TEST(DayClock, TheWaterReminderComesOnceUntilSeenAndNeverPastTheGoal) {
     EXPECT_FALSE(run_day_clock(focus, future, full_due, input_at(T0)).water_sound) << "a future reference is 0 s";
 }
 
+TEST(DayRecords, CountsReadOnlyPlainDecimalNumbers) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+    };
+    const Case cases[] = {{"750", 750}, {" +750 ", 750}, {"-5", 0}, {"12a", 0}, {"+", 0},
+                          {"", 0}, {"4294967295", 4294967295u}, {"4294967296", 0}};
+    for (const Case& c : cases) EXPECT_EQ(parse_day_count(c.text), c.value) << c.text;
+}
+
 } // namespace
 } // namespace orlu
