@@ -15,6 +15,7 @@
 #include "core/borrow_cell.h"
 #include "core/channel.h"
 #include "core/clock.h"
+#include "core/island_state.h"
 #include "core/placement.h"
 #include "core/result.h"
 #include "core/settings.h"
@@ -24,8 +25,10 @@
 #include "feeds/media.h"
 #include "feeds/notif.h"
 #include "feeds/status.h"
+#include "feeds/sysinfo.h"
 #include "platform/com_ptr.h"
 #include "tools/calendar.h"
+#include "tools/day_records.h"
 
 #include <memory>
 #include <optional>
@@ -51,7 +54,8 @@ struct LayeredSurface {
     PixelSize size;
 };
 
-struct App {
+// The portable part (settings, springs, the island's states, pages) is IslandState.
+struct App : IslandState {
     // Windows and shell objects
     HWND hwnd = nullptr;
     NOTIFYICONDATAW tray_icon{};
@@ -65,11 +69,7 @@ struct App {
     float dpi_scale = 1.0f;
     HWND previous_foreground = nullptr;
 
-    Settings settings;
-
     // Animation and frame loop
-    FixedSprings springs{};
-    SpringMap spring_map;
     bool animating = false;
     int frame_timer_period = 0; // 0 off, 15 or 33 ms
     std::optional<Instant> frame_timer_armed_at;
@@ -83,8 +83,6 @@ struct App {
     uint64_t tick_count = 0;
 
     // Island state
-    bool tucked = false;
-    bool suspended = false;
     bool water_due = false;
     uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
 
@@ -110,6 +108,23 @@ struct App {
     std::shared_ptr<CalendarStore> calendar;
     Sender<MonthRequest> month_requests;
     std::shared_ptr<NotificationInbox> notifications;
+
+    // Audio
+    float volume_level = 0;
+    bool volume_muted = false;
+
+    // System, power and the day's records
+    SystemStats stats;
+    BatteryState::Kind power_source = BatteryState::Kind::NoBattery; // written only by the power broadcast
+    uint8_t battery_warned = 0;
+    bool brightness_seen = false;
+    FocusTimer focus;
+    WaterDay water;
+
+    // The Jalali month the Calendar page shows (its worker is asked for it and the next).
+    MonthRequest calendar_month;
+    // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
+    bool todo_input_open = false;
 
     // Agents
     bool codex_found = false;

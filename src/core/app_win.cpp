@@ -5,9 +5,12 @@
 
 #include "core/env.h"
 #include "core/frame_pacing.h"
+#include "core/jalali.h"
 #include "core/island_timers.h"
 #include "core/log.h"
+#include "core/tray.h"
 #include "core/text.h"
+#include "tools/data_files.h"
 #include "platform/win_error.h"
 
 #include <string>
@@ -127,7 +130,7 @@ void fill_tray_icon(App& app) {
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     icon.uCallbackMessage = MSG_TRAY_CALLBACK;
     icon.hIcon = load_app_icon(GetSystemMetrics(SM_CXSMICON));
-    wcsncpy(icon.szTip, L"Orlu", std::size(icon.szTip) - 1);
+    tray_tooltip(icon.szTip);
 }
 
 } // namespace
@@ -191,6 +194,16 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->status = std::make_shared<SharedStatus>();
     app->calendar = std::make_shared<CalendarStore>();
     app->taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
+
+    app->pages = visible_pages(settings.pages_off,
+                               app->codex_found ? CodexPage::Allowed : CodexPage::OnlyWhenForced, {});
+    sample_system_stats(app->stats);
+    std::string today = today_iso_date();
+    app->focus = load_focus_day(today);
+    app->water = load_water_day(today, now);
+    LocalTime local = current_clock().local_now();
+    CivilDate jalali = gregorian_to_jalali(local.year, local.month, local.day);
+    app->calendar_month = MonthRequest{jalali.year, jalali.month};
 
     app->springs = initial_fixed_springs(settings.lyrics ? LyricsView::Shown : LyricsView::Hidden);
     float width = first_compact_width(settings);

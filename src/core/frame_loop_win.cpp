@@ -5,6 +5,7 @@
 #include "core/app.h"
 
 #include "core/frame_pacing.h"
+#include "core/island_actions.h"
 #include "core/island_timers.h"
 #include "core/log.h"
 #include "render/island_frame.h"
@@ -33,6 +34,7 @@ void frame_step(App& app) {
     float step = frame_step_seconds(app.last_frame, now);
     app.last_frame = now;
     advance_springs(app.springs, app.spring_map, step);
+    check_deadlines(app);
 
     if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) app.hud_poll_frames = 0;
 

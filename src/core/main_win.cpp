@@ -11,6 +11,7 @@
 #include "core/island_timers.h"
 #include "core/island_window.h"
 #include "core/launch_mode.h"
+#include "core/tray.h"
 #include "feeds/sounds.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
@@ -47,17 +48,11 @@ Result<HPOWERNOTIFY> register_brightness_notification(HWND window) {
     return notification;
 }
 
-void show_tray_balloon(App& app, const BalloonText& balloon) {
-    NOTIFYICONDATAW data = app.tray_icon;
-    data.uFlags = NIF_INFO;
-    wcsncpy(data.szInfoTitle, to_wide(balloon.title).c_str(), std::size(data.szInfoTitle) - 1);
-    wcsncpy(data.szInfo, to_wide(balloon.text).c_str(), std::size(data.szInfo) - 1);
-    data.dwInfoFlags = NIIF_INFO;
-    Shell_NotifyIconW(NIM_MODIFY, &data);
-}
-
 void report_hotkey_conflicts(const std::vector<std::string_view>& names) {
-    with_app([&](App& app) { show_tray_balloon(app, hotkey_conflict_balloon(names, app.settings.lang)); });
+    with_app([&](App& app) {
+        BalloonText balloon = hotkey_conflict_balloon(names, app.settings.lang);
+        show_tray_balloon(app, balloon.title, balloon.text);
+    });
 }
 
 void play_startup_sound() {

@@ -2,6 +2,7 @@
 // The collapsed island's layer: which content each wing shows, how wide the island must
 // be for it, and the pure parts of its drawing (the face's blink and colour, the
 // equaliser's bars, the focus ring).
+#include "tools/day_records.h"
 #include <array>
 #include <optional>
 
@@ -47,7 +48,6 @@ Colour eye_colour(AgentShown state, float glow);
 std::array<Rect, 4> equalizer_bars(float right_x, float centre_y, float max_height, float bar_width, float gap,
                                    float level, float seconds);
 
-enum class FocusMode : uint8_t { Focus, ShortBreak, LongBreak };
 // The ring's sweep in radians for the time left in a mode.
 float focus_ring_sweep(FocusMode mode, float remaining_seconds);
 Colour focus_ring_colour(FocusMode mode);

@@ -4,6 +4,7 @@
 // with the frame painter and presents the part of the surface it occupies.
 // UI thread only, with the App borrowed.
 #include "core/result.h"
+#include "render/geometry.h"
 
 #include <memory>
 #include <span>
@@ -33,5 +34,10 @@ Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d
 // Draws the given rectangles (the whole island when none) and presents the window. A
 // failure ends the frame; the caller ignores it and the next frame starts afresh.
 Result<void> render_frame(App& app, std::span<const DirtyRect> dirty = {});
+
+// The island's outline from the App's springs, in island units: what the frame draws and
+// what the pointer tests against.
+IslandShape island_shape(const App& app);
+IslandGeometry island_outline(const App& app);
 
 } // namespace orlu

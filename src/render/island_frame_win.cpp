@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/app.h"
+#include "feeds/sysinfo.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -21,14 +22,6 @@ namespace {
 
 constexpr float GLOW_STIFFNESS = 160;
 
-// The user's locale writes times with a 24-hour clock unless its format has a lower-case h;
-// a locale that cannot be read counts as 24-hour.
-bool locale_uses_24_hour_clock() {
-    wchar_t format[64] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STIMEFORMAT, format, 64) <= 0) return true;
-    return std::wstring_view(format).find(L'H') != std::wstring_view::npos;
-}
-
 AgentShown shown_state(uint8_t status) { return status > 3 ? AgentShown::None : static_cast<AgentShown>(status); }
 
 std::vector<RestItem> items_of(const RestItems& items) { return {items.begin(), items.end()}; }
@@ -40,6 +33,9 @@ WingSources wing_sources(const App& app, const IslandRenderer& renderer) {
     wing.locale_24h = renderer.locale_24h;
     wing.language = app.settings.lang;
     wing.fa_digits = app.settings.fa_digits;
+    wing.cpu_percent = app.stats.cpu_percent;
+    wing.memory_load = app.stats.memory_load;
+    wing.battery = app.stats.battery;
     if (app.status) {
         std::lock_guard lock(app.status->mutex);
         wing.wifi_radio = app.status->value.wifi;
@@ -61,6 +57,16 @@ Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d
     renderer->locale_24h = locale_uses_24_hour_clock();
     return renderer;
 }
+
+IslandShape island_shape(const App& app) {
+    IslandShape shape;
+    shape.tucked = app.tucked;
+    shape.style = app.settings.style;
+    for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) shape.springs[i] = app.springs[i].position;
+    return shape;
+}
+
+IslandGeometry island_outline(const App& app) { return island_geometry(island_shape(app)); }
 
 Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     if (!app.renderer) return Error::text("no renderer");
@@ -102,9 +108,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
         app.agent_status = 4;
 
     // What the painter reads.
-    frame.shape.tucked = app.tucked;
-    frame.shape.style = app.settings.style;
-    for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) frame.shape.springs[i] = app.springs[i].position;
+    frame.shape = island_shape(app);
     frame.glow = spring_value(app.spring_map, GLOW_KEY);
     frame.agent_status = shown_state(app.agent_status);
     frame.seconds = static_cast<float>(seconds_between(app.started_at, now));

@@ -309,7 +309,7 @@ void draw_rest_items(DrawContext& ctx, const FrameInput& frame, std::span<const 
                 } else {
                     // No icon font on this machine: the battery is drawn as vectors of our own.
                     draw_battery_vector(ctx, glyph_box, std::min((src.battery.percent + 5) / 10, 10),
-                                        src.battery.kind == BatteryReading::Kind::Charging, gc);
+                                        src.battery.kind == BatteryState::Kind::Charging, gc);
                 }
                 draw_island_text(ctx, content.text, row.text_style, text_box, white);
             } else {

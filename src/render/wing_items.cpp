@@ -59,14 +59,14 @@ ClockText format_clock(const WingSources& sources) {
     return clock;
 }
 
-char32_t battery_glyph(const BatteryReading& battery) {
+char32_t battery_glyph(const BatteryState& battery) {
     int level = std::min((battery.percent + 5) / 10, 10);
-    char32_t base = battery.kind == BatteryReading::Kind::Charging ? 0xEBAB : 0xEBA0;
+    char32_t base = battery.kind == BatteryState::Kind::Charging ? 0xEBAB : 0xEBA0;
     return base + static_cast<char32_t>(level);
 }
 
-Colour battery_colour(const BatteryReading& battery) {
-    if (battery.kind == BatteryReading::Kind::Charging) return rgb255(52, 199, 89);
+Colour battery_colour(const BatteryState& battery) {
+    if (battery.kind == BatteryState::Kind::Charging) return rgb255(52, 199, 89);
     if (battery.percent <= 15) return rgb255(255, 69, 58);
     return WHITE;
 }
@@ -81,7 +81,7 @@ RestItemContent rest_item_content(const WingSources& sources, RestItem kind, flo
         break;
     }
     case RestItem::Battery:
-        if (sources.battery.kind == BatteryReading::Kind::NoBattery) {
+        if (sources.battery.kind == BatteryState::Kind::NoBattery) {
             content.text = "\u2014";
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The collapsed island's status items: what each RestItem shows, how wide it is, and
 // where a row's items stand from the wing's inner edge outwards.
+#include "feeds/sysinfo.h"
 #include <optional>
 #include <span>
 #include <string>
@@ -15,12 +16,6 @@
 #include "render/text_measure.h"
 
 namespace orlu {
-
-struct BatteryReading {
-    enum class Kind : uint8_t { OnBattery, Charging, NoBattery };
-    Kind kind = Kind::NoBattery;
-    uint8_t percent = 0; // 0..100; not used for NoBattery
-};
 
 struct WeatherReading {
     float temp_c = 0;
@@ -39,7 +34,7 @@ struct WingSources {
 
     float cpu_percent = 0;
     uint32_t memory_load = 0;
-    BatteryReading battery{};
+    BatteryState battery{};
 
     bool network_up = false;
     bool network_wifi = false;
@@ -69,8 +64,8 @@ struct RestItemContent {
 RestItemContent rest_item_content(const WingSources& sources, RestItem kind, float alpha);
 
 // The battery glyph of a level 0..10: U+EBA0 + level on battery, U+EBAB + level charging.
-char32_t battery_glyph(const BatteryReading& battery);
-Colour battery_colour(const BatteryReading& battery);
+char32_t battery_glyph(const BatteryState& battery);
+Colour battery_colour(const BatteryState& battery);
 
 // 0 means the item takes no room.
 float rest_item_width(const WingSources& sources, RestItem kind, bool in_row, const TextMeasurer& measurer);

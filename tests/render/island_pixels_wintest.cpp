@@ -293,7 +293,7 @@ TEST(IslandPixels, BatteryWithoutTheIconFontIsDrawnAsVectors) {
     canvas.resources().icon_font = false;
     FrameInput frame = collapsed_frame(0, true);
     frame.rest_right = {RestItem::Battery};
-    frame.wing.battery = {BatteryReading::Kind::OnBattery, 80};
+    frame.wing.battery = {BatteryState::Kind::OnBattery, 80};
     DirectWriteMeasurer measurer(canvas.resources());
     float row = rest_row_width(frame.wing, frame.rest_right, measurer);
     frame.shape.springs[SPRING_COMPACT_WIDTH] =

@@ -60,11 +60,11 @@ TEST(FormatClock, TwelveAndTwentyFourHoursInBothLanguages) {
 }
 
 TEST(RestItems, BatteryLevelGlyphAndColour) {
-    using Kind = BatteryReading::Kind;
+    using Kind = BatteryState::Kind;
     const Colour RED = rgb255(255, 69, 58);
     const Colour GREEN = rgb255(52, 199, 89);
     struct Case {
-        BatteryReading battery;
+        BatteryState battery;
         char32_t glyph;
         Colour colour;
         const char* text;
@@ -101,7 +101,7 @@ TEST(RestItems, LoadTextsFollowTheDigitRule) {
     EXPECT_EQ(rest_item_content(s, RestItem::Ram, 1).text, "RAM 61%");
     s.language = UiLanguage::Persian;
     EXPECT_EQ(rest_item_content(s, RestItem::Ram, 1).text, "RAM 61%"); // Latin letters keep ASCII digits
-    s.battery = {BatteryReading::Kind::OnBattery, 25};
+    s.battery = {BatteryState::Kind::OnBattery, 25};
     EXPECT_EQ(rest_item_content(s, RestItem::Battery, 1).text, "\u06F2\u06F5%");
     s.fa_digits = true;
     EXPECT_EQ(rest_item_content(s, RestItem::Ram, 1).text, "RAM \u06F6\u06F1%");
@@ -121,7 +121,7 @@ TEST(RestItems, WidthsAndRows) {
     EXPECT_FLOAT_EQ(rest_item_width(s, RestItem::Bluetooth, false, m), 20 + 21 + 1); // "80%"
     s.weather = WeatherReading{21.5f, 113, true};
     EXPECT_EQ(weather_text(s), std::optional<std::string>("22\u00B0"));
-    s.battery = {BatteryReading::Kind::OnBattery, 50};
+    s.battery = {BatteryState::Kind::OnBattery, 50};
     // In a row: "50%" at 5.5 = 16.5 → 17, plus the glyph's 21 × 0.84, plus 1.
     EXPECT_FLOAT_EQ(rest_item_width(s, RestItem::Battery, true, m), 17 + 21 * 0.84f + 1);
 

@@ -1,0 +1,49 @@
+#pragma once
+// Services the island's window procedure calls that other subsystems provide: the agent
+// intake, the shelf, the text inputs, the screen-text capture and the HUD. Until those
+// arrive, island_services_win.cpp holds their least forms (each says what it does
+// meanwhile); a subsystem that brings the real one replaces that definition.
+// UI thread only.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace orlu {
+
+struct App;
+
+// A parsed hook event; true when it was applied (borrows the App itself).
+bool on_agent_message(HWND island, const Json& event);
+
+// Paths that another process or a drop puts on the shelf.
+void drop_paths_on_shelf(HWND island, std::vector<std::string> paths);
+
+// The text inputs of the pages, for WM_CHAR.
+void handle_ask_char(App& app, wchar_t unit);
+bool note_input_active();
+void handle_note_char(wchar_t unit);
+bool todo_input_active();
+void handle_todo_char(wchar_t unit);
+void on_reply_input_char(wchar_t unit);
+// Ends the inputs that are open (WM_KILLFOCUS and clicks elsewhere).
+enum class HandBack : uint8_t { No, Yes };
+void end_page_inputs(App& app, HandBack hand_back);
+
+void start_ocr_capture();
+
+enum class HudKind : uint8_t { Volume, Brightness, Caps, Lang, Battery, Device, Limit, Peripheral };
+struct HudShow {
+    HudKind kind = HudKind::Volume;
+    float level = 0;
+    bool muted = false;
+    uint8_t percent = 0;
+    bool charging = false;
+    std::string text; // a device's name, a language's code
+};
+void show_hud(App& app, const HudShow& hud);
+void tick_hud(App& app);
+
+} // namespace orlu

@@ -1,0 +1,32 @@
+#pragma once
+// The tray icon's menu and balloons.
+// UI thread only.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/i18n.h"
+
+namespace orlu {
+
+struct App;
+
+inline constexpr TextPair TRAY_OPEN{"Open the island\tCtrl+Alt+T", "باز کردن جزیره\tCtrl+Alt+T"};
+inline constexpr TextPair TRAY_TUCK{"Tuck the island away\tCtrl+Alt+H", "کنار زدن جزیره\tCtrl+Alt+H"};
+inline constexpr TextPair TRAY_BRING_BACK{"Bring the island back\tCtrl+Alt+H", "برگرداندن جزیره\tCtrl+Alt+H"};
+inline constexpr TextPair TRAY_SETTINGS{"Settings…", "تنظیمات…"};
+inline constexpr TextPair TRAY_QUIT{"Quit", "خروج"};
+
+// The tooltip field (128 units): the product name, NUL-terminated.
+void tray_tooltip(wchar_t (&tip)[128]);
+
+// Opens the menu at the pointer; the chosen item comes back as WM_COMMAND after the menu
+// has released the App.
+void show_tray_menu();
+
+// A balloon on the tray icon. The title keeps 63 UTF-16 units and the text 255, never
+// ending inside a surrogate pair.
+void show_tray_balloon(App& app, std::string_view title, std::string_view text);
+
+} // namespace orlu
