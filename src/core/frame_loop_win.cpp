@@ -3,6 +3,7 @@
 // nothing moves, the thread blocks until the next message.
 // UI thread only.
 #include "core/app.h"
+#include "render/compact.h"
 
 #include "core/frame_pacing.h"
 #include "core/island_actions.h"
@@ -63,7 +64,9 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     FrameTimerInputs in;
     in.suspended = app.suspended;
     in.tucked = app.tucked;
-    in.blink_running = app.blink_started && seconds_between(*app.blink_started, now) < 0.3;
+    // The blink keeps fast frames only while the eye moves (plus the one frame that draws
+    // it open again); the open eye of the blink's last 80 ms needs no frames of its own.
+    in.blink_running = app.blink_started && seconds_between(*app.blink_started, now) < BLINK_EYE_OPEN_SECONDS;
     in.music_playing = app.media.has_session && app.media.playing;
     in.live_setting = app.settings.live;
     in.island_open = app.springs[SPRING_EXPAND].target > 0.5f;

@@ -42,7 +42,7 @@ float eye_openness(std::optional<float> blink_seconds) {
     if (!blink_seconds) return 1;
     float tau = *blink_seconds;
     if (tau < 0.07f) return 1 - 0.92f * smooth01(tau / 0.07f);
-    if (tau < 0.22f) return 0.08f + 0.92f * smooth01((tau - 0.07f) / 0.15f);
+    if (tau < BLINK_EYE_OPEN_SECONDS) return 0.08f + 0.92f * smooth01((tau - 0.07f) / 0.15f);
     return 1;
 }
 

@@ -37,6 +37,9 @@ float compact_width(bool face, CompactContent left, CompactContent right, float 
 
 // The eye's openness 0..1 for a blink started `seconds` ago (none: no blink).
 float eye_openness(std::optional<float> blink_seconds);
+// From this many seconds into a blink the eye is fully open again, so a blink's frames can
+// stop there rather than draw the same open eye until the blink's nominal end.
+inline constexpr float BLINK_EYE_OPEN_SECONDS = 0.22f;
 
 // The state colour of the face and the badges.
 Colour agent_colour(AgentShown state);
