@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "feeds/sysinfo.h"
+#include "render/pages_frame_win.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -188,6 +189,12 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.right_slot = renderer.right_slot;
     frame.playing = app.media.playing;
     frame.water_due = app.water_due;
+    PageFrameSources pages;
+    pages.clock = frame.wing;
+    pages.hits.media_duration = static_cast<float>(app.media.duration);
+    frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        paint_pages(ctx, app, pages, reveal, g);
+    };
 
     std::string still = still_frame_key(frame, wings.left, wings.right, app, dirty);
     if (!still.empty() && still == renderer.last_still_frame) return Ok{};

@@ -61,7 +61,14 @@ void paint_tucked(DrawContext& ctx, const IslandGeometry& g) {
 }
 
 void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
-    for (const ShadowBand& band : shadow_bands(g, strength)) {
+    std::array<ShadowBand, 7> bands = shadow_bands(g, strength);
+    // The bands are rings dropped 3 units below the body, so the strip between the body's
+    // bottom and the innermost band would stay clear and show the desktop as a light seam.
+    // Every notional layer covers that strip: it takes the innermost band's darkness. The
+    // body is drawn over the rest of this fill.
+    ctx.target->FillRoundedRectangle({{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius},
+                                     ctx.solid({0, 0, 0, bands[0].alpha}));
+    for (const ShadowBand& band : bands) {
         ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
                                          ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
     }
