@@ -70,9 +70,11 @@ std::string still_frame_placement(const App& app, std::span<const DirtyRect> dir
 // tick and other idle redraws then cost nothing while nothing on the island changed.
 std::string still_frame_key(const FrameInput& frame, CompactContent left, CompactContent right, const App& app,
                             std::span<const DirtyRect> dirty) {
-    if (frame.playing || frame.agent_status != AgentShown::None || frame.agent || frame.focus || frame.water_due ||
-        frame.art || frame.previous_art || frame.paint_hud || frame.paint_banner || frame.paint_pages ||
-        frame.glow > 0.0f)
+    LayerOpacities layers = layer_opacities(frame.shape.springs);
+    bool layered = (layers.hud > 0 && frame.paint_hud) || (layers.banner > 0 && frame.paint_banner) ||
+                   (layers.pages > 0 && frame.paint_pages);
+    if (layered || frame.playing || frame.agent_status != AgentShown::None || frame.agent || frame.focus ||
+        frame.water_due || frame.art || frame.previous_art || frame.glow > 0.0f)
         return {};
     std::string key;
     key.reserve(256);
