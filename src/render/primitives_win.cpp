@@ -91,12 +91,41 @@ Result<void> create_target_resources(DrawResources& res, ID2D1RenderTarget* targ
     return Ok{};
 }
 
+namespace {
+
+// The icon font's private-use glyphs, which draw as empty boxes where the font is missing.
+bool is_icon_font_glyph(std::string_view text) {
+    size_t i = 0;
+    if (text.empty()) return false;
+    char32_t c = decode_utf8(text, i);
+    return i == text.size() && c >= 0xE000 && c <= 0xF8FF;
+}
+
+// The calendar glyph (the Calendar page's strip icon) as vectors of our own: a sheet with a
+// header bar and two binder rings, in the same 24-unit box as the vector icons.
+void draw_calendar_vector(DrawContext& ctx, float cx, float cy, float size, Colour colour) {
+    float u = size / 24;
+    ID2D1SolidColorBrush* brush = ctx.solid(colour);
+    D2D1_RECT_F sheet{cx - 8 * u, cy - 6.5f * u, cx + 8 * u, cy + 8 * u};
+    ctx.target->DrawRoundedRectangle({sheet, 2 * u, 2 * u}, brush, 1.6f * u);
+    ctx.target->DrawLine({sheet.left, cy - 2 * u}, {sheet.right, cy - 2 * u}, brush, 1.6f * u);
+    for (float x : {cx - 4 * u, cx + 4 * u})
+        ctx.target->DrawLine({x, cy - 9 * u}, {x, cy - 5 * u}, brush, 1.6f * u, ctx.res->stroke_style.get());
+}
+
+} // namespace
+
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {
     if (std::optional<float> size = icon_size_of(style)) {
+        float cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
         auto icon = ctx.res->icon_map.find(std::string(text));
         if (icon != ctx.res->icon_map.end()) {
-            draw_vector_icon(ctx, icon->second, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, *size, colour);
+            draw_vector_icon(ctx, icon->second, cx, cy, *size, colour);
             return;
+        }
+        if (!ctx.res->icon_font && is_icon_font_glyph(text)) {
+            if (text == "\uE787") draw_calendar_vector(ctx, cx, cy, *size, colour);
+            return; // no empty box where the icon font is missing
         }
     }
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();

@@ -195,6 +195,17 @@ TEST(IslandPixels, IconStylesSubstituteVectorsAndTextStylesDrawLetters) {
     EXPECT_GT(bright_pixels(canvas, 100, 150, 20, 40, 1), 20); // letters where Body text starts
 }
 
+TEST(IslandPixels, IconFontGlyphsWithoutTheFontDrawVectorsOrNothing) {
+    WicCanvas canvas(W, 60, 1);
+    canvas.resources().icon_font = false; // as on Windows 10 and under Wine
+    DrawContext ctx = canvas.begin();
+    draw_island_text(ctx, "\uE787", TextStyle::Icon16, {0, 0, 60, 60}, WHITE);    // calendar: our own vector
+    draw_island_text(ctx, "\uE700", TextStyle::Icon16, {100, 0, 160, 60}, WHITE); // no vector: nothing at all
+    canvas.end("icon-font-fallback");
+    EXPECT_GT(bright_pixels(canvas, 20, 40, 20, 40, 1), 15);
+    EXPECT_EQ(bright_pixels(canvas, 100, 160, 0, 60, 1), 0);
+}
+
 // Records the font and direction of every glyph run a layout draws.
 class GlyphRunRecorder final : public IDWriteTextRenderer {
 public:
