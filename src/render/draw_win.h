@@ -93,6 +93,13 @@ Result<void> create_target_resources(DrawResources& resources, ID2D1RenderTarget
 
 Result<ComPtr<ID2D1RadialGradientBrush>> create_glow_brush(ID2D1RenderTarget* target, Colour colour, float opacity);
 
+// A new path geometry with its sink open for figures.
+struct OpenPath {
+    ComPtr<ID2D1PathGeometry> path;
+    ComPtr<ID2D1GeometrySink> sink;
+};
+Result<OpenPath> open_path(ID2D1Factory* factory);
+
 // What a frame draws with: the resources, the bound target and the transform convention.
 struct DrawContext {
     DrawResources* res = nullptr;

@@ -27,12 +27,7 @@ void add_path_segments(ID2D1GeometrySink* sink, std::span<const PathSegment> seg
 }
 
 Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::string_view data) {
-    ComPtr<ID2D1PathGeometry> geometry;
-    HRESULT hr = factory->CreatePathGeometry(geometry.put());
-    ComPtr<ID2D1PathGeometry> path = TRY(check_interface(hr, geometry));
-    ComPtr<ID2D1GeometrySink> sink;
-    hr = path->Open(sink.put());
-    ComPtr<ID2D1GeometrySink> open = TRY(check_interface(hr, sink));
+    auto [path, open] = TRY(open_path(factory));
     std::vector<PathSegment> segments = read_svg_path(data);
     add_path_segments(open.get(), segments);
     TRY(check(open->Close()));

@@ -34,12 +34,7 @@ void add_attached_outline(ID2D1GeometrySink* sink, const IslandGeometry& g) {
 }
 
 Result<ComPtr<ID2D1PathGeometry>> attached_geometry(ID2D1Factory* factory, const IslandGeometry& g, bool closed) {
-    ComPtr<ID2D1PathGeometry> geometry;
-    HRESULT hr = factory->CreatePathGeometry(geometry.put());
-    ComPtr<ID2D1PathGeometry> path = TRY(check_interface(hr, geometry));
-    ComPtr<ID2D1GeometrySink> sink;
-    hr = path->Open(sink.put());
-    ComPtr<ID2D1GeometrySink> open = TRY(check_interface(hr, sink));
+    auto [path, open] = TRY(open_path(factory));
     if (closed) {
         open->BeginFigure({g.left - g.flare, g.top}, D2D1_FIGURE_BEGIN_FILLED);
         open->AddLine({g.right + g.flare, g.top});

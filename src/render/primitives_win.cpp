@@ -17,13 +17,23 @@ namespace {
 D2D1_MATRIX_3X2_F to_matrix(const Affine& m) { return {m.m11, m.m12, m.m21, m.m22, m.dx, m.dy}; }
 
 ComPtr<ID2D1PathGeometry> open_figure_geometry(DrawContext& ctx, ComPtr<ID2D1GeometrySink>& sink) {
-    ComPtr<ID2D1PathGeometry> geometry;
-    if (FAILED(ctx.res->d2d_factory->CreatePathGeometry(geometry.put())) || !geometry) return {};
-    if (FAILED(geometry->Open(sink.put())) || !sink) return {};
-    return geometry;
+    auto opened = open_path(ctx.res->d2d_factory.get());
+    if (!opened) return {};
+    sink = std::move(opened->sink);
+    return std::move(opened->path);
 }
 
 } // namespace
+
+Result<OpenPath> open_path(ID2D1Factory* factory) {
+    ComPtr<ID2D1PathGeometry> geometry;
+    HRESULT hr = factory->CreatePathGeometry(geometry.put());
+    OpenPath opened{TRY(check_interface(hr, std::move(geometry))), {}};
+    ComPtr<ID2D1GeometrySink> sink;
+    hr = opened.path->Open(sink.put());
+    opened.sink = TRY(check_interface(hr, std::move(sink)));
+    return opened;
+}
 
 D2D1_RECT_F to_d2d(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 D2D1_COLOR_F to_d2d(Colour c) { return {c.r, c.g, c.b, c.a}; }
