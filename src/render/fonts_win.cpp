@@ -154,10 +154,10 @@ Result<ComPtr<IDWriteTextFormat>> wrap_text_format(ComPtr<IDWriteTextFormat> for
 Result<TextStyles> create_text_styles(IDWriteFactory* factory) {
     TextStyles styles;
     for (size_t i = 0; i < TEXT_STYLE_COUNT; ++i) {
-        const TextStyleSpec& spec = TEXT_STYLE_TABLE[i];
-        ComPtr<IDWriteTextFormat> format = TRY(create_text_format(factory, spec.family, spec.size, spec.weight,
-                                                                  static_cast<uint32_t>(spec.align), spec.persian));
-        if (spec.wraps) format = TRY(wrap_text_format(std::move(format)));
+        const TextStyleSpec& entry = TEXT_STYLE_TABLE[i];
+        ComPtr<IDWriteTextFormat> format = TRY(create_text_format(factory, entry.family, entry.size, entry.weight,
+                                                                  static_cast<uint32_t>(entry.align), entry.persian));
+        if (entry.wraps) format = TRY(wrap_text_format(std::move(format)));
         styles[i] = std::move(format);
     }
     return styles;

@@ -70,11 +70,11 @@ void run_steps(HWND answer_window) {
         } else if (step == "empty") {
             send_answer(FAKE.window, answer_window, TAG_ANSWER, "");
         } else if (step.starts_with("padded:")) {
-            std::string_view spec = rest("padded:");
-            size_t colon = spec.find(':');
+            std::string_view request = rest("padded:");
+            size_t colon = request.find(':');
             send_answer(
                 FAKE.window, answer_window, TAG_ANSWER,
-                padded_answer(std::stoul(std::string(spec.substr(0, colon))), spec.substr(colon + 1)));
+                padded_answer(std::stoul(std::string(request.substr(0, colon))), request.substr(colon + 1)));
         } else if (step.starts_with("forge:")) {
             send_answer(FAKE.impostor, answer_window, TAG_ANSWER, rest("forge:"));
         } else if (step.starts_with("wrongtag:")) {
