@@ -3,12 +3,25 @@
 # settle, then reports the CPU time its process (and the wineserver) used over a window of
 # SECONDS (default 60). With nothing animating only the timers wake it: the one-second
 # tick, the 120 ms keyboard poll and the face's blink every few seconds.
+# FACE=off measures the island with the face (and so its blink) turned off, through a
+# settings.txt in the prefix's data folder that is removed again afterwards.
 set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 SECONDS_TO_RUN=${1:-60}
 "$ROOT/scripts/build" >/dev/null || { say "build failed"; exit 1; }
 start_display || exit 1
-trap 'stop_wine; stop_display' EXIT
+data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
+settings=$data_dir/settings.txt
+saved=""
+if [ "${FACE:-on}" = off ]; then
+    [ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
+    mkdir -p "$data_dir" && printf 'face=0\n' >"$settings"
+fi
+restore_settings() {
+    [ "${FACE:-on}" = off ] || return 0
+    if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi
+}
+trap 'stop_wine; stop_display; restore_settings' EXIT
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 ticks_per_second=$(getconf CLK_TCK)
