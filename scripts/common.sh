@@ -43,4 +43,5 @@ stop_display() {
 
 stop_wine() {
     WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null || true # gone before the display goes
 }
