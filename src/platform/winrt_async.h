@@ -5,6 +5,7 @@
 //     ComPtr<winrt::IAsyncAction> action = ...;
 //     TRY(wait_for_completion(action.get()));
 //     auto radios = TRY(wait_for_interface(operation.get())); // IAsyncOperation<I*>
+#include "platform/agile_object.h"
 #include <windows.h>
 #include <asyncinfo.h>
 #include <objidl.h>
@@ -27,7 +28,7 @@ template <typename C, typename O> O invoked_with(HRESULT (STDMETHODCALLTYPE C::*
 // The completion handler handed to put_Completed: it only signals an event. The operation
 // may call it on any thread, before put_Completed returns or long after a timed-out wait
 // gave up, so it is reference counted and agile.
-template <typename Handler> class CompletionSignal final : public Handler {
+template <typename Handler> class CompletionSignal final : public AgileObject<Handler> {
 public:
     using Operation = decltype(invoked_with(&Handler::Invoke));
 
@@ -35,22 +36,6 @@ public:
     HANDLE event() const { return event_; }
     AsyncStatus status() const { return status_; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Handler) || iid == __uuidof(IAgileObject)) {
-            *out = static_cast<Handler*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(Operation, AsyncStatus status) override {
         status_ = status;
         SetEvent(event_);
@@ -58,10 +43,9 @@ public:
     }
 
 private:
-    ~CompletionSignal() {
+    ~CompletionSignal() override {
         if (event_) CloseHandle(event_);
     }
-    std::atomic<ULONG> references_{1};
     std::atomic<AsyncStatus> status_{AsyncStatus::Started};
     HANDLE event_;
 };

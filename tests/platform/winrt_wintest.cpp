@@ -1,4 +1,5 @@
 #include "platform/winrt_activation.h"
+#include "platform/agile_object.h"
 #include "platform/winrt_async.h"
 #include "platform/winrt_string.h"
 #include "platform/winrt_system_threading.h"
@@ -90,28 +91,12 @@ TEST(Activation, AgileFactoriesAreLookedUpOnce) {
     EXPECT_TRUE(wrong.is_error());
 }
 
-class WorkItem final : public winrt::WorkItemHandler {
+class WorkItem final : public AgileObject<winrt::WorkItemHandler> {
 public:
     explicit WorkItem(std::function<HRESULT()> body) : body_(std::move(body)) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(winrt::WorkItemHandler) || iid == __uuidof(IAgileObject)) {
-            *out = static_cast<winrt::WorkItemHandler*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(winrt::IAsyncAction*) override { return body_(); }
 
 private:
-    std::atomic<ULONG> references_{1};
     std::function<HRESULT()> body_;
 };
 

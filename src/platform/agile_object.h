@@ -1,0 +1,38 @@
+#pragma once
+// A reference-counted, agile COM object that implements one interface: the base of the
+// handlers this program hands to the system (completion handlers, work items), which may be
+// called on any thread and outlive the call that made them. Starts with one reference.
+#include <objidl.h>
+#include <unknwn.h>
+
+#include <atomic>
+
+namespace orlu {
+
+template <typename Interface> class AgileObject : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || iid == __uuidof(IAgileObject)) {
+            *out = static_cast<Interface*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    virtual ~AgileObject() = default;
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
+} // namespace orlu
