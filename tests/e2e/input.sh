@@ -5,8 +5,7 @@
 # writes and removes the Run value, and the tray menu's Quit ends the process with 0.
 # Screenshots before and after each step go to $RESULTS/input/. Prints PASS/FAIL per check.
 set -u
-ORLU=$ORLU_BUILD/windows/orlu.exe
-PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
 shots=$RESULTS/input
 mkdir -p "$shots"
@@ -20,10 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() { # name, condition...
-    local name=$1; shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
-}
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
 # Wine reads the pointer from X motion; a move that lands where the pointer is already

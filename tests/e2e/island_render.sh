@@ -3,15 +3,10 @@
 # screenshot of the root window over a light backdrop shows the black body with the face's
 # eyes, and the backdrop right around it. Prints PASS/FAIL per check.
 set -u
-ORLU=$ORLU_BUILD/windows/orlu.exe
-PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 work=$(mktemp -d /tmp/orlu-render.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-check() { # name, condition...
-    local name=$1; shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
-}
 
 "$WINE" "$PROBE" backdrop 20000 >/dev/null 2>&1 &
 backdrop=$!

@@ -2,15 +2,10 @@
 # orlu.exe under Wine: one instance, its window, its frame loop's logs, its teardown and
 # its start-up failure. Prints PASS/FAIL per check.
 set -u
-ORLU=$ORLU_BUILD/windows/orlu.exe
-PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 work=$(mktemp -d /tmp/orlu-startup.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-check() { # name, condition...
-    local name=$1; shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
-}
 probe_value() { grep "^$1=" "$2" | head -n1 | cut -d= -f2 | tr -d '\r'; }
 wait_for_window() {
     local i
