@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "core/placement.h" // the island surface
 #include "core/springs.h"   // the roles of the fixed springs
 #include "render/island_types.h"
 

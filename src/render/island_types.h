@@ -7,6 +7,10 @@
 
 namespace orlu {
 
+// The island is laid out on this surface, in island units.
+inline constexpr float ISLAND_SURFACE_WIDTH = 540;
+inline constexpr float ISLAND_SURFACE_HEIGHT = 264;
+
 // What each side of the collapsed island shows in a frame.
 enum class CompactContent : uint8_t {
     RestItems,

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/hit_test.h"
+#include "render/hit_target.h"
 #include "core/i18n.h"
 #include "core/setting_options.h"
 #include "render/colour.h"

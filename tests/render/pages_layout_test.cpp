@@ -1,4 +1,5 @@
 #include "render/pages_layout.h"
+#include "island/hit_test.h" // the layout agrees with what the island hit-tests
 
 #include <gtest/gtest.h>
 

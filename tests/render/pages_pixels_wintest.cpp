@@ -2,7 +2,7 @@
 // line at the top and the page strip where the hit test expects it.
 #include <gtest/gtest.h>
 
-#include "render/pages_frame_win.h"
+#include "island/pages_frame_win.h"
 #include "render/painter_win.h"
 #include "render/wic_canvas.h"
 

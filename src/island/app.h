@@ -1,0 +1,178 @@
+#pragma once
+// The App: the UI thread's one application record. build_app makes it, install_app moves
+// it into the thread's cell, every message handler and every frame borrows it there
+// (with_app), and drop_app releases it when the island window is destroyed. Workers never
+// touch it; they share only the mutex-guarded records and the channel ends it holds.
+// UI thread only.
+#include <windows.h>
+
+#include <d2d1.h>
+#include <dwrite.h>
+#include <dxgi.h>
+#include <shellapi.h>
+
+#include "agents/agent_sessions.h"
+#include "core/borrow_cell.h"
+#include "core/channel.h"
+#include "core/clock.h"
+#include "island/island_state.h"
+#include "island/placement.h"
+#include "core/result.h"
+#include "core/settings.h"
+#include "core/springs.h"
+#include "render/island_frame.h"
+#include "feeds/lyrics.h"
+#include "feeds/media.h"
+#include "feeds/notif.h"
+#include "feeds/status.h"
+#include "feeds/sysinfo.h"
+#include "platform/com_ptr.h"
+#include "tools/calendar.h"
+#include "tools/day_records.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orlu {
+
+// Private messages to the island window.
+inline constexpr UINT MSG_TRAY_CALLBACK = WM_APP + 1;
+inline constexpr UINT MSG_MEDIA_CHANGED = WM_APP + 2;
+inline constexpr UINT MSG_NOTIFICATIONS_CHANGED = WM_APP + 44;
+inline constexpr UINT MSG_STATUS_CHANGED = WM_APP + 46;
+inline constexpr UINT MSG_CALENDAR_READY = WM_APP + 47;
+
+inline constexpr ULONG_PTR COPYDATA_ANSWER = 0x4F524C52; // "ORLR"
+
+// The memory DC and the 32-bit top-down DIB section behind the layered window.
+struct LayeredSurface {
+    HDC memory_dc = nullptr;
+    HBITMAP dib = nullptr;
+    HGDIOBJ previous_bitmap = nullptr; // selected before the DIB, put back at the end
+    void* pixels = nullptr;
+    PixelSize size;
+};
+
+// The portable part (settings, springs, the island's states, pages) is IslandState.
+struct App : IslandState {
+    // Windows and shell objects
+    HWND hwnd = nullptr;
+    NOTIFYICONDATAW tray_icon{};
+    UINT taskbar_created = 0;
+    LayeredSurface surface;
+    ComPtr<IDXGIOutput> dxgi_output;
+    std::optional<MonitorEntry> monitor;
+    PixelPoint surface_origin;
+    PixelPoint surface_offset; // where the window's part of the surface starts
+    PixelSize window_size;
+    float dpi_scale = 1.0f;
+    HWND previous_foreground = nullptr;
+
+    // Animation and frame loop
+    bool animating = false;
+    int frame_timer_period = 0; // 0 off, 15 or 33 ms
+    std::optional<Instant> frame_timer_armed_at;
+    std::optional<Instant> last_frame;
+    int hud_poll_frames = 0;
+    Instant started_at{};
+    Instant compact_changed_at{};
+    std::optional<Instant> blink_started;
+    uint32_t blink_rng = 1;
+    Instant level_clock{};
+    uint64_t tick_count = 0;
+
+    // Island state
+    bool water_due = false;
+    uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
+
+    // Drawing resources
+    ComPtr<ID2D1Factory> d2d_factory;
+    ComPtr<ID2D1DCRenderTarget> render_target;
+    ComPtr<ID2D1SolidColorBrush> brush;
+    ComPtr<ID2D1SolidColorBrush> second_brush;
+    ComPtr<ID2D1StrokeStyle> stroke_style;
+    ComPtr<IDWriteFactory> dwrite_factory;
+    D2D1_MATRIX_3X2_F transform{1, 0, 0, 1, 0, 0};
+    // The frame painter's brushes, text styles and icon map (render/island_frame.h).
+    std::shared_ptr<IslandRenderer> renderer;
+
+    // Workers and shared records
+    std::shared_ptr<SharedNowPlaying> now_playing;
+    Sender<MediaCommand> media_commands;
+    NowPlaying media; // the UI thread's copy
+    std::shared_ptr<SharedLyrics> lyrics;
+    Sender<LyricsRequest> lyrics_requests;
+    std::shared_ptr<SharedStatus> status;
+    Sender<StatusRequest> status_requests;
+    std::shared_ptr<CalendarStore> calendar;
+    Sender<MonthRequest> month_requests;
+    std::shared_ptr<NotificationInbox> notifications;
+
+    // Audio
+    float volume_level = 0;
+    bool volume_muted = false;
+
+    // System, power and the day's records
+    SystemStats stats;
+    BatteryState::Kind power_source = BatteryState::Kind::NoBattery; // written only by the power broadcast
+    uint8_t battery_warned = 0;
+    bool brightness_seen = false;
+    FocusTimer focus;
+    WaterDay water;
+
+    // The Jalali month the Calendar page shows (its worker is asked for it and the next).
+    MonthRequest calendar_month;
+    // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
+    bool todo_input_open = false;
+
+    // Agents
+    bool codex_found = false;
+    std::vector<AgentSession> sessions;
+};
+
+// ---- the cell (app_win.cpp) ----
+
+BorrowCell<App>& app_cell();
+
+// Borrows the App for one handler; a message that finds the cell empty or borrowed is
+// dropped (the neutral result, nothing done).
+template <typename Handler> bool with_app(Handler&& handler) { return app_cell().with(handler); }
+template <typename Handler, typename Result> Result with_app(Handler&& handler, Result neutral) {
+    return app_cell().with(handler, neutral);
+}
+
+Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings);
+// Drops an App already present, then stores the new one.
+void install_app(std::unique_ptr<App> app);
+// Takes the App out of the cell (WM_DESTROY); nothing when it is empty or borrowed.
+std::unique_ptr<App> take_app();
+// The teardown in its fixed order: waiting hook children, hotkeys, tray icon, surface,
+// then every other resource and the channels (which ends the workers).
+void drop_app(std::unique_ptr<App> app);
+
+// The program's icon at size × size, else the system's application icon, else none.
+HICON load_app_icon(int size);
+
+// Resources the App made and has not released yet (GDI objects and the Direct2D factory's
+// outstanding references), as counted by drop_app: 0 after a clean teardown.
+int leaked_resource_count();
+
+// ---- the frame loop (frame_loop_win.cpp) ----
+
+// Drains messages first; runs frames while the App animates; otherwise waits for a message.
+void run_message_loop();
+void start_frames(App& app);
+void schedule_frame_timer(App& app);
+// Renders now, arms the frame timer and starts frames while something moves.
+void redraw(App& app);
+void on_frame_timer();
+bool any_spring_moving(const App& app);
+
+// ---- monitors and placement (display_win.cpp) ----
+
+std::vector<MonitorEntry> list_monitors();
+Result<void> place_window(App& app);
+void relayout(App& app);
+
+} // namespace orlu

@@ -1,0 +1,143 @@
+// The UI thread's loop: messages first; when the queue is empty and something moves, one
+// frame (springs, render, present, then the wait for the monitor's vertical blank); when
+// nothing moves, the thread blocks until the next message.
+// UI thread only.
+#include "island/app.h"
+#include "render/compact.h"
+
+#include "island/frame_pacing.h"
+#include "island/island_actions.h"
+#include "island/island_timers.h"
+#include "core/log.h"
+#include "render/island_frame.h"
+
+#include <dwmapi.h>
+
+#include <thread>
+
+namespace orlu {
+namespace {
+
+// Waits for the vertical blank of the island's monitor (DwmFlush when there is no output
+// or the wait fails). When neither waited, the rest of a 1/60 s frame is slept out.
+void pace_frame(App& app, Instant frame_started) {
+    Instant wait_started = MonoClock::now();
+    bool waited = app.dxgi_output && SUCCEEDED(app.dxgi_output->WaitForVBlank());
+    if (!waited) DwmFlush(); // its failure is ignored
+    Instant wait_ended = MonoClock::now();
+    double sleep = pacing_fallback_sleep(seconds_between(frame_started, wait_ended),
+                                         seconds_between(wait_started, wait_ended));
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+}
+
+void frame_step(App& app) {
+    Instant now = MonoClock::now();
+    float step = frame_step_seconds(app.last_frame, now);
+    app.last_frame = now;
+    advance_springs(app.springs, app.spring_map, step);
+    check_deadlines(app);
+
+    if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) app.hud_poll_frames = 0;
+
+    Instant render_started = MonoClock::now();
+    if (!app.suspended) {
+        (void)render_frame(app);
+        schedule_frame_timer(app);
+    }
+    if (frame_log_enabled()) {
+        double render_ms = seconds_between(render_started, MonoClock::now()) * 1000.0;
+        write_frame_log(step * 1000.0, render_ms, app.springs[SPRING_OPEN].position,
+                        app.springs[SPRING_EXPAND].position);
+    }
+
+    if (any_spring_moving(app) && !app.suspended) {
+        pace_frame(app, now);
+        return;
+    }
+    app.animating = false;
+    app.last_frame.reset();
+    write_event_log("frames stop");
+}
+
+FrameTimerInputs frame_timer_inputs(const App& app) {
+    Instant now = MonoClock::now();
+    FrameTimerInputs in;
+    in.suspended = app.suspended;
+    in.tucked = app.tucked;
+    // The blink keeps fast frames only while the eye moves (plus the one frame that draws
+    // it open again); the open eye of the blink's last 80 ms needs no frames of its own.
+    in.blink_running = app.blink_started && seconds_between(*app.blink_started, now) < BLINK_EYE_OPEN_SECONDS;
+    in.music_playing = app.media.has_session && app.media.playing;
+    in.live_setting = app.settings.live;
+    in.island_open = app.springs[SPRING_EXPAND].target > 0.5f;
+    in.claude_setting = app.settings.claude;
+    in.agent_busy = app.agent_status == 0 || app.agent_status == 1;
+    in.agent_status_fresh = app.agent_status != 4 && seconds_between(app.compact_changed_at, now) < 0.7;
+    in.water_due = app.water_due;
+    return in;
+}
+
+} // namespace
+
+bool any_spring_moving(const App& app) { return any_spring_moving(app.springs, app.spring_map); }
+
+void start_frames(App& app) {
+    write_event_log(app.animating ? "start_frames animating=true" : "start_frames animating=false");
+    if (app.animating) return;
+    app.animating = true;
+    app.last_frame.reset(); // the run's first frame counts 1/60 s
+}
+
+void schedule_frame_timer(App& app) {
+    int period = frame_timer_period_ms(frame_timer_inputs(app));
+    if (period == app.frame_timer_period) return;
+    app.frame_timer_period = period;
+    if (period != 0) {
+        Instant now = MonoClock::now();
+        app.frame_timer_armed_at = now;
+        app.level_clock = now;
+        SetTimer(app.hwnd, TIMER_FRAME, static_cast<UINT>(period), nullptr);
+    } else {
+        KillTimer(app.hwnd, TIMER_FRAME);
+    }
+}
+
+void redraw(App& app) {
+    if (!app.suspended) {
+        (void)render_frame(app);
+        schedule_frame_timer(app);
+    }
+    if (any_spring_moving(app)) start_frames(app);
+}
+
+void on_frame_timer() {
+    with_app([](App& app) {
+        if (app.animating) return; // the loop draws
+        if (!app.suspended) {
+            (void)render_frame(app);
+            schedule_frame_timer(app);
+        }
+        if (any_spring_moving(app)) start_frames(app);
+    });
+}
+
+void run_message_loop() {
+    MSG message;
+    while (true) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        bool framed = with_app(
+            [](App& app) {
+                if (!app.animating) return false;
+                frame_step(app);
+                return true;
+            },
+            false);
+        if (!framed) WaitMessage();
+    }
+}
+
+} // namespace orlu

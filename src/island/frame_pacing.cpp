@@ -1,0 +1,42 @@
+#include "island/frame_pacing.h"
+
+#include <algorithm>
+
+namespace orlu {
+
+float frame_step_seconds(std::optional<Instant> last_frame, Instant now) {
+    float step = last_frame ? static_cast<float>(seconds_between(*last_frame, now)) : FIRST_FRAME_STEP;
+    return std::clamp(step, FRAME_STEP_MIN, FRAME_STEP_MAX);
+}
+
+void advance_springs(FixedSprings& springs, SpringMap& map, float step) {
+    for (auto& spring : springs) step_spring(spring, step);
+    step_springs(map, step);
+}
+
+bool any_spring_moving(const FixedSprings& springs, const SpringMap& map) {
+    for (const auto& spring : springs)
+        if (!spring_at_rest(spring)) return true;
+    for (const auto& entry : map)
+        if (!spring_at_rest(entry.second)) return true;
+    return false;
+}
+
+int frame_timer_period_ms(const FrameTimerInputs& in) {
+    if (in.suspended || in.tucked) return 0;
+    if (in.blink_running) return FAST_FRAME_TIMER_MS;
+    if (in.music_playing && (in.live_setting || in.island_open)) return FAST_FRAME_TIMER_MS;
+    if (in.island_open) {
+        bool slow = in.water_page || in.agent_status_fresh || (in.agent_page && in.claude_setting) || in.typing_todo;
+        return slow ? SLOW_FRAME_TIMER_MS : 0;
+    }
+    bool slow = in.agent_busy || in.agent_status_fresh || in.typing_todo || in.water_due;
+    return slow ? SLOW_FRAME_TIMER_MS : 0;
+}
+
+double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds) {
+    if (wait_elapsed_seconds >= WAIT_RETURNED_AT_ONCE_SECONDS) return 0;
+    return std::max(0.0, PACED_FRAME_SECONDS - frame_elapsed_seconds);
+}
+
+} // namespace orlu

@@ -1,0 +1,120 @@
+// UI thread only.
+#include "island/island_actions.h"
+
+#include "core/env.h"
+#include "island/island_timers.h"
+#include "core/jalali.h"
+#include "core/log.h"
+#include "feeds/sounds.h"
+
+namespace orlu {
+namespace {
+
+IslandState& portable(App& app) { return app; }
+
+void arm(App& app, uintptr_t timer, uint32_t ms) { SetTimer(app.hwnd, timer, ms, nullptr); }
+
+void request_shown_months(App& app) {
+    const MonthRequest& shown = app.calendar_month;
+    int32_t t = shown.year * 12 + shown.month; // month 12 rolls into month 1 of the next year
+    (void)app.month_requests.send(shown);
+    (void)app.month_requests.send(MonthRequest{t / 12, t % 12 + 1});
+}
+
+} // namespace
+
+void apply_island_effects(App& app, const IslandEffects& effects) {
+    if (effects.sound == IslandSound::Open) {
+        write_event_log("island open");
+        play_sound(SoundKind::Open, app.settings);
+    } else if (effects.sound == IslandSound::Close) {
+        write_event_log("island collapse");
+        play_sound(SoundKind::Close, app.settings);
+    }
+    if (effects.kill_collapse_timer) KillTimer(app.hwnd, TIMER_COLLAPSE);
+    if (effects.kill_hover_timer) KillTimer(app.hwnd, TIMER_HOVER_INTENT);
+    if (effects.kill_untuck_timer) KillTimer(app.hwnd, TIMER_UNTUCK_HOVER);
+    if (effects.collapse_timer_ms) arm(app, TIMER_COLLAPSE, *effects.collapse_timer_ms);
+    if (effects.hover_timer_ms) arm(app, TIMER_HOVER_INTENT, *effects.hover_timer_ms);
+    if (effects.untuck_timer_ms) arm(app, TIMER_UNTUCK_HOVER, *effects.untuck_timer_ms);
+    if (effects.restore_foreground) {
+        if (app.previous_foreground) SetForegroundWindow(app.previous_foreground);
+    }
+    if (effects.calendar_requests) request_shown_months(app);
+    if (effects.start_frames) start_frames(app);
+    if (effects.redraw) redraw(app);
+}
+
+void open_island(App& app) { apply_island_effects(app, open_island(portable(app))); }
+void collapse_island(App& app) { apply_island_effects(app, collapse_island(portable(app))); }
+void toggle_expanded(App& app) { apply_island_effects(app, toggle_expanded(portable(app), MonoClock::now())); }
+
+void set_tucked(App& app, bool tucked) {
+    write_event_log(tucked ? "island tucked" : "island untucked");
+    apply_island_effects(app, set_tucked(portable(app), tucked));
+}
+
+OuterHold outer_hold(const App& app) {
+    for (const AgentSession& session : app.sessions)
+        if (session.prompt) return OuterHold::Held;
+    return app.todo_input_open ? OuterHold::Held : OuterHold::None;
+}
+
+void check_deadlines(App& app) {
+    StayExpanded stay = env_var("ORLU_EXPANDED").has_value() ? StayExpanded::Yes : StayExpanded::No;
+    apply_island_effects(app, check_deadlines(portable(app), MonoClock::now(), outer_hold(app), stay));
+}
+
+void rearm_released_collapse(App& app) {
+    apply_island_effects(app, rearm_released_collapse(portable(app), MonoClock::now(), outer_hold(app)));
+}
+
+void take_keyboard_focus(App& app) {
+    app.previous_foreground = GetForegroundWindow();
+    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE));
+    SetForegroundWindow(app.hwnd);
+    SetFocus(app.hwnd);
+}
+
+void focus_ask_input(App& app) {
+    if (app.ask_focused) return;
+    IslandEffects effects = focus_ask_state(portable(app));
+    take_keyboard_focus(app);
+    apply_island_effects(app, effects);
+}
+
+void leave_ask_input(App& app, GiveBackFocus give_back) {
+    if (!app.ask_focused) return;
+    IslandEffects effects = leave_ask_state(portable(app), MonoClock::now(), give_back);
+    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
+    apply_island_effects(app, effects);
+    app.previous_foreground = nullptr;
+}
+
+void rebuild_pages(App& app) {
+    PageInputs inputs;
+    bool codex = app.codex_found;
+    for (const AgentSession& session : app.sessions) {
+        if (session.agent == AgentKind::Codex) codex = true;
+        if (session.prompt)
+            inputs.forced.push_back(session.agent == AgentKind::Codex ? PageKind::Codex : PageKind::ClaudeCode);
+    }
+    inputs.codex = codex ? CodexPage::Allowed : CodexPage::OnlyWhenForced;
+    (void)rebuild_pages(portable(app), inputs);
+}
+
+void go_to_page(App& app, size_t index) {
+    IslandEffects effects = go_to_page(portable(app), index, MonoClock::now());
+    write_event_log("page " + std::to_string(app.page));
+    apply_island_effects(app, effects);
+}
+
+PointerState island_point(const App& app, int client_x, int client_y) {
+    SurfaceMapping mapping{static_cast<float>(app.surface_offset.x), static_cast<float>(app.surface_offset.y),
+                           app.dpi_scale};
+    return to_island_units(mapping, client_x, client_y);
+}
+
+} // namespace orlu

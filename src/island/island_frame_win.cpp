@@ -1,0 +1,218 @@
+// The frame rendering pass: the App's state for this frame, the wings' choice and the
+// springs that follow it, then the frame painter and the layered window.
+// UI thread only.
+#include "render/island_frame.h"
+
+#include <algorithm>
+
+#include "island/app.h"
+#include "feeds/sysinfo.h"
+#include "island/pages_frame_win.h"
+#include "render/present_win.h"
+
+namespace orlu {
+
+struct IslandRenderer {
+    DrawResources resources;
+    CompactContent left_slot = CompactContent::Nothing;
+    CompactContent right_slot = CompactContent::Nothing;
+    bool locale_24h = true;
+    // What the last still frame showed (see still_frame_key); empty after any other frame.
+    std::string last_still_frame;
+};
+
+namespace {
+
+constexpr float GLOW_STIFFNESS = 160;
+
+AgentShown shown_state(uint8_t status) { return status > 3 ? AgentShown::None : static_cast<AgentShown>(status); }
+
+std::vector<RestItem> items_of(const RestItems& items) { return {items.begin(), items.end()}; }
+
+WingSources wing_sources(const App& app, const IslandRenderer& renderer) {
+    WingSources wing;
+    wing.now = current_clock().local_now();
+    wing.clock = app.settings.clock;
+    wing.locale_24h = renderer.locale_24h;
+    wing.language = app.settings.lang;
+    wing.fa_digits = app.settings.fa_digits;
+    wing.cpu_percent = app.stats.cpu_percent;
+    wing.memory_load = app.stats.memory_load;
+    wing.battery = app.stats.battery;
+    if (app.status) {
+        std::lock_guard lock(app.status->mutex);
+        wing.wifi_radio = app.status->value.wifi;
+        wing.bluetooth_radio = app.status->value.bluetooth;
+    }
+    return wing;
+}
+
+template <typename T> void append_bytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Where a frame lands: the scale, the surface and the window's part of it, the dirty list.
+std::string still_frame_placement(const App& app, std::span<const DirtyRect> dirty) {
+    std::string key;
+    append_bytes(key, app.dpi_scale);
+    append_bytes(key, app.surface_origin);
+    append_bytes(key, app.surface.size);
+    append_bytes(key, app.surface_offset);
+    append_bytes(key, app.window_size);
+    append_bytes(key, dirty.size());
+    for (const DirtyRect& d : dirty) append_bytes(key, d);
+    return key;
+}
+
+// Every input of a frame that shows no time-driven content (no music, agent, focus ring,
+// water reminder, HUD, banner or pages), or nothing when the frame has such content. Two
+// equal keys draw the same pixels, so the second frame need not be drawn: the one-second
+// tick and other idle redraws then cost nothing while nothing on the island changed.
+std::string still_frame_key(const FrameInput& frame, CompactContent left, CompactContent right, const App& app,
+                            std::span<const DirtyRect> dirty) {
+    LayerOpacities layers = layer_opacities(frame.shape.springs);
+    bool layered = (layers.hud > 0 && frame.paint_hud) || (layers.banner > 0 && frame.paint_banner) ||
+                   (layers.pages > 0 && frame.paint_pages);
+    if (layered || frame.playing || frame.agent_status != AgentShown::None || frame.agent || frame.focus ||
+        frame.water_due || frame.art || frame.previous_art || frame.glow > 0.0f)
+        return {};
+    std::string key;
+    key.reserve(256);
+    append_bytes(key, frame.shape.tucked);
+    append_bytes(key, frame.shape.style);
+    for (float position : frame.shape.springs) append_bytes(key, position);
+    append_bytes(key, frame.face);
+    append_bytes(key, eye_openness(frame.blink_seconds));
+    append_bytes(key, left);
+    append_bytes(key, right);
+    append_bytes(key, frame.left_slot);
+    append_bytes(key, frame.right_slot);
+    for (const auto* items : {&frame.rest_left, &frame.rest_right}) {
+        append_bytes(key, items->size());
+        for (RestItem item : *items) append_bytes(key, item);
+    }
+    // The wing sources matter only while some wing lists status items.
+    if (frame.rest_left.empty() && frame.rest_right.empty()) return key + still_frame_placement(app, dirty);
+    const WingSources& w = frame.wing;
+    for (int part : {w.now.year, w.now.month, w.now.day, w.now.hour, w.now.minute}) append_bytes(key, part);
+    append_bytes(key, w.clock);
+    append_bytes(key, w.locale_24h);
+    append_bytes(key, w.language);
+    append_bytes(key, w.fa_digits);
+    append_bytes(key, w.cpu_percent);
+    append_bytes(key, w.memory_load);
+    append_bytes(key, w.battery);
+    append_bytes(key, w.network_up);
+    append_bytes(key, w.network_wifi);
+    append_bytes(key, w.wifi_radio);
+    append_bytes(key, w.bluetooth_radio);
+    append_bytes(key, w.device_count);
+    append_bytes(key, w.first_device_battery.value_or(255));
+    append_bytes(key, w.weather.has_value());
+    if (w.weather) {
+        append_bytes(key, w.weather->temp_c);
+        append_bytes(key, w.weather->code);
+        append_bytes(key, w.weather->is_day);
+    }
+    return key + still_frame_placement(app, dirty);
+}
+
+} // namespace
+
+Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
+                                                               ID2D1RenderTarget* target) {
+    auto renderer = std::make_shared<IslandRenderer>();
+    d2d_factory->AddRef();
+    dwrite_factory->AddRef();
+    renderer->resources = TRY(create_draw_resources(ComPtr<ID2D1Factory>::adopt(d2d_factory),
+                                                    ComPtr<IDWriteFactory>::adopt(dwrite_factory)));
+    TRY(create_target_resources(renderer->resources, target));
+    renderer->locale_24h = locale_uses_24_hour_clock();
+    return renderer;
+}
+
+IslandShape island_shape(const App& app) {
+    IslandShape shape;
+    shape.tucked = app.tucked;
+    shape.style = app.settings.style;
+    for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) shape.springs[i] = app.springs[i].position;
+    return shape;
+}
+
+IslandGeometry island_outline(const App& app) { return island_geometry(island_shape(app)); }
+
+Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
+    if (!app.renderer) return Error::text("no renderer");
+    IslandRenderer& renderer = *app.renderer;
+    Instant now = MonoClock::now();
+
+    if (app.now_playing) {
+        std::lock_guard lock(app.now_playing->mutex);
+        app.media = app.now_playing->value;
+    }
+    if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
+
+    // The wings' contents and the springs that follow them.
+    FrameInput frame;
+    frame.wing = wing_sources(app, renderer);
+    frame.rest_left = items_of(app.settings.rest_left);
+    frame.rest_right = items_of(app.settings.rest_right);
+    bool music = app.media.has_session && app.media.playing && app.settings.live;
+    WingChoice wings = choose_wings({.rest_left = !frame.rest_left.empty(),
+                                     .rest_right = !frame.rest_right.empty(),
+                                     .attention = AgentShown::None, // the agent bridge reports none yet
+                                     .focus_running = false,
+                                     .water_due = app.water_due,
+                                     .music = music});
+    DirectWriteMeasurer measurer(renderer.resources);
+    app.springs[SPRING_COMPACT_WIDTH].target =
+        compact_width(app.settings.face, wings.left, wings.right, rest_row_width(frame.wing, frame.rest_left, measurer),
+                      rest_row_width(frame.wing, frame.rest_right, measurer));
+    bool left_shown = wings.left == CompactContent::Artwork || wings.left == CompactContent::AgentStatus;
+    app.springs[SPRING_LEFT_SLOT].target = left_shown ? 1.0f : 0.0f;
+    bool right_shown = wings.right == CompactContent::Equalizer || wings.right == CompactContent::AgentBadge ||
+                       wings.right == CompactContent::FocusRing || wings.right == CompactContent::WaterReminder;
+    app.springs[SPRING_RIGHT_SLOT].target = right_shown ? 1.0f : 0.0f;
+    if (wings.right != CompactContent::Nothing) renderer.right_slot = wings.right;
+    if (wings.left != CompactContent::Nothing) renderer.left_slot = wings.left;
+    bool attention = false;
+    spring_target(app.spring_map, GLOW_KEY, app.agent_status != 4 && attention ? 1.0f : 0.0f, GLOW_STIFFNESS, 1);
+    if (!attention && app.springs[SPRING_LEFT_SLOT].position < 0.01f && app.springs[SPRING_RIGHT_SLOT].position < 0.01f)
+        app.agent_status = 4;
+
+    // What the painter reads.
+    frame.shape = island_shape(app);
+    frame.glow = spring_value(app.spring_map, GLOW_KEY);
+    frame.agent_status = shown_state(app.agent_status);
+    frame.seconds = static_cast<float>(seconds_between(app.started_at, now));
+    if (app.blink_started) frame.blink_seconds = static_cast<float>(seconds_between(*app.blink_started, now));
+    frame.face = app.settings.face;
+    frame.left_slot = renderer.left_slot;
+    frame.right_slot = renderer.right_slot;
+    frame.playing = app.media.playing;
+    frame.water_due = app.water_due;
+    PageFrameSources pages;
+    pages.clock = frame.wing;
+    pages.hits.media_duration = static_cast<float>(app.media.duration);
+    frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        paint_pages(ctx, app, pages, reveal, g);
+    };
+
+    std::string still = still_frame_key(frame, wings.left, wings.right, app, dirty);
+    if (!still.empty() && still == renderer.last_still_frame) return Ok{};
+
+    std::vector<Rect> rects;
+    for (const DirtyRect& d : dirty) rects.push_back({d.left, d.top, d.right, d.bottom});
+    SurfaceTarget surface{app.hwnd, app.surface.memory_dc, std::max(app.surface.size.width, 1),
+                          std::max(app.surface.size.height, 1), {app.surface_origin.x, app.surface_origin.y}};
+    WindowPlacement placement{app.surface_offset.x, app.surface_offset.y, app.window_size.width, app.window_size.height};
+    Result<void> result = render_island_frame(app.render_target.get(), renderer.resources, surface, placement,
+                                              app.dpi_scale, frame, wings.left, wings.right, rects);
+    app.surface_offset = {placement.offset_x, placement.offset_y};
+    app.window_size = {placement.width, placement.height};
+    // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
+    renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app, dirty) : std::string();
+    return result;
+}
+
+} // namespace orlu

@@ -1,0 +1,194 @@
+// Pointer input: hover, press, drag threshold, wheel and the click action of each target.
+// UI thread only. Each handler borrows the App for its message.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "island/app.h"
+#include "island/hit_test_win.h"
+#include "island/island_actions.h"
+#include "island/island_services.h"
+#include "island/island_timers.h"
+#include "island/island_window.h"
+#include "core/log.h"
+#include "feeds/sounds.h"
+#include "render/island_frame.h"
+
+namespace orlu {
+namespace {
+
+float floating_offset(const App& app) { return app.settings.style == IslandStyle::Floating ? 8.0f : 0.0f; }
+
+bool banner_showing(const App&) {
+    return false; // the notification banner comes with the notification queue
+}
+
+void redraw_when_idle(App& app) {
+    if (!app.animating) redraw(app);
+}
+
+void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(std::move(command)); }
+
+// The click actions the island serves itself (the page modules serve their own targets).
+void click(App& app, const HitTarget& target, float x) {
+    size_t count = app.pages.size();
+    switch (target.tag) {
+    case HitTag::PageDot: go_to_page(app, static_cast<size_t>(target.index)); break;
+    case HitTag::SettingsButton: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); break;
+    case HitTag::PreviousPage: go_to_page(app, app.page + count - 1); break;
+    case HitTag::NextPage: go_to_page(app, app.page + 1); break;
+    case HitTag::MediaPrevious: send_media(app, MediaCommand{MediaCommandKind::Previous}); break;
+    case HitTag::MediaNext: send_media(app, MediaCommand{MediaCommandKind::Next}); break;
+    case HitTag::MediaPlayPause: send_media(app, MediaCommand{MediaCommandKind::TogglePlayPause}); break;
+    case HitTag::SeekBar: {
+        float fraction = std::clamp((x - 146.0f) / 248.0f, 0.0f, 1.0f);
+        MediaCommand seek{MediaCommandKind::Seek};
+        seek.seek_seconds = fraction * app.media.duration;
+        send_media(app, seek);
+        break;
+    }
+    case HitTag::LyricsButton:
+        app.settings.lyrics = !app.settings.lyrics;
+        save_settings(app.settings);
+        app.springs[SPRING_LYRICS_VIEW].target = app.settings.lyrics ? 1.0f : 0.0f;
+        start_frames(app);
+        break;
+    default: break;
+    }
+    redraw(app);
+}
+
+} // namespace
+
+void on_mouse_move(int client_x, int client_y) {
+    with_app([&](App& app) {
+        if (event_log_enabled())
+            write_event_log("move " + std::to_string(client_x) + "," + std::to_string(client_y) + " org=" +
+                            std::to_string(app.surface_offset.x) + "," + std::to_string(app.surface_offset.y) +
+                            " animating=" + (app.animating ? "true" : "false"));
+        if (!app.leave_tracking) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, app.hwnd, 0};
+            TrackMouseEvent(&track);
+            app.leave_tracking = true;
+        }
+        KillTimer(app.hwnd, TIMER_COLLAPSE);
+        app.auto_collapse_at.reset();
+        app.pointer = island_point(app, client_x, client_y);
+        float x = app.pointer.x;
+        float y = app.pointer.y;
+
+        if (app.capture_drag) {
+            // The volume slider comes with the audio endpoint.
+        } else if (app.tucked) {
+            if (!app.untuck_armed) {
+                app.untuck_armed = true;
+                SetTimer(app.hwnd, TIMER_UNTUCK_HOVER, UNTUCK_HOVER_MS, nullptr);
+            }
+            return;
+        } else if (!island_open(app)) {
+            float d = floating_offset(app);
+            if (app.settings.face) {
+                app.springs[SPRING_EYE_X].target = 2.4f * std::clamp((x - 270.0f) / 70.0f, -1.0f, 1.0f);
+                float centre = d > 0 ? 25.0f : 17.0f;
+                app.springs[SPRING_EYE_Y].target = 1.3f * std::clamp((y - centre) / 40.0f, -1.0f, 1.0f);
+            }
+            app.springs[SPRING_HOVER_BOUNCE].target = 1;
+            if (app.settings.open_on != OpenOn::Click && !banner_showing(app) && !app.hover_open_at) {
+                app.hover_open_at = MonoClock::now() + std::chrono::milliseconds(HOVER_INTENT_MS);
+                SetTimer(app.hwnd, TIMER_HOVER_INTENT, HOVER_INTENT_MS, nullptr);
+            }
+        } else {
+            IslandGeometry g = island_outline(app);
+            float band = app.settings.style == IslandStyle::Floating ? 166.0f : 158.0f;
+            bool in_band = g.left <= x && x <= g.right && y >= band;
+            app.springs[SPRING_PAGE_DOTS].target = in_band ? 1.0f : 0.0f;
+            if (event_log_enabled()) write_event_log(std::string("nav target ") + (in_band ? "1" : "0"));
+        }
+        redraw_when_idle(app);
+    });
+}
+
+void on_left_button_down(int client_x, int client_y) {
+    with_app([&](App& app) {
+        PointerState point = island_point(app, client_x, client_y);
+        HitTarget target = island_hit_test(app, point.x, point.y);
+        if (target.tag == HitTag::VolumeSlider) {
+            app.capture_drag = true;
+            SetCapture(app.hwnd);
+            redraw(app);
+        }
+    });
+}
+
+void on_left_button_up(int client_x, int client_y) {
+    with_app([&](App& app) {
+        PointerState point = island_point(app, client_x, client_y);
+        if (app.capture_drag) {
+            app.capture_drag = false;
+            ReleaseCapture();
+            redraw(app);
+            return;
+        }
+        if (app.tucked) {
+            set_tucked(app, false);
+            open_island(app);
+            return;
+        }
+        if (!island_open(app)) {
+            IslandGeometry g = island_outline(app);
+            bool on_island = g.left - g.flare <= point.x && point.x <= g.right + g.flare && point.y <= g.bottom;
+            if (on_island) open_island(app);
+            return;
+        }
+        HitTarget target = island_hit_test(app, point.x, point.y);
+        if (target.is_none()) {
+            end_page_inputs(app, HandBack::Yes);
+            leave_ask_input(app, GiveBackFocus::Yes);
+            return;
+        }
+        if (static_cast<uint8_t>(target.tag) < static_cast<uint8_t>(HitTag::AskInput))
+            leave_ask_input(app, GiveBackFocus::Yes);
+        click(app, target, point.x);
+    });
+}
+
+void on_right_button_up() {
+    with_app([](App& app) { set_tucked(app, !app.tucked); });
+}
+
+void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
+    with_app([&](App& app) {
+        if (!island_open(app) || app.tucked) return;
+        POINT point{screen_x, screen_y};
+        ScreenToClient(window, &point);
+        // The lists that scroll (shelf, clipboard, to-do, calendar months) come with their
+        // pages; everywhere else the wheel turns the page.
+        size_t count = app.pages.size();
+        go_to_page(app, delta < 0 ? app.page + 1 : app.page + count - 1);
+    });
+}
+
+void on_mouse_leave() {
+    with_app([](App& app) {
+        write_event_log("leave");
+        app.leave_tracking = false;
+        app.pointer.inside = false;
+        for (size_t slot : {SPRING_EYE_X, SPRING_EYE_Y, SPRING_HOVER_BOUNCE, SPRING_PAGE_DOTS})
+            app.springs[slot].target = 0;
+        KillTimer(app.hwnd, TIMER_HOVER_INTENT);
+        app.hover_open_at.reset();
+        if (app.tucked) {
+            app.untuck_armed = false;
+            KillTimer(app.hwnd, TIMER_UNTUCK_HOVER);
+            return;
+        }
+        app.auto_collapse_at = MonoClock::now() + std::chrono::milliseconds(COLLAPSE_AFTER_LEAVE_MS);
+        SetTimer(app.hwnd, TIMER_COLLAPSE, COLLAPSE_AFTER_LEAVE_MS, nullptr);
+        redraw_when_idle(app);
+    });
+}
+
+} // namespace orlu

@@ -1,0 +1,42 @@
+// The least forms of the services of island_services.h.
+// UI thread only.
+#include "island/island_services.h"
+
+#include "island/app.h"
+#include "core/log.h"
+
+namespace orlu {
+
+// No session model yet: an event is not applied, so a child that would wait is released.
+bool on_agent_message(HWND, const Json&) {
+    write_event_log("agent event");
+    return false;
+}
+
+// No shelf yet: the paths are noted and dropped.
+void drop_paths_on_shelf(HWND, std::vector<std::string> paths) {
+    write_event_log("shelf paths " + std::to_string(paths.size()));
+}
+
+// No text inputs yet: none is ever open, so nothing takes a character.
+void handle_ask_char(App&, wchar_t) {}
+bool note_input_active() { return false; }
+void handle_note_char(wchar_t) {}
+bool todo_input_active() { return false; }
+void handle_todo_char(wchar_t) {}
+void on_reply_input_char(wchar_t) {}
+void end_page_inputs(App& app, HandBack) {
+    app.typing_note = false;
+    app.typing_reply = false;
+    app.todo_input_open = false;
+}
+
+void start_ocr_capture() { write_event_log("ocr capture"); }
+
+// No HUD painter yet: the request is noted.
+void show_hud(App&, const HudShow& hud) {
+    write_event_log("hud " + std::to_string(static_cast<int>(hud.kind)) + " " + std::to_string(hud.level));
+}
+void tick_hud(App&) {}
+
+} // namespace orlu

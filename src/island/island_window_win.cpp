@@ -1,0 +1,226 @@
+// The island's window procedure: a routing table, one line per message.
+// UI thread only. Every handler borrows the App for the length of its message; a message
+// that finds the App borrowed (inside the tray menu's modal loop) is dropped.
+#include "island/island_window.h"
+
+#include <windowsx.h>
+
+#include "island/app.h"
+#include "island/commands_win.h"
+#include "island/copydata.h"
+#include "island/hit_test_win.h"
+#include "island/island_actions.h"
+#include "island/island_services.h"
+#include "island/island_timers.h"
+#include "island/launch_mode.h"
+#include "island/tray.h"
+
+namespace orlu {
+namespace {
+
+// {8FFEE2C6-2D01-46BE-ADB9-398ADDC5B4FF}
+constexpr GUID MONITOR_BRIGHTNESS = {0x8ffee2c6, 0x2d01, 0x46be, {0xad, 0xb9, 0x39, 0x8a, 0xdd, 0xc5, 0xb4, 0xff}};
+
+void on_destroy() {
+    if (auto app = take_app()) drop_app(std::move(app));
+    PostQuitMessage(0);
+}
+
+// Quit and WM_CLOSE: the window is destroyed only while no handler holds the App, so that
+// WM_DESTROY can take it and drop it whole.
+void on_close(HWND window) {
+    if (app_cell().borrowed()) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return;
+    }
+    DestroyWindow(window);
+}
+
+void on_kill_focus() {
+    with_app([](App& app) {
+        end_page_inputs(app, HandBack::No);
+        leave_ask_input(app, GiveBackFocus::No);
+    });
+}
+
+bool on_set_cursor() {
+    return with_app(
+        [](App& app) {
+            if (!app.pointer.inside || island_hit_test(app, app.pointer.x, app.pointer.y).is_none()) return false;
+            if (HCURSOR hand = LoadCursorW(nullptr, IDC_HAND)) SetCursor(hand);
+            return true;
+        },
+        false);
+}
+
+LRESULT on_mouse_activate() {
+    return with_app(
+        [](App& app) -> LRESULT {
+            bool typing = app.todo_input_open || app.typing_reply || app.typing_note || app.ask_focused;
+            return typing ? MA_ACTIVATE : MA_NOACTIVATE;
+        },
+        static_cast<LRESULT>(MA_NOACTIVATE));
+}
+
+// Only the documented tags and sizes; the message filter is never relaxed for them.
+std::optional<LRESULT> on_copy_data(HWND window, const COPYDATASTRUCT* data) {
+    if (!data) return std::nullopt;
+    CopyDataKind kind = classify_copydata(data->dwData, data->lpData, data->cbData);
+    std::string_view payload(static_cast<const char*>(data->lpData), kind == CopyDataKind::Rejected ? 0 : data->cbData);
+    switch (kind) {
+    case CopyDataKind::Rejected: return std::nullopt;
+    case CopyDataKind::HookEvent:
+        return answer_hook_event(payload, [window](const Json& event) { return on_agent_message(window, event); })
+                   ? TRUE
+                   : FALSE;
+    case CopyDataKind::ShelfPaths: drop_paths_on_shelf(window, split_shelf_paths(payload)); return TRUE;
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> on_char(WPARAM unit) {
+    auto code = static_cast<wchar_t>(unit);
+    bool asked = with_app(
+        [code](App& app) {
+            if (!app.ask_focused) return false;
+            handle_ask_char(app, code);
+            return true;
+        },
+        false);
+    if (asked) return 0;
+    if (note_input_active()) return handle_note_char(code), 0;
+    if (reply_input_active()) return on_reply_input_char(code), 0;
+    if (todo_input_active()) return handle_todo_char(code), 0;
+    return std::nullopt;
+}
+
+void on_timer(HWND window, uintptr_t id) {
+    // A one-shot timer is killed before its handler borrows the App.
+    if (is_one_shot_timer(id)) KillTimer(window, id);
+    switch (id) {
+    case TIMER_TICK: second_tick(); return;
+    case TIMER_COLLAPSE:
+    case TIMER_HOVER_INTENT: on_collapse_timer(); return;
+    case TIMER_UNTUCK_HOVER: on_untuck_hover_timer(); return;
+    case TIMER_FRAME: on_frame_timer(); return;
+    case TIMER_BLINK: blink_face(); return;
+    case TIMER_HUD_HIDE: on_hud_hide_timer(); return;
+    case TIMER_HUD_POLL: on_hud_poll_timer(); return;
+    default: return;
+    }
+}
+
+void on_hotkey(WPARAM id) {
+    switch (id) {
+    case HOTKEY_TOGGLE: on_toggle_hotkey(); return;
+    case HOTKEY_TUCK: on_tuck_hotkey(); return;
+    case HOTKEY_ASK: open_ask_with_focus(); return;
+    case HOTKEY_OCR: start_ocr_capture(); return;
+    default: return;
+    }
+}
+
+void on_power_broadcast(WPARAM event, LPARAM data) {
+    if (event == PBT_APMPOWERSTATUSCHANGE) return on_power_status_change();
+    if (event != PBT_POWERSETTINGCHANGE || data == 0) return;
+    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(data);
+    if (setting->PowerSetting != MONITOR_BRIGHTNESS || setting->DataLength <= 3) return;
+    uint32_t value = 0;
+    std::memcpy(&value, setting->Data, sizeof(value));
+    on_brightness_change(value);
+}
+
+void on_tray_callback(LPARAM event) {
+    UINT mouse = LOWORD(event);
+    if (mouse == WM_LBUTTONUP || mouse == WM_RBUTTONUP) show_tray_menu();
+}
+
+void redraw_when_idle(App& app) {
+    if (!app.animating) redraw(app);
+}
+
+// The private messages; false for an id this window does not serve.
+bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case MSG_TRAY_CALLBACK: on_tray_callback(lparam); return true;
+    case MSG_MEDIA_CHANGED:
+    case MSG_STATUS_CHANGED: with_app(redraw_when_idle); return true;
+    case MSG_OPEN_SETTINGS: on_open_settings(wparam); return true;
+    case MSG_VOLUME_CHANGED: on_volume_changed(wparam, lparam); return true;
+    case MSG_AUDIO_DEVICE_CHANGED: on_audio_device_changed(); return true;
+    case MSG_SETTINGS_PREVIEW: on_settings_preview(wparam); return true;
+    case MSG_DRAG_HOVER: on_drag_hover(wparam); return true;
+    case MSG_FILES_DROPPED: on_files_dropped(); return true;
+    case MSG_SHELF_DRAG_OUT: on_shelf_drag_out(wparam); return true;
+    case MSG_NOTIFICATIONS_CHANGED: with_app(redraw_when_idle); return true; // the banner queue comes with it
+    case MSG_CALENDAR_READY:
+        with_app([](App& app) {
+            if (current_page_kind(app) == PageKind::Calendar) redraw_when_idle(app);
+        });
+        return true;
+    case MSG_ASK_RESULT_READY:
+        with_app([](App& app) {
+            if (island_open(app) && current_page_kind(app) == PageKind::Ask) redraw(app);
+        });
+        return true;
+    case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
+    default: return false;
+    }
+}
+
+// After Explorer restarts, the icon comes back with the same record.
+bool on_registered_message(UINT message) {
+    return with_app(
+        [message](App& app) {
+            if (app.taskbar_created == 0 || app.taskbar_created != message) return false;
+            Shell_NotifyIconW(NIM_ADD, &app.tray_icon);
+            return true;
+        },
+        false);
+}
+
+std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_DESTROY: on_destroy(); return 0;
+    case WM_CLOSE: on_close(window); return 0;
+    case WM_KILLFOCUS: on_kill_focus(); return std::nullopt;
+    case WM_SETCURSOR: return on_set_cursor() ? std::optional<LRESULT>(TRUE) : std::nullopt;
+    case WM_MOUSEACTIVATE: return on_mouse_activate();
+    case WM_COPYDATA: return on_copy_data(window, reinterpret_cast<const COPYDATASTRUCT*>(lparam));
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED: with_app(relayout); return 0;
+    case WM_CHAR: return on_char(wparam);
+    case WM_COMMAND: with_app([wparam](App& app) { run_command(app, LOWORD(wparam)); }); return 0;
+    case WM_TIMER: on_timer(window, wparam); return 0;
+    case WM_MOUSEMOVE: on_mouse_move(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
+    case WM_LBUTTONDOWN: on_left_button_down(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
+    case WM_LBUTTONUP: on_left_button_up(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
+    case WM_RBUTTONUP: on_right_button_up(); return 0;
+    case WM_MOUSEWHEEL:
+        on_mouse_wheel(window, GET_WHEEL_DELTA_WPARAM(wparam), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+        return 0;
+    case WM_MOUSELEAVE: on_mouse_leave(); return 0;
+    case WM_POWERBROADCAST: on_power_broadcast(wparam, lparam); return TRUE;
+    case WM_HOTKEY: on_hotkey(wparam); return 0;
+    case WM_CLIPBOARDUPDATE: on_clipboard_update(); return 0;
+    default: break;
+    }
+    if (message > WM_APP && message <= WM_APP + 49) {
+        if (on_private_message(message, wparam, lparam)) return 0;
+        return std::nullopt;
+    }
+    if (message >= 0xC000 && message <= 0xFFFF && on_registered_message(message)) return 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+LRESULT CALLBACK island_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    std::optional<LRESULT> answer = route(window, message, wparam, lparam);
+    // A collapse that a hold kept back comes round once the message has ended the hold.
+    if (message != WM_DESTROY) with_app([](App& app) { rearm_released_collapse(app); });
+    if (answer) return *answer;
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+} // namespace orlu

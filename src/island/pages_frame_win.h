@@ -1,0 +1,43 @@
+#pragma once
+// The open island's page frame: the clip to the island's body, the fade and drop of the
+// reveal, the slide of a page change, the date line at the top, the current page's body
+// and, last, the page strip with the header arrows.
+// UI thread only, between BeginDraw and EndDraw.
+#include <array>
+#include <functional>
+
+#include "island/hit_test.h"
+#include "island/island_state.h"
+#include "render/draw_win.h"
+#include "render/wing_items.h"
+
+namespace orlu {
+
+// What a page body is drawn with: every y takes the floating offset, every opacity the alpha.
+struct PageBodyFrame {
+    UiLanguage language = UiLanguage::English;
+    float floating_offset = 0;
+    float alpha = 0;
+};
+using PageBody = std::function<void(DrawContext&, const PageBodyFrame&)>;
+// Indexed by the kind field of a page's row in PAGE_TABLE; an empty body draws nothing.
+using PageBodies = std::array<PageBody, PAGE_KIND_COUNT>;
+
+// What the frame reads besides the island's state.
+struct PageFrameSources {
+    WingSources clock; // the local time and the clock's format, for the date line
+    HitContext hits;   // what lies under the pointer, for the hover highlights
+    PageBodies bodies;
+};
+
+// Draws the pages at reveal amount `reveal` (0 < reveal <= 1) inside the island `g`.
+// Moves only the keyed springs of the date line and the hover highlights.
+void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& sources, float reveal,
+                 const IslandGeometry& g);
+
+// The header arrows, the page dots and the icon strip, drawn under the reveal's drop
+// `drop` without the page body's slide.
+void draw_page_strip(DrawContext& ctx, IslandState& state, const HitContext& hits, float reveal,
+                     float floating_offset, float drop);
+
+} // namespace orlu

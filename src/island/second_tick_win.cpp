@@ -1,0 +1,152 @@
+// The one-second tick and the face's blink.
+// UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
+#include <windows.h>
+
+#include "island/app.h"
+#include "island/blink.h"
+#include "island/island_actions.h"
+#include "island/island_services.h"
+#include "island/island_timers.h"
+#include "island/island_window.h"
+#include "island/tick_duties.h"
+#include "feeds/sounds.h"
+#include "tools/data_files.h"
+
+namespace orlu {
+namespace {
+
+bool live_window(intptr_t handle) {
+    return handle == DEMO_ANSWER_WINDOW || IsWindow(reinterpret_cast<HWND>(handle));
+}
+
+// Prompts and reply waits whose child went away without an answer are released, so that
+// the island does not wait for a child that no longer exists.
+bool release_orphaned_waits(App& app) {
+    bool changed = false;
+    for (AgentSession& session : app.sessions) {
+        if (session.prompt && !live_window(session.prompt->answer_window)) {
+            session.prompt.reset();
+            if (session.state == SessionState::NeedsYou) session.state = SessionState::Working;
+            changed = true;
+        }
+        if (session.reply_window && !live_window(*session.reply_window)) {
+            session.reply_window.reset();
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void attention_bounce(App& app) {
+    app.springs[SPRING_HOVER_BOUNCE].velocity += ATTENTION_KICK;
+    start_frames(app);
+}
+
+void serve_day_records(App& app, Instant now) {
+    DayClockInput input;
+    input.today = today_iso_date();
+    input.now = now;
+    input.goal = app.settings.water_goal;
+    input.remind = app.settings.water_remind;
+    input.island_resting = !island_open(app) && !app.tucked;
+    input.water_page_open = island_open(app) && current_page_kind(app) == PageKind::Water;
+    DayClockEffects effects = run_day_clock(app.focus, app.water, app.water_due, input);
+    if (effects.write_focus) (void)write_data_file("focus.txt", focus_file_text(app.focus));
+    if (effects.write_water) (void)write_data_file("water.txt", water_file_text(app.water));
+    if (effects.focus_sound) play_sound(SoundKind::Focus, app.settings);
+    if (effects.water_sound) play_sound(SoundKind::Water, app.settings);
+    if (effects.attention) attention_bounce(app);
+}
+
+bool covers(const RECT& window, const RECT& monitor) {
+    return window.left <= monitor.left && window.top <= monitor.top && window.right >= monitor.right &&
+           window.bottom >= monitor.bottom;
+}
+
+bool full_screen_in_front(const App& app) {
+    HWND front = GetForegroundWindow();
+    // Wine reports the desktop window itself as in front when no window is active.
+    if (!front || front == app.hwnd || front == GetDesktopWindow() || front == GetShellWindow()) return false;
+    wchar_t name[64]{};
+    GetClassNameW(front, name, 64);
+    for (const wchar_t* shell : {L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd", L"Progman", L"WorkerW"})
+        if (wcscmp(name, shell) == 0) return false;
+    HMONITOR monitor = MonitorFromWindow(front, MONITOR_DEFAULTTONULL);
+    if (!monitor || reinterpret_cast<uintptr_t>(monitor) != app.monitor->handle) return false;
+    RECT rect{};
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetWindowRect(front, &rect) || !GetMonitorInfoW(monitor, &info)) return false;
+    return covers(rect, info.rcMonitor);
+}
+
+// False when the tick ends here (the island just hid).
+bool serve_full_screen(App& app) {
+    if (!app.settings.game_mode || !app.monitor) {
+        if (app.suspended) {
+            app.suspended = false;
+            ShowWindow(app.hwnd, SW_SHOWNOACTIVATE);
+        }
+        return true;
+    }
+    bool full = full_screen_in_front(app);
+    if (full && !app.suspended) {
+        app.suspended = true;
+        ShowWindow(app.hwnd, SW_HIDE);
+        schedule_frame_timer(app);
+        return false;
+    }
+    if (!full && app.suspended) {
+        app.suspended = false;
+        ShowWindow(app.hwnd, SW_SHOWNOACTIVATE);
+    }
+    return true;
+}
+
+} // namespace
+
+void second_tick() {
+    with_app([](App& app) {
+        sample_system_stats(app.stats);
+        Instant now = MonoClock::now();
+        // Sessions age out with the session model; their orphaned waits are released here.
+        if (release_orphaned_waits(app)) redraw(app);
+        if (app.tick_count % 5 == 0) app.codex_found = codex_hooks_status().present;
+        rebuild_pages(app);
+        serve_day_records(app, now);
+
+        // The power source itself is the power broadcast's: only the warnings are served here.
+        if (auto percent = battery_warning(app.stats.battery, app.battery_warned)) {
+            HudShow hud{HudKind::Battery, static_cast<float>(*percent) / 100.0f};
+            hud.percent = *percent;
+            show_hud(app, hud);
+        }
+        ++app.tick_count; // the audio endpoint's re-check and volume re-read come with the endpoint
+
+        if (!serve_full_screen(app)) return;
+        if (!app.suspended) {
+            SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            if (!app.animating) redraw(app);
+        }
+    });
+}
+
+void blink_face() {
+    bool served = with_app([](App& app) {
+        bool can_blink = app.settings.face && !app.tucked && !app.suspended &&
+                         app.springs[SPRING_EXPAND].position < 0.2f;
+        BlinkPlan plan = plan_blink(app.blink_rng, can_blink);
+        if (plan.blink_now) {
+            app.blink_started = MonoClock::now();
+            schedule_frame_timer(app);
+        }
+        SetTimer(app.hwnd, TIMER_BLINK, plan.next_delay_ms, nullptr);
+    });
+    // The blink re-arms itself only from here; one that found the App busy comes back.
+    if (!served) {
+        if (auto retry = retry_delay_for_unserved_timer(TIMER_BLINK))
+            with_app([&](App& app) { SetTimer(app.hwnd, TIMER_BLINK, *retry, nullptr); });
+    }
+}
+
+} // namespace orlu

@@ -1,0 +1,102 @@
+#include "island/frame_pacing.h"
+#include "island/island_timers.h"
+
+#include <gtest/gtest.h>
+
+namespace orlu {
+namespace {
+
+Instant at(double seconds) {
+    return Instant{} + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+TEST(FramePacing, StepIsClampedAndTheFirstFrameCountsASixtieth) {
+    struct Case {
+        std::optional<double> last;
+        double now;
+        float step;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1000.0, 1.0f / 60.0f}, // after a pause of any length
+        {10.0, 10.5, 1.0f / 30.0f},          // a frame that took 0.5 s
+        {10.0, 10.001, 1.0f / 240.0f},
+        {10.0, 9.0, 1.0f / 240.0f},          // a clock that reads earlier counts 0, then the clamp
+        {10.0, 10.010, 0.010f},
+    };
+    for (const auto& c : cases) {
+        std::optional<Instant> last;
+        if (c.last) last = at(*c.last);
+        EXPECT_NEAR(frame_step_seconds(last, at(c.now)), c.step, 1e-6f);
+    }
+}
+
+TEST(FramePacing, AnySpringMovingLooksAtFixedAndKeyedSprings) {
+    FixedSprings springs = initial_fixed_springs(LyricsView::Hidden);
+    SpringMap map;
+    EXPECT_FALSE(any_spring_moving(springs, map));
+    spring_target(map, 340, 1, 700, 1); // a new key starts at rest on its target
+    EXPECT_FALSE(any_spring_moving(springs, map));
+    spring_target(map, 340, 0, 700, 1);
+    EXPECT_TRUE(any_spring_moving(springs, map));
+    map.clear();
+    springs[SPRING_EXPAND].target = 1;
+    EXPECT_TRUE(any_spring_moving(springs, map));
+
+    // Stepping opens the island and settles it on its targets.
+    springs[SPRING_OPEN] = {0, 0, 1, 390, 0.78f};
+    springs[SPRING_EXPAND] = {0, 0, 1, 300, 0.75f};
+    int frames = 0;
+    while (any_spring_moving(springs, map) && frames < 600) {
+        advance_springs(springs, map, FIRST_FRAME_STEP);
+        ++frames;
+    }
+    EXPECT_LT(frames, 120);
+    advance_springs(springs, map, FIRST_FRAME_STEP);
+    EXPECT_EQ(springs[SPRING_OPEN].position, 1.0f);
+    EXPECT_EQ(springs[SPRING_EXPAND].position, 1.0f);
+}
+
+TEST(FramePacing, FrameTimerPeriodFollowsTheFirstMatchingRule) {
+    auto with = [](auto change) {
+        FrameTimerInputs inputs;
+        change(inputs);
+        return frame_timer_period_ms(inputs);
+    };
+    EXPECT_EQ(with([](auto&) {}), 0);
+    EXPECT_EQ(with([](auto& i) { i.blink_running = true; }), 15);
+    EXPECT_EQ(with([](auto& i) { i.blink_running = true, i.tucked = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.agent_busy = true, i.suspended = true; }), 0);
+    // Music with "live" off runs no timer while collapsed, 15 ms once open.
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.island_open = true; }), 15);
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.live_setting = true; }), 15);
+    // Open island.
+    EXPECT_EQ(with([](auto& i) { i.island_open = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.water_page = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_page = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_page = true, i.claude_setting = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_busy = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.water_due = true; }), 0);
+    // Collapsed island.
+    EXPECT_EQ(with([](auto& i) { i.agent_busy = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.agent_status_fresh = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.water_due = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.typing_todo = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.water_page = true; }), 0);
+}
+
+TEST(FramePacing, SleepsOutTheFrameOnlyWhenThePacingWaitReturnedAtOnce) {
+    EXPECT_NEAR(pacing_fallback_sleep(0.004, 0.00001), 1.0 / 60.0 - 0.004, 1e-9);
+    EXPECT_EQ(pacing_fallback_sleep(0.004, 0.012), 0.0) << "a real vertical blank paced the frame";
+    EXPECT_EQ(pacing_fallback_sleep(0.030, 0.0), 0.0) << "a slow frame needs no sleep";
+}
+
+TEST(IslandTimers, OnlyOneShotTimersAreArmedAgainWhenUnserved) {
+    for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE})
+        EXPECT_EQ(retry_delay_for_unserved_timer(id), UNSERVED_TIMER_RETRY_MS) << id;
+    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{10}, uintptr_t{0}})
+        EXPECT_FALSE(retry_delay_for_unserved_timer(id).has_value()) << id;
+}
+
+} // namespace
+} // namespace orlu
