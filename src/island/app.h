@@ -20,6 +20,7 @@
 #include "core/result.h"
 #include "core/settings.h"
 #include "core/springs.h"
+#include "render/hit_target.h"
 #include "render/island_frame.h"
 #include "feeds/lyrics.h"
 #include "feeds/media.h"
@@ -125,6 +126,11 @@ struct App : IslandState {
     MonthRequest calendar_month;
     // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
     bool todo_input_open = false;
+
+    // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h).
+    std::vector<HotArea> page_areas;
+    std::vector<SessionDotArea> session_dots;
+    std::vector<HotArea> ask_examples;
 
     // Agents
     bool codex_found = false;

@@ -7,9 +7,11 @@
 namespace orlu {
 
 inline HitTarget island_hit_test(const App& app, float x, float y) {
-    // The pages that lay out their own areas (calendar, shelf, tools, agent prompts) bring
-    // them with their modules; until then they offer none.
+    // The areas the page bodies drew in the last frame (island/page_bodies.h).
     HitContext context;
+    context.page_areas = app.page_areas;
+    context.session_dots = app.session_dots;
+    context.ask_examples = app.ask_examples;
     context.media_duration = static_cast<float>(app.media.duration);
     return hit_test(app, context, x, y);
 }

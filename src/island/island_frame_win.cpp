@@ -7,6 +7,7 @@
 
 #include "island/app.h"
 #include "feeds/sysinfo.h"
+#include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/present_win.h"
 
@@ -194,7 +195,11 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     PageFrameSources pages;
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
+    pages.bodies = page_bodies(app);
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        app.page_areas.clear();
+        app.session_dots.clear();
+        app.ask_examples.clear();
         paint_pages(ctx, app, pages, reveal, g);
     };
 

@@ -13,14 +13,10 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/web_services.h" // EXCHANGE_RATES_BASE, TRANSLATION_BASE
 #include "tools/quick_reply.h"
 
 namespace orlu {
-
-// Answers "/v6/latest/USD" without a key.
-inline constexpr std::string_view EXCHANGE_RATES_BASE = "https://open.er-api.com";
-// The MyMemory translation service.
-inline constexpr std::string_view TRANSLATION_BASE = "https://api.mymemory.translated.net";
 
 inline constexpr int64_t RATES_FRESH_SECONDS = 43200;
 inline constexpr int64_t RATES_RETRY_SECONDS = 60;
