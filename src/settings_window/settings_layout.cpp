@@ -165,7 +165,10 @@ RowGeometry row_geometry(const SettingsRow& row, float width, float top, float h
     float right = g.R - 16 - r - (preview ? 66 : 0);
     bool segmented = std::holds_alternative<ChoiceControl>(row.control) ||
                      std::holds_alternative<ChipsControl>(row.control);
-    if (row.description.empty()) {
+    if (segmented && row.description.empty()) {
+        // The segments fill the row's lower part: a centred title would run into them.
+        g.title = {276, top + 9, right, top + 31};
+    } else if (row.description.empty()) {
         g.title = {276, top, right, top + height};
     } else if (segmented) {
         g.title = {276, top + 9, right, top + 31};

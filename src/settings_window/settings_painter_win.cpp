@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
+#include "render/draw_win.h"
 #include "render/painter_win.h"
 #include "settings_window/settings_agents_win.h"
 #include "settings_window/settings_facts_win.h"
@@ -52,17 +53,55 @@ struct Painter {
         target->DrawRoundedRectangle(D2D1::RoundedRect({q.left, q.top, q.right, q.bottom}, radius, radius), solid(c),
                                      width);
     }
+    void fill_triangle(const D2D1_POINT_2F (&points)[3], const Colour& c) {
+        ComPtr<ID2D1PathGeometry> path;
+        if (FAILED(st.d2d_factory->CreatePathGeometry(path.put())) || !path) return;
+        ComPtr<ID2D1GeometrySink> sink;
+        if (FAILED(path->Open(sink.put())) || !sink) return;
+        sink->BeginFigure(points[0], D2D1_FIGURE_BEGIN_FILLED);
+        sink->AddLines(points + 1, 2);
+        sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+        if (SUCCEEDED(sink->Close())) target->FillGeometry(path.get(), solid(c));
+    }
     void circle(float x, float y, float radius, const Colour& c) {
         target->FillEllipse(D2D1::Ellipse({mx(x), y}, radius, radius), solid(c));
     }
     void text(std::string_view s, size_t slot, const Rect& r, const Colour& c) {
         if (s.empty()) return;
-        IDWriteTextFormat* format = slot == SIZE_MAX ? st.badge_format.get() : formats()[slot].get();
+        if ((slot == 10 || slot == 11) && !st.icon_font) return icon_fallback(s, r, c);
+        // Text in Persian script is drawn with the Persian set, whatever the language.
+        const SettingsFormats& set = persian || has_rtl_script(s) ? st.formats_fa : st.formats_en;
+        IDWriteTextFormat* format = slot == SIZE_MAX ? st.badge_format.get() : set[slot].get();
         if (!format) return;
         std::wstring wide = to_wide(s);
         Rect q = m(r);
         target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, {q.left, q.top, q.right, q.bottom},
                          solid(c), D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    }
+    // Without the icon font (Windows 10, Wine) the few glyphs that carry meaning are drawn
+    // as lines of our own; the page tiles keep their colour alone.
+    void icon_fallback(std::string_view glyph, const Rect& r, const Colour& c) {
+        Rect q = m(r);
+        float cx = (q.left + q.right) / 2, cy = (q.top + q.bottom) / 2;
+        ID2D1SolidColorBrush* b = solid(c);
+        ID2D1StrokeStyle* round = st.stroke_style.get();
+        if (glyph == "\uE8BB") { // close
+            target->DrawLine({cx - 2.5f, cy - 2.5f}, {cx + 2.5f, cy + 2.5f}, b, 1.4f, round);
+            target->DrawLine({cx - 2.5f, cy + 2.5f}, {cx + 2.5f, cy - 2.5f}, b, 1.4f, round);
+        } else if (glyph == "\uE721") { // search
+            target->DrawEllipse(D2D1::Ellipse({cx - 1, cy - 1}, 4.5f, 4.5f), b, 1.5f);
+            target->DrawLine({cx + 2.3f, cy + 2.3f}, {cx + 5.5f, cy + 5.5f}, b, 1.6f, round);
+        } else if (glyph == "\uE706") { // sun
+            target->FillEllipse(D2D1::Ellipse({cx, cy}, 3.5f, 3.5f), b);
+            for (int i = 0; i < 8; ++i) {
+                float a = static_cast<float>(i) * PI / 4;
+                target->DrawLine({cx + 5.5f * std::cos(a), cy + 5.5f * std::sin(a)},
+                                 {cx + 7.5f * std::cos(a), cy + 7.5f * std::sin(a)}, b, 1.3f, round);
+            }
+        } else if (glyph == "\uE708") { // moon: a disc with a bite taken out
+            target->FillEllipse(D2D1::Ellipse({cx, cy}, 6, 6), b);
+            target->FillEllipse(D2D1::Ellipse({cx + 3.5f, cy - 2.5f}, 5, 5), solid(WHITE.with_alpha(0.16f)));
+        }
     }
     float measure(std::string_view s, size_t slot) {
         if (s.empty()) return 0;
@@ -236,9 +275,16 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
             D2D1_POINT_2F points[3] = {{p.mx(x0 + 112), y}, {p.mx(x0 + 174), y + 140}, {p.mx(x0 + 18), y + 140}};
             sink->AddLines(points, 3);
             sink->EndFigure(D2D1_FIGURE_END_CLOSED);
-            if (SUCCEEDED(sink->Close()))
-                if (auto light = p.gradient({{0, WHITE.with_alpha(0.13f * e)}, {1, WHITE.with_alpha(0)}}, 0, y, 0, y + 140))
-                    p.target->FillGeometry(beam.get(), light.get());
+            if (SUCCEEDED(sink->Close())) {
+                // Wine fills a figure with a gradient brush as if it were opaque; the beam's
+                // fade is made of the figure twice, the second time cut to its upper half.
+                p.target->FillGeometry(beam.get(), p.solid(WHITE.with_alpha(0.05f * e)));
+                Rect upper = p.m({x0, y, R, y + 70});
+                p.target->PushAxisAlignedClip({upper.left, upper.top, upper.right, upper.bottom},
+                                              D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+                p.target->FillGeometry(beam.get(), p.solid(WHITE.with_alpha(0.05f * e)));
+                p.target->PopAxisAlignedClip();
+            }
         }
     }
     p.target->PopAxisAlignedClip();
@@ -366,7 +412,14 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
         float h = p.hover(9100 + *row.preview, *g.preview);
         Colour blue = rgb255(10, 132, 255);
         p.fill(*g.preview, blue.with_alpha((0.14f + 0.12f * h) * e), 13);
-        p.text(pick_language_text(p.settings.lang, "\u25B6  Try", "\u25B6  امتحان"), 9, *g.preview, blue.with_alpha(e));
+        // "▶  Try": the triangle is drawn, as the text fonts may lack it.
+        Rect label = *g.preview;
+        label.left += 10;
+        p.text(pick_language_text(p.settings.lang, "Try", "امتحان"), 9, label, blue.with_alpha(e));
+        float tx = g.preview->left + 12, ty = g.cy;
+        float base = p.mx(tx) - (p.persian ? 7.0f : 0.0f); // pointing right in both directions
+        D2D1_POINT_2F triangle[3] = {{base, ty - 4}, {base, ty + 4}, {base + 7, ty}};
+        p.fill_triangle(triangle, blue.with_alpha(e));
     }
     Colour ink = p.role(ThemeRole::Ink);
     std::visit(

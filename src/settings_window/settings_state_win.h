@@ -63,6 +63,7 @@ struct SettingsWindowState {
     bool tracking_leave = false;
     bool search_focused = false;
     bool persian_layout = false; // the language of the last paint
+    bool icon_font = false;      // "Segoe Fluent Icons" is on this machine
     // The outside facts the pages show, each read at most once a second.
     std::shared_ptr<CachedSettingsFacts> facts;
 };

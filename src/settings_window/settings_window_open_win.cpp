@@ -13,6 +13,7 @@
 #include "core/numeric.h"
 #include "island/app.h"
 #include "platform/win_error.h"
+#include "render/draw_win.h"
 #include "settings_window/settings_facts_win.h"
 #include "settings_window/settings_layout.h"
 #include "settings_window/settings_state_win.h"
@@ -65,6 +66,7 @@ Result<void> create_resources(SettingsWindowState& state) {
     state.badge_format = TRY(create_text_format(state.dwrite_factory.get(), "Segoe UI Variable Text", 12, 700, 2, false));
     state.formats_en = TRY(create_settings_text_formats(state.dwrite_factory.get(), false));
     state.formats_fa = TRY(create_settings_text_formats(state.dwrite_factory.get(), true));
+    state.icon_font = family_available(state.dwrite_factory.get(), "Segoe Fluent Icons");
     return Ok{};
 }
 

@@ -230,3 +230,19 @@ TEST(SettingsLayout, ContentUnderTheHeaderCannotBeClicked) {
 
 } // namespace
 } // namespace orlu
+
+namespace orlu {
+namespace {
+
+TEST(SettingsLayout, ChoiceTitlesStayAboveTheirSegments) {
+    // Without a description a centred title would sit on the segments (Language, Clock, Volume).
+    for (std::string description : {"", "described"}) {
+        SettingsRow row{std::nullopt, "Clock", description, ChoiceControl{0, {"Auto", "12-hour", "24-hour"}, 300}};
+        float height = settings_row_height(row);
+        RowGeometry g = row_geometry(row, 840, 200, height);
+        EXPECT_LE(g.title.bottom, choice_track_rect(g.R, 200, height).top) << description;
+    }
+}
+
+} // namespace
+} // namespace orlu
