@@ -9,6 +9,7 @@
 
 #include "core/clock.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "feeds/sounds.h"
@@ -311,6 +312,7 @@ bool on_key_down(HWND window, WPARAM key) {
                 return settings_escape(state);
             },
             EscapeResult::NoWindow);
+        write_event_log("settings escape " + std::to_string(static_cast<int>(result)));
         if (result == EscapeResult::Close) DestroyWindow(window);
         return true;
     }

@@ -70,9 +70,10 @@ shot_window() { # name: the window's part of the screen
 screen_text() { # name geometry filter: white header text is cut out by a threshold
     convert "$shots/$1.png" +repage -crop "${2:-608x100+232+70}" +repage -resize 200% -colorspace Gray $3 \
         "$work/ocr.png" 2>/dev/null
-    OMP_THREAD_LIMIT=1 timeout 20 tesseract "$work/ocr.png" - -l eng --psm 6 2>/dev/null | tr '\n' ' '
+    OMP_THREAD_LIMIT=1 timeout 20 tesseract "$work/ocr.png" - -l eng --psm "${4:-6}" 2>/dev/null | tr '\n' ' '
 }
 reads() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
+title_reads() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
 content_reads() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
 
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
@@ -102,15 +103,18 @@ for i in $(seq 0 14); do
     page "$i"
     name=$(printf 'page-%02d' "$i")
     shot_window "$name"
-    check "page_${i}_shows_its_title" reads "$name" "${titles[$i]}"
+    check "page_${i}_shows_its_title" title_reads "$name" "${titles[$i]}"
 done
 "$WINE" "$DRIVER" open 21 >/dev/null 2>&1; sleep 1.1; shot_window page-21
-check page_past_the_end_opens_about reads page-21 "About"
+check page_past_the_end_opens_about title_reads page-21 "About"
 
 # A click on an option: "Large" on the Appearance page grows the island at once.
 page 1
 before=$(island_height)
-click_at 622 257; sleep 1.2
+for attempt in 1 2 3; do
+    click_at 709 257; sleep 1.2
+    [ "$(setting size)" = large ] && break # a first click can go to the window's activation
+done
 shot_window appearance-large
 check size_option_writes_settings_txt [ "$(setting size)" = large ]
 check island_follows_the_size_at_once [ "$(island_height)" -gt "${before:-9999}" ]
@@ -119,20 +123,23 @@ page 0
 click_at 774 550; sleep 0.6
 check switch_click_writes_settings_txt [ "$(setting game_mode)" = 0 ]
 
-# Search across pages.
+# Search across pages, typed on the keyboard after a click on an empty spot (which only
+# gives the window the keyboard).
 page 0
-"$WINE" "$DRIVER" type notch >/dev/null 2>&1; sleep 1.2
+click_at 500 620; sleep 0.3
+xdotool type --delay 60 notch; sleep 1.2
 shot_window search-notch
 check search_shows_results_header reads search-notch "Results from every section"
 check search_finds_rows_of_another_page content_reads search-notch "Appearance"
 
 # Escape: the search text, then the focus, then the window.
-"$WINE" "$DRIVER" key 27 >/dev/null 2>&1; sleep 0.8
+xdotool key Escape; sleep 0.8
 shot_window escape-1
 check escape_clears_the_search reads escape-1 "Language, startup"
-"$WINE" "$DRIVER" key 27 >/dev/null 2>&1; sleep 0.5
+xdotool key Escape; sleep 0.5
 check escape_unfocuses_before_closing [ "$(count)" = 1 ]
-"$WINE" "$DRIVER" key 27 >/dev/null 2>&1; sleep 0.8
+xdotool key Escape
+for i in $(seq 1 15); do [ "$(count)" = 0 ] && break; sleep 0.2; done
 check third_escape_closes_the_window [ "$(count)" = 0 ]
 
 # A preview button: the System HUD page's Volume row posts its id to the island.
