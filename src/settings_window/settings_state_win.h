@@ -28,6 +28,9 @@ namespace orlu {
 
 inline constexpr wchar_t SETTINGS_WINDOW_CLASS[] = L"OrluSettingsWindow";
 inline constexpr UINT_PTR TIMER_SETTINGS_REFRESH = 1;
+// One frame of a running animation.
+inline constexpr UINT_PTR TIMER_SETTINGS_FRAME = 2;
+inline constexpr UINT SETTINGS_FRAME_MS = 15;
 
 class CachedSettingsFacts;
 

@@ -135,7 +135,10 @@ void on_paint(HWND window) {
         bool more = painted.is_ok() && painted.value();
         bool moving = std::any_of(state.springs.begin(), state.springs.end(),
                                   [](const auto& entry) { return !spring_at_rest(entry.second); });
-        if (moving || more) repaint_settings_window(state);
+        // The next frame comes from a short timer instead of an invalidation at once: an
+        // invalidation would be painted before Wine reads the pointer and the keyboard
+        // again, so a running animation (an agent card's mascot) would starve the input.
+        if (moving || more) SetTimer(state.hwnd, TIMER_SETTINGS_FRAME, SETTINGS_FRAME_MS, nullptr);
         else state.last_paint.reset(); // the animation clock stops
     });
     EndPaint(window, &paint);
@@ -149,9 +152,14 @@ void on_mouse_move(HWND window, LPARAM lparam) {
             TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
             state.tracking_leave = TrackMouseEvent(&track) != FALSE;
         }
+        float x = static_cast<float>(GET_X_LPARAM(lparam)) / state.scale;
+        float y = static_cast<float>(GET_Y_LPARAM(lparam)) / state.scale;
+        // Wine repeats WM_MOUSEMOVE after a paint without a move: repainting for it would
+        // keep the window drawing for as long as the pointer rests on it.
+        if (state.pointer_inside && x == state.pointer_x && y == state.pointer_y) return;
         state.pointer_inside = true;
-        state.pointer_x = static_cast<float>(GET_X_LPARAM(lparam)) / state.scale;
-        state.pointer_y = static_cast<float>(GET_Y_LPARAM(lparam)) / state.scale;
+        state.pointer_x = x;
+        state.pointer_y = y;
         repaint_settings_window(state);
     });
 }
@@ -312,7 +320,6 @@ bool on_key_down(HWND window, WPARAM key) {
                 return settings_escape(state);
             },
             EscapeResult::NoWindow);
-        write_event_log("settings escape " + std::to_string(static_cast<int>(result)));
         if (result == EscapeResult::Close) DestroyWindow(window);
         return true;
     }
@@ -395,7 +402,8 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: on_paint(window); return 0;
     case WM_TIMER:
-        if (wparam == TIMER_SETTINGS_REFRESH) InvalidateRect(window, nullptr, FALSE);
+        if (wparam == TIMER_SETTINGS_FRAME) KillTimer(window, TIMER_SETTINGS_FRAME);
+        if (wparam == TIMER_SETTINGS_REFRESH || wparam == TIMER_SETTINGS_FRAME) InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lparam) == HTCLIENT) {

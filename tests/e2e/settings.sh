@@ -144,6 +144,7 @@ check third_escape_closes_the_window [ "$(count)" = 0 ]
 
 # A preview button: the System HUD page's Volume row posts its id to the island.
 "$WINE" "$DRIVER" open 11 >/dev/null 2>&1; sleep 1.5
+click_at 500 640; sleep 0.4 # an empty spot: the new window takes the pointer
 click_at 697 218; sleep 0.8
 check preview_reaches_the_island grep -q 'preview 0$' "$events"
 
