@@ -53,8 +53,11 @@ TextExtent measure_typed(DrawContext& ctx, std::string_view text, TextStyle styl
     if (SUCCEEDED(layout->GetMetrics(&metrics))) extent.width = metrics.widthIncludingTrailingWhitespace;
     FLOAT x = 0, y = 0;
     DWRITE_HIT_TEST_METRICS hit{};
-    if (SUCCEEDED(layout->HitTestTextPosition(static_cast<UINT32>(wide.size() - 1), TRUE, &x, &y, &hit)))
+    // Wine's DirectWrite has no caret hit test: a left-to-right line then ends at its width.
+    if (SUCCEEDED(layout->HitTestTextPosition(static_cast<UINT32>(wide.size() - 1), TRUE, &x, &y, &hit)) && x > 0)
         extent.caret = x;
+    else
+        extent.caret = metrics.left + extent.width;
     return extent;
 }
 

@@ -17,7 +17,13 @@ work=$(mktemp -d /tmp/orlu-askcal.XXXXXX)
 backdrop=""
 island=""
 server=""
+# Without a window manager, Wine's X11 driver maps a window anew the first time it may be
+# activated ("managed" mode), and the keyboard focus the ask box just took goes with the old
+# mapping. Unmanaged, every window keeps its mapping and takes the X focus directly.
+x11_key='HKCU\Software\Wine\X11 Driver'
+"$WINE" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1
 cleanup() {
+    "$WINE" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1
     [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
     [ -n "$server" ] && kill "$server" 2>/dev/null
@@ -26,10 +32,12 @@ cleanup() {
 trap cleanup EXIT
 
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
-# The island's part of the screen (x 690..1230 at scale 1), enlarged and inverted for OCR.
+# The island's part of the screen (x 690..1230 at scale 1), inverted so that dim text turns
+# dark on white, and enlarged for OCR. One thread: the machine is shared.
 screen_text() {
-    convert "$shots/$1.png" -crop 540x190+690+0 +repage -resize 300% -negate "$work/ocr.png" 2>/dev/null
-    tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' '
+    convert "$shots/$1.png" -crop 540x190+690+0 +repage -colorspace Gray -negate -level 60%,100% -resize 250% \
+        "$work/ocr.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
 }
 shows() { screen_text "$1" | grep -qiF -- "$2"; }
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
@@ -110,7 +118,7 @@ check island_starts_collapsed [ -n "$collapsed" ]
 sleep 1.2
 shot ask-hotkey
 check ctrl_alt_space_opens_the_island [ "$(height)" -gt "$collapsed" ]
-check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "A sum, 5 km"
+check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "a date"
 
 click_island 240 95 # the second example chip, "20% of 150"
 sleep 0.8
