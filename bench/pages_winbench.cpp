@@ -120,6 +120,8 @@ int wmain(int argc, wchar_t** argv) {
         app->page_areas.clear();
         paint_calendar_page(ctx, *app, frame);
     });
+    double empty_ms = time_bodies(target.get(), memory, width, height, count, [](int) {});
+    std::printf("bind, clear and end draw with nothing painted: %.3f ms\n", empty_ms);
     std::printf("ask page body while typing (answer recomputed and drawn, scale %.2f): %.3f ms\n", scale, ask_ms);
     std::printf("ask page body, empty box with the example chips: %.3f ms\n", examples_ms);
     std::printf("calendar page body with a month of data: %.3f ms\n", calendar_ms);

@@ -140,8 +140,6 @@ void draw_answer(DrawContext& ctx, App& app, const AskAnswer::Answer& answer, fl
 }
 
 void draw_examples(DrawContext& ctx, App& app, float a, const HitTarget& hovered) {
-    DirectWriteMeasurer measurer(*ctx.res);
-    app.ask_examples = layout_ask_examples(measurer, app.settings.style == IslandStyle::Floating);
     for (const HotArea& chip : app.ask_examples) {
         float hx = hover(app, chip.target, hovered);
         Rect box{chip.left, chip.top, chip.right, chip.bottom};
@@ -173,6 +171,11 @@ void paint_ask_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
     float f = frame.floating_offset;
     float a = frame.alpha;
     UiLanguage lang = app.settings.lang;
+    // The chips' areas first, so that this frame's hover sees them.
+    if (app.ask_input.empty()) {
+        DirectWriteMeasurer measurer(*ctx.res);
+        app.ask_examples = layout_ask_examples(measurer, app.settings.style == IslandStyle::Floating);
+    }
     HitTarget hovered = app.pointer.inside ? island_hit_test(app, app.pointer.x, app.pointer.y) : HitTarget::none();
 
     draw_page_header(ctx, lang, f, ASK_TITLE.pick(lang), "", AMBER, a);
