@@ -10,7 +10,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
 CLIPBOARD=$ORLU_BUILD/windows/programs/clipboard_probe.exe
-FIXTURE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures/timeir-events-calendar-1404-01.json
+FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures
 shots=$RESULTS/askcal
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/orlu-askcal.XXXXXX)
@@ -45,19 +45,29 @@ point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; 
 # Island units to screen pixels at scale 1: x + 690, y as it is.
 click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
 
-# The calendar service: any month gets the same real-shaped answer, but only with the key.
+# The services: the calendar answers any month with the same real-shaped answer, but only
+# with the key; the exchange rates and the translation answer as the real ones do.
 cat >"$work/server.py" <<'PY'
-import http.server, sys
-body = open(sys.argv[1], "rb").read()
+import http.server, os, sys
+def fixture(name): return open(os.path.join(sys.argv[1], name), "rb").read()
+calendar = fixture("timeir-events-calendar-1404-01.json")
+rates = fixture("open-er-api-latest-USD.json")
+translation = fixture("mymemory-en-fa-200.json")
 log = open(sys.argv[2], "a")
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         log.write(self.path + " key=" + str(self.headers.get("x-api-key")) + "\n"); log.flush()
-        ok = self.path.startswith("/v1/event/fa/events/calendar?") and self.headers.get("x-api-key") == "e2e-key"
-        self.send_response(200 if ok else 401)
+        body, status = b'{"status_code":401}', 401
+        if self.path.startswith("/v1/event/fa/events/calendar?") and self.headers.get("x-api-key") == "e2e-key":
+            body, status = calendar, 200
+        elif self.path == "/v6/latest/USD":
+            body, status = rates, 200
+        elif self.path.startswith("/get?q="):
+            body, status = translation, 200
+        self.send_response(status)
         self.send_header("Content-Type", "application/json")
         self.end_headers()
-        self.wfile.write(body if ok else b'{"status_code":401}')
+        self.wfile.write(body)
     def log_message(self, *args): pass
 server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
 open(sys.argv[3], "w").write(str(server.server_address[1]))
@@ -65,7 +75,7 @@ server.serve_forever()
 PY
 requests=$work/requests.log
 : >"$requests"
-python3 "$work/server.py" "$FIXTURE" "$requests" "$work/port" &
+python3 "$work/server.py" "$FIXTURES" "$requests" "$work/port" &
 server=$!
 for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 port=$(cat "$work/port")
@@ -91,7 +101,8 @@ month_name=${months[$((jm - 1))]}
 cache_file=$work/appdata/Orlu/calendar/$(printf '%d-%02d.json' "$jy" "$jm")
 
 appdata_win=$("$WINE" winepath -w "$work/appdata" 2>/dev/null | tr -d '\r')
-mkdir -p "$work/appdata"
+mkdir -p "$work/appdata/Orlu"
+printf 'ask_translate=1\n' >"$work/appdata/Orlu/settings.txt" # translation is off by default
 start_island() {
     ORLU_WEB_BASE="http://127.0.0.1:$port" ORLU_CALENDAR_KEY=e2e-key \
         "$WINE" "$WITH_ENV" "APPDATA=$appdata_win" -- "$("$WINE" winepath -w "$ORLU" | tr -d '\r')" \
@@ -137,6 +148,27 @@ xdotool key Return
 sleep 0.8
 shot ask-enter
 # The copy itself is checked once the clipboard's bodies are in (clipboard_probe reads it).
+
+# The lookups reached from the page: the rates arrive for a currency question, Enter sends
+# a translation.
+xdotool key ctrl+u
+sleep 0.3
+xdotool type --delay 60 '100 usd to eur'
+sleep 2
+shot ask-currency
+check currency_answer_arrives_with_the_rates shows ask-currency "85.41"
+check rates_were_asked_for grep -q '^/v6/latest/USD ' "$requests"
+xdotool key ctrl+u
+sleep 0.3
+xdotool type --delay 60 'tr hello'
+sleep 0.5
+shot ask-translate-prompt
+check translation_waits_for_enter shows ask-translate-prompt "Press Enter to translate"
+xdotool key Return
+sleep 2
+shot ask-translated
+check enter_sends_the_translation grep -q '^/get?q=hello&langpair=en%7Cfa ' "$requests"
+check translation_answer_shows shows ask-translated "TRANSLATION"
 
 xdotool mousemove 960 700 # off the island, so that nothing holds it open
 sleep 0.3
@@ -199,10 +231,10 @@ PY
 check calendar_draws_holidays_red [ "$(red_pixels "$hx" "$hy")" -gt 3 ]
 check calendar_draws_plain_days_white [ "$(red_pixels "$px" "$py")" -eq 0 ]
 
-before=$(wc -l <"$requests")
+before=$(grep -c '^/v1/event' "$requests")
 stop_island
 start_island
 sleep 4
-check restart_within_7_days_makes_no_request [ "$(wc -l <"$requests")" = "$before" ]
+check restart_within_7_days_makes_no_request [ "$(grep -c '^/v1/event' "$requests")" = "$before" ]
 stop_island
 exit 0
