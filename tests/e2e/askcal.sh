@@ -231,6 +231,19 @@ PY
 check calendar_draws_holidays_red [ "$(red_pixels "$hx" "$hy")" -gt 3 ]
 check calendar_draws_plain_days_white [ "$(red_pixels "$px" "$py")" -eq 0 ]
 
+# The wheel over the grid steps the month; a click on the title comes back to today's.
+next_name=${months[$((jm % 12))]}
+xdotool mousemove 1040 110
+sleep 0.3
+xdotool click 5
+sleep 1.2
+shot calendar-next
+check wheel_over_the_grid_steps_the_month shows calendar-next "$next_name"
+click_island 112 21
+sleep 1.2
+shot calendar-today
+check title_click_comes_back_to_today shows calendar-today "$month_name"
+
 before=$(grep -c '^/v1/event' "$requests")
 stop_island
 start_island
