@@ -48,6 +48,9 @@ std::string icon_summary(const std::vector<uint8_t>& icon) {
 
 } // namespace
 
+// An empty list that the system did give counts as a poll: it sets up the seen set, so a
+// toast that arrives after a start with nothing present is mirrored. Only a failed poll
+// leaves the set as it was.
 std::vector<MirroredNotification> NotificationWatcher::poll() {
     std::vector<MirroredNotification> fresh;
     if (!listener_ || !listener_->refresh()) return fresh;

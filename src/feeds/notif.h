@@ -50,7 +50,8 @@ struct ToastTexts {
 class NotificationListener {
 public:
     virtual ~NotificationListener() = default;
-    // Fetches the current list of toasts; false on failure or an empty list.
+    // Fetches the current list of toasts; false when it could not be had. An empty list
+    // is a list: it tells the watcher that nothing is present.
     virtual bool refresh() = 0;
     virtual size_t count() const = 0;
     // The id of item i of the current list, or none when it cannot be read.

@@ -78,7 +78,7 @@ public:
         auto items = vector_items(list.value().get());
         if (items.is_error()) return false;
         items_ = std::move(items.value());
-        return !items_.empty();
+        return true;
     }
 
     size_t count() const override { return items_.size(); }
@@ -145,7 +145,7 @@ public:
     bool refresh() override {
         auto text = read_text_file(path_from_utf8(path_));
         toasts_ = text ? parse_fake_toasts(*text) : std::vector<FakeToast>{};
-        return !toasts_.empty();
+        return text.has_value();
     }
     size_t count() const override { return toasts_.size(); }
     std::optional<uint32_t> id(size_t index) const override {

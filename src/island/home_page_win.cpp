@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "core/log.h"
 #include "island/hit_test_win.h"
 #include "island/island_window.h"
 #include "island/page_bodies.h"
@@ -148,6 +149,7 @@ bool click_home_tile(App& app, const HitTarget& target) {
         return true;
     }
     case HitTag::WeatherTile:
+        write_event_log("home: weather tile opens settings page " + std::to_string(SETTINGS_HOME_WEATHER_PAGE - 1));
         PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, SETTINGS_HOME_WEATHER_PAGE, 0);
         return true;
     default: return false;

@@ -38,9 +38,14 @@ void paint_banner(DrawContext& ctx, const IslandGeometry& g, const BannerTexts& 
                                D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     } else {
         ctx.target->FillRoundedRectangle(square, ctx.solid(Colour{0.3f, 0.55f, 1.0f, 0.85f * opacity}));
-        if (!texts.initial.empty())
-            draw_island_text(ctx, upper_case(texts.initial), TextStyle::Title,
-                             {g.left + 22, cy - 17, g.left + 56, cy + 17}, WHITE.with_alpha(opacity));
+        if (!texts.initial.empty()) {
+            // Centred in the square: the title style itself starts at its rectangle's edge.
+            std::string initial = upper_case(texts.initial);
+            float width = measure_text_width(*ctx.res, initial, TextStyle::Title);
+            float x = g.left + 39 - width / 2;
+            draw_island_text(ctx, initial, TextStyle::Title, {x, cy - 17, x + width + 2, cy + 17},
+                             WHITE.with_alpha(opacity));
+        }
     }
     bool persian = language == UiLanguage::Persian;
     draw_island_text(ctx, texts.app_name, by_script(texts.app_name, TextStyle::Caption, TextStyle::CaptionFa),

@@ -48,7 +48,7 @@ public:
     bool fail = false;
     std::vector<std::string>* icon_requests;
 
-    bool refresh() override { return !fail && !items->empty(); }
+    bool refresh() override { return !fail; }
     size_t count() const override { return items->size(); }
     std::optional<uint32_t> id(size_t i) const override { return (*items)[i].id; }
     ToastTexts texts(size_t i) override { return (*items)[i].toast; }
@@ -91,6 +91,15 @@ TEST_F(Watcher, ToastsPresentAtStartAreOnlyRecorded) {
     items.push_back({4, toast("Chat", "", {"  "})}); // skipped, but its id is seen
     EXPECT_EQ(titles(watcher->poll()), (std::vector<std::string>{"New one", "Second"})); // system order
     EXPECT_TRUE(watcher->poll().empty());
+}
+
+// Started with nothing present, the first toast that arrives is mirrored (an empty list
+// still sets up the seen set).
+TEST_F(Watcher, TheFirstToastAfterAnEmptyStartIsMirrored) {
+    auto watcher = make(NotificationWatcher::Replay::No);
+    EXPECT_TRUE(watcher->poll().empty());
+    items = {{9, toast("Chat", "", {"Hello"})}};
+    EXPECT_EQ(titles(watcher->poll()), (std::vector<std::string>{"Hello"}));
 }
 
 TEST_F(Watcher, ReplayReportsWhatIsPresent) {
