@@ -61,6 +61,18 @@ void dismiss_banner(IslandState& state, BannerState& banners, Instant now) {
     banners.deadline = now;
 }
 
+MirroredNotification sample_notification(UiLanguage language) {
+    MirroredNotification sample;
+    sample.app_name = "Messages";
+    sample.title = "Sara";
+    // "می‌ای" takes its zero-width non-joiner after the prefix.
+    sample.body = language == UiLanguage::Persian
+                      ? "\u0633\u0627\u0639\u062A \u06F5 \u0628\u0631\u0627\u06CC \u062F\u0645\u0648 "
+                        "\u0645\u06CC\u200C\u0627\u06CC\u061F"
+                      : "Are you coming to the demo at 5?";
+    return sample;
+}
+
 std::optional<std::string> banner_launch_id(const MirroredNotification& banner) {
     if (banner.own || banner.aumid.empty()) return std::nullopt;
     return banner.aumid;

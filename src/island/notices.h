@@ -63,6 +63,9 @@ BannerStep expire_banner(IslandState& state, BannerState& banners, Instant now, 
 // A click (or a right click) on the banner: it starts to leave now.
 void dismiss_banner(IslandState& state, BannerState& banners, Instant now);
 
+// The settings window's notification preview: a sample message from a messaging app.
+MirroredNotification sample_notification(UiLanguage language);
+
 // The app to launch for a click on the banner: its app id, unless the banner is one of the
 // island's own notices or has no id.
 std::optional<std::string> banner_launch_id(const MirroredNotification& banner);

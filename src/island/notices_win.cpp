@@ -93,13 +93,7 @@ void click_banner(App& app) {
 
 void preview_notification(App& app) {
     if (island_open(app)) collapse_island(app);
-    MirroredNotification sample;
-    sample.app_name = "Messages";
-    sample.title = "Sara";
-    sample.body = app.settings.lang == UiLanguage::Persian
-                      ? "\u0633\u0627\u0639\u062A \u06F5 \u0628\u0631\u0627\u06CC \u062F\u0645\u0648 "
-                        "\u0645\u06CC\u200C\u0627\u06CC\u061F"
-                      : "Are you coming to the demo at 5?";
+    MirroredNotification sample = sample_notification(app.settings.lang);
     Instant now = MonoClock::now();
     app.banners.queue.push_back({std::move(sample), now});
     if (app.banners.banner) {

@@ -145,6 +145,15 @@ TEST_F(Banners, MutedAppsSettingsAndQuietStates) {
     EXPECT_EQ(banners.queue.size(), 1u);
 }
 
+TEST(BannerPreview, SampleTextsInBothLanguages) {
+    EXPECT_EQ(sample_notification(UiLanguage::English).body, "Are you coming to the demo at 5?");
+    // Persian, with the zero-width non-joiner of the "می‌" prefix put back.
+    EXPECT_EQ(sample_notification(UiLanguage::Persian).body,
+              "\u0633\u0627\u0639\u062A \u06F5 \u0628\u0631\u0627\u06CC \u062F\u0645\u0648 "
+              "\u0645\u06CC\u200C\u0627\u06CC\u061F");
+    EXPECT_FALSE(sample_notification(UiLanguage::English).own);
+}
+
 TEST(BannerClick, OwnNoticesAndAppsWithoutAnIdLaunchNothing) {
     MirroredNotification n = from("Chat", "x");
     EXPECT_FALSE(banner_launch_id(n));
