@@ -2,7 +2,7 @@
 // UI thread only.
 #include "settings_window/settings_facts_win.h"
 
-#include "core/json.h"
+#include "feeds/notif_apps.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "island/app.h"
@@ -28,22 +28,17 @@ std::optional<std::vector<std::string>> read_ocr_languages() { return std::nullo
 bool read_notification_access() { return false; }
 
 std::vector<NotifyAppFact> read_notify_apps() {
-    // notify-apps.txt: JSON lines {"n": name, "m": muted}, newest first.
-    std::vector<NotifyAppFact> apps;
-    std::optional<std::string> text = read_text_file(data_dir() / "notify-apps.txt");
-    if (!text) return apps;
-    std::string_view rest = *text;
-    while (!rest.empty() && apps.size() < 40) {
-        size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        std::optional<Json> value = parse_json(line);
-        if (!value || !value->is_object()) continue;
-        std::optional<std::string> name = json_string(*value, "n");
-        if (!name) continue;
-        apps.push_back({*name, json_bool(*value, "m").value_or(false)});
-    }
-    return apps;
+    // The App's own list when it can be borrowed, so that row i is the app that command
+    // 760 + i mutes; the file (which the island writes after every change) otherwise.
+    auto facts_of = [](const std::vector<NotifyApp>& apps) {
+        std::vector<NotifyAppFact> facts;
+        for (const NotifyApp& app : apps) facts.push_back({app.name, app.muted});
+        return facts;
+    };
+    std::optional<std::vector<NotifyAppFact>> own = with_app(
+        [&](App& app) { return std::optional<std::vector<NotifyAppFact>>(facts_of(app.notify_apps)); },
+        std::optional<std::vector<NotifyAppFact>>{});
+    return own ? *own : facts_of(load_notify_apps());
 }
 
 WeatherFacts read_weather() {
@@ -53,6 +48,8 @@ WeatherFacts read_weather() {
             if (!app.status) return facts;
             std::lock_guard lock(app.status->mutex);
             facts.note = app.status->value.weather_note;
+            if (const auto& report = app.status->value.weather)
+                facts.report = WeatherReportFact{report->temp_c, report->min_c, report->max_c};
             return facts;
         },
         WeatherFacts{});
