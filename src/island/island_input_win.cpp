@@ -13,6 +13,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/music_actions.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
 #include "render/island_frame.h"
@@ -30,8 +31,6 @@ void redraw_when_idle(App& app) {
     if (!app.animating) redraw(app);
 }
 
-void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(std::move(command)); }
-
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
     size_t count = app.pages.size();
@@ -40,23 +39,7 @@ void click(App& app, const HitTarget& target, float x) {
     case HitTag::SettingsButton: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); break;
     case HitTag::PreviousPage: go_to_page(app, app.page + count - 1); break;
     case HitTag::NextPage: go_to_page(app, app.page + 1); break;
-    case HitTag::MediaPrevious: send_media(app, MediaCommand{MediaCommandKind::Previous}); break;
-    case HitTag::MediaNext: send_media(app, MediaCommand{MediaCommandKind::Next}); break;
-    case HitTag::MediaPlayPause: send_media(app, MediaCommand{MediaCommandKind::TogglePlayPause}); break;
-    case HitTag::SeekBar: {
-        float fraction = std::clamp((x - 146.0f) / 248.0f, 0.0f, 1.0f);
-        MediaCommand seek{MediaCommandKind::Seek};
-        seek.seek_seconds = fraction * app.media.duration;
-        send_media(app, seek);
-        break;
-    }
-    case HitTag::LyricsButton:
-        app.settings.lyrics = !app.settings.lyrics;
-        save_settings(app.settings);
-        app.springs[SPRING_LYRICS_VIEW].target = app.settings.lyrics ? 1.0f : 0.0f;
-        start_frames(app);
-        break;
-    default: break;
+    default: (void)music_click(app, target, x); break;
     }
     redraw(app);
 }
@@ -81,7 +64,7 @@ void on_mouse_move(int client_x, int client_y) {
         float y = app.pointer.y;
 
         if (app.capture_drag) {
-            // The volume slider comes with the audio endpoint.
+            set_volume_from_slider(app, x);
         } else if (app.tucked) {
             if (!app.untuck_armed) {
                 app.untuck_armed = true;
@@ -118,6 +101,7 @@ void on_left_button_down(int client_x, int client_y) {
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
             SetCapture(app.hwnd);
+            set_volume_from_slider(app, point.x);
             redraw(app);
         }
     });
@@ -164,6 +148,8 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
         if (!island_open(app) || app.tucked) return;
         POINT point{screen_x, screen_y};
         ScreenToClient(window, &point);
+        PointerState at = island_point(app, point.x, point.y);
+        if (music_wheel(app, island_hit_test(app, at.x, at.y), delta)) return;
         // The lists that scroll (shelf, clipboard, to-do, calendar months) come with their
         // pages; everywhere else the wheel turns the page.
         size_t count = app.pages.size();

@@ -43,6 +43,12 @@ template <typename TResult> struct IAsyncOperation : IInspectable {
     virtual HRESULT STDMETHODCALLTYPE GetResults(TResult* results) = 0;
 };
 
+// Windows.Foundation.IReference`1: a boxed value (an optional property's value). Each
+// instantiation's IID is declared beside the namespace that uses it, as for IAsyncOperation.
+template <typename T> struct IReference : IInspectable {
+    virtual HRESULT STDMETHODCALLTYPE get_Value(T* value) = 0;
+};
+
 } // namespace orlu::winrt
 
 __CRT_UUID_DECL(orlu::winrt::IAsyncAction, 0x5a648006, 0x843a, 0x4da9, 0x86, 0x5b, 0x9d, 0x26, 0xe5, 0xdf, 0xad, 0x7b)
