@@ -84,7 +84,8 @@ shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 read_screen() { # shot name
     convert "$shots/$1.png" -crop 540x200+690+0 +repage -colorspace Gray -resize 400% -negate -threshold 85% \
         "$work/$1.ocr.png"
-    tesseract "$work/$1.ocr.png" - --psm 11 2>/dev/null
+    # One thread: OpenMP's spinning workers make a loaded machine take minutes.
+    OMP_THREAD_LIMIT=1 tesseract "$work/$1.ocr.png" - --psm 11 2>/dev/null
 }
 # Island units to screen pixels: the 540-unit surface is centred on the 1920-pixel screen.
 click_at() { xdotool mousemove $((690 + $1)) "$2"; sleep 0.3; xdotool click 1; sleep 0.2; xdotool mousemove 960 700; }
