@@ -14,6 +14,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/music_actions.h"
+#include "island/tool_pages.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
 #include "render/island_frame.h"
@@ -39,7 +40,10 @@ void click(App& app, const HitTarget& target, float x) {
     case HitTag::SettingsButton: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); break;
     case HitTag::PreviousPage: go_to_page(app, app.page + count - 1); break;
     case HitTag::NextPage: go_to_page(app, app.page + 1); break;
-    default: (void)music_click(app, target, x); break;
+    default:
+        if (!music_click(app, target, x) && !handle_calendar_click(app, target.tag, target.index))
+            (void)handle_ask_click(app, target.tag, target.index);
+        break;
     }
     redraw(app);
 }
@@ -150,8 +154,14 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
         ScreenToClient(window, &point);
         PointerState at = island_point(app, point.x, point.y);
         if (music_wheel(app, island_hit_test(app, at.x, at.y), delta)) return;
-        // The lists that scroll (shelf, clipboard, to-do, calendar months) come with their
-        // pages; everywhere else the wheel turns the page.
+        float d = floating_offset(app);
+        if (current_page_kind(app) == PageKind::Calendar && at.x > 266 && at.y > 34 + d) {
+            step_calendar_month(app, delta < 0 ? 1 : -1);
+            redraw(app);
+            return;
+        }
+        // The lists that scroll (shelf, clipboard, to-do) come with their pages; everywhere
+        // else the wheel turns the page.
         size_t count = app.pages.size();
         go_to_page(app, delta < 0 ? app.page + 1 : app.page + count - 1);
     });
