@@ -99,7 +99,8 @@ void on_audio_device_change(App& app) {
     bind_default_endpoint(app.audio);
     refresh_volume_state(app);
     if (auto name = default_device_name(app.audio); name && !name->empty()) {
-        HudShow hud{HudKind::Device, 0};
+        HudShow hud;
+        hud.kind = HudKind::Device;
         hud.text = *name;
         show_hud(app, hud);
     }

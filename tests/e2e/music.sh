@@ -110,9 +110,11 @@ none_files=$(grep -l '^#none' "$lyrics_dir"/*.lrc 2>/dev/null | wc -l)
 check not_found_is_cached_as_none [ "$none_files" -eq 1 ]
 check not_found_asked_get_then_search bash -c "grep -q '^/api/get?track_name=Unknown%20Song' '$requests' && grep -q '^/api/search?track_name=Unknown%20Song' '$requests'"
 stop_island
-asked=$(wc -l <"$requests")
+# Other services may be asked through the same seam; only the lyrics paths count here.
+lyrics_asked() { grep -c '^/api/' "$requests"; }
+asked=$(lyrics_asked)
 start_island "Unknown Song|Nobody|100"
-check cached_not_found_asks_nothing_on_the_next_start [ "$(wc -l <"$requests")" -eq "$asked" ]
+check cached_not_found_asks_nothing_on_the_next_start [ "$(lyrics_asked)" -eq "$asked" ]
 click_at 108 140 # the lyrics view off again (the setting is saved)
 sleep 1
 stop_island
