@@ -30,7 +30,11 @@ using PropertiesOperation = IAsyncOperation<IMediaProperties*>;
 using PropertiesCompletedHandler = AsyncOperationCompletedHandler<IMediaProperties*>;
 using BoolOperation = IAsyncOperation<boolean>;
 using BoolCompletedHandler = AsyncOperationCompletedHandler<boolean>;
-using BoolReference = IReference<boolean>;
+// IReference<Boolean>: declared on its own, since boolean and BYTE are one C++ type and
+// IReference<UInt8> has an IID of its own.
+struct BoolReference : IInspectable {
+    virtual HRESULT STDMETHODCALLTYPE get_Value(boolean* value) = 0;
+};
 
 // GlobalSystemMediaTransportControlsSessionPlaybackStatus
 enum class PlaybackStatus : int32_t { Closed = 0, Opened = 1, Changing = 2, Stopped = 3, Playing = 4, Paused = 5 };
