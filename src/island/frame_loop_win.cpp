@@ -7,6 +7,7 @@
 
 #include "island/frame_pacing.h"
 #include "island/island_actions.h"
+#include "island/island_services.h"
 #include "island/island_timers.h"
 #include "core/log.h"
 #include "render/island_frame.h"
@@ -36,8 +37,12 @@ void frame_step(App& app) {
     app.last_frame = now;
     advance_springs(app.springs, app.spring_map, step);
     check_deadlines(app);
+    tick_hud(app);
 
-    if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) app.hud_poll_frames = 0;
+    if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) {
+        app.hud_poll_frames = 0;
+        poll_keyboard_hud(app);
+    }
 
     Instant render_started = MonoClock::now();
     if (!app.suspended) {
@@ -114,8 +119,13 @@ void on_frame_timer() {
     with_app([](App& app) {
         if (app.animating) return; // the loop draws
         if (!app.suspended) {
+            Instant render_started = MonoClock::now();
             (void)render_frame(app);
             schedule_frame_timer(app);
+            // A timer frame advances no spring: its step is logged as 0.
+            if (frame_log_enabled())
+                write_frame_log(0.0, seconds_between(render_started, MonoClock::now()) * 1000.0,
+                                app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
         }
         if (any_spring_moving(app)) start_frames(app);
     });
