@@ -43,6 +43,10 @@ void frame_step(App& app) {
         app.hud_poll_frames = 0;
         poll_keyboard_hud(app);
     }
+    // The run's last frame draws the springs on their targets: a spring that came to rest
+    // a hair off its target (a HUD that has faded) would otherwise leave the window a
+    // pixel wider than the island until something moves again.
+    if (!any_spring_moving(app)) advance_springs(app.springs, app.spring_map, 0);
 
     Instant render_started = MonoClock::now();
     if (!app.suspended) {

@@ -11,8 +11,8 @@ check() { # name, condition...
 # island_text NAME [LANG] [X Y W H]
 # Prints the text Tesseract reads on the island: a screenshot of the island window's
 # rectangle (or of the part X Y W H of it, in window pixels), grey, inverted to dark text
-# on light, scaled up four times. LANG is Tesseract's (eng, fas, eng+fas; default eng).
-# The picture read is kept as $RESULTS/ocr/NAME.png.
+# on light, scaled up four times and cut to black and white. LANG is Tesseract's (eng, fas,
+# eng+fas; default eng). The picture read is kept as $RESULTS/ocr/NAME.png.
 island_text() {
     local name=$1 lang=${2:-eng}
     local rect
@@ -25,7 +25,7 @@ island_text() {
     mkdir -p "$RESULTS/ocr"
     local picture=$RESULTS/ocr/$name.png
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$picture.raw.png" 2>/dev/null || return 1
-    convert "$picture.raw.png" -colorspace Gray -negate -resize 400% -level 10%,90% "$picture" 2>/dev/null
+    convert "$picture.raw.png" -colorspace Gray -negate -resize 400% -threshold 75% "$picture" 2>/dev/null
     rm -f "$picture.raw.png"
     tesseract "$picture" stdout -l "$lang" --psm 6 2>/dev/null
 }

@@ -52,10 +52,12 @@ text=$(island_text caps-shown eng)
 echo "caps HUD reads: $text"
 check caps_hud_logged logged "hud Caps(true): allowed=true opened=false tucked=false hidden=false"
 check caps_hud_widens_the_island [ "$shown" != "$collapsed" ]
-check caps_hud_reads_caps_lock_on grep -q "Caps Lock.*ON" <<<"$text"
+check caps_hud_reads_caps_lock_on grep -qi "caps *lock.*on" <<<"$text"
 sleep 2.5
 shot caps-faded
-check caps_hud_fades_after_its_deadline [ "$(size)" = "$collapsed" ]
+faded=$(size)
+echo "island: $collapsed collapsed, $shown with the HUD, $faded after it"
+check caps_hud_fades_after_its_deadline [ "$faded" = "$collapsed" ]
 
 # Open the island, then ask for a HUD: it is dropped, and not shown once the island closes.
 "$WINE" "$PROBE" hotkey 1
@@ -72,7 +74,9 @@ check hud_asked_while_open_never_shows [ "$(size)" = "$collapsed" ]
 "$WINE" "$PROBE" preview 0
 sleep 0.7
 shot preview-volume
-text=$(island_text preview-volume eng)
+# The number alone, at the right end of the pill (the bar beside it reads as letters).
+width=${shown%x*}
+text=$(island_text preview-volume eng $((width - 78)) 0 52 40)
 echo "volume preview reads: $text"
 check volume_preview_shows_62 grep -q "62" <<<"$text"
 check volume_preview_logged logged "hud Volume { muted: false }: allowed=true"
