@@ -124,11 +124,12 @@ void on_frame_timer() {
         if (app.animating) return; // the loop draws
         if (!app.suspended) {
             Instant render_started = MonoClock::now();
+            int period = app.frame_timer_period;
             (void)render_frame(app);
             schedule_frame_timer(app);
-            // A timer frame advances no spring: its step is logged as 0.
+            // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
             if (frame_log_enabled())
-                write_frame_log(0.0, seconds_between(render_started, MonoClock::now()) * 1000.0,
+                write_frame_log(period, seconds_between(render_started, MonoClock::now()) * 1000.0,
                                 app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
         }
         if (any_spring_moving(app)) start_frames(app);

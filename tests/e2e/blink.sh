@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The face keeps blinking after the tray menu: a blink that comes due while the menu's
-# modal loop holds the island is retried, not lost. Blink frames are the frame log's
-# timer-driven lines (step 0.00); the collapsed island with nothing else moving draws only
-# those. Prints PASS/FAIL per check.
+# modal loop holds the island is retried, not lost. The collapsed island with nothing else
+# moving draws only the blinks' frames, so the frame log's lines count them. Prints
+# PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
@@ -15,16 +15,18 @@ cleanup() {
 trap cleanup EXIT
 
 frames=$work/frames.log
-blink_frames() { grep -c '^0\.00 ' "$frames" 2>/dev/null || true; }
+blink_frames() { wc -l <"$frames" 2>/dev/null || echo 0; }
 
 export ORLU_FRAMELOG="Z:$frames"
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
 for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
 xdotool mousemove 700 600
-sleep 8 # the first blink comes 1.8 s after start, the next within 6.8 s
+sleep 3 # start-up's frames are done
+started=$(blink_frames)
+sleep 7 # a blink comes at most 6.8 s after the last
 before=$(blink_frames)
-check face_blinks_at_rest [ "${before:-0}" -gt 0 ]
+check face_blinks_at_rest [ "${before:-0}" -gt "${started:-0}" ]
 
 # The tray menu's modal loop holds the island for longer than the longest blink pause.
 "$WINE" "$DRIVER" tray >"$work/tray.txt"
