@@ -14,6 +14,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/notices_win.h"
 #include "core/log.h"
 #include "settings_window/settings_window_open.h"
 #include "island/tick_duties.h"
@@ -102,7 +103,11 @@ void on_settings_preview(WPARAM id) {
             show_hud(app, *hud);
             return;
         }
-        // The banner and agent-demo previews come with their painters.
+        if (id == 16) {
+            preview_notification(app);
+            return;
+        }
+        // The agent-demo previews come with their painters.
         write_event_log("preview " + std::to_string(id));
     });
 }
