@@ -145,8 +145,10 @@ check third_escape_closes_the_window [ "$(count)" = 0 ]
 # A preview button: the System HUD page's Volume row posts its id to the island.
 "$WINE" "$DRIVER" open 11 >/dev/null 2>&1; sleep 1.5
 click_at 500 640; sleep 0.4 # an empty spot: the new window takes the pointer
+huds() { grep -ac 'hud Volume { muted: false }: allowed=true' "$events"; }
+volume_huds=$(huds)
 click_at 697 218; sleep 0.8
-check preview_reaches_the_island grep -q 'preview 0$' "$events"
+check preview_shows_the_volume_hud [ "$(huds)" -gt "$volume_huds" ]
 
 # The Claude Code page: Connect installs the hooks, Disconnect takes them out again.
 page 5
