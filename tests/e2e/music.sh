@@ -156,11 +156,18 @@ sleep 0.5
 # The volume HUD on the collapsed island: a posted MSG_VOLUME_CHANGED (WM_APP + 20).
 "$WINE" "$PROBE" hotkey 1 # collapse
 sleep 1.2
+shot volume-hud-before
 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
-sleep 0.4
+sleep 0.6
 shot volume-hud
-check volume_change_shows_the_volume_hud grep -q "hud 0 " "$events"
-sleep 2.5
+check volume_change_asks_for_the_muted_volume_hud grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
+sleep 2.5 # past the HUD's deadline (1.73 s) and its fade
 shot volume-hud-gone
+# The island's band of the screen: the HUD changes it, and its end puts it back.
+band() { convert "$shots/$1.png" -crop 540x120+690+0 +repage "$work/$1.band.png"; }
+differs() { ! compare -metric AE "$work/$1.band.png" "$work/$2.band.png" null: 2>/dev/null; }
+band volume-hud-before; band volume-hud; band volume-hud-gone
+check volume_hud_is_drawn_on_the_collapsed_island differs volume-hud-before volume-hud
+check volume_hud_fades_after_its_deadline bash -c "[ \"\$(compare -metric AE '$work/volume-hud-before.band.png' '$work/volume-hud-gone.band.png' null: 2>&1)\" -lt 400 ]"
 stop_island
 exit 0
