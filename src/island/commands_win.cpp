@@ -1,6 +1,7 @@
 // UI thread only.
 #include "island/commands_win.h"
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "island/commands.h"
 #include "island/island_actions.h"
@@ -43,6 +44,7 @@ void follow_settings_change(App& app, const DecodedCommand& command) {
     case CommandGroup::SoundPack:
     case CommandGroup::SoundVolume: preview_sound_pack(app.settings); break;
     case CommandGroup::PageToggle: rebuild_pages(app); break;
+    case CommandGroup::ClaudeWarn: forget_limit_warnings(app); break;
     default: break;
     }
 }
@@ -87,8 +89,10 @@ void run_island_command(App& app, Command command) {
     case Command::OpenNotificationAccess:
         ShellExecuteW(nullptr, L"open", L"ms-settings:privacy-notifications", nullptr, nullptr, SW_SHOWNORMAL);
         return;
-    // The agents' integration, the clipboard history and the shelf come with their
-    // subsystems; until then these commands change nothing.
+    case Command::ToggleClaudeHooks: toggle_agent_hooks(app, AgentIntegration::ClaudeCode); return;
+    case Command::ToggleCodexHooks: toggle_agent_hooks(app, AgentIntegration::Codex); return;
+    // The clipboard history and the shelf come with their subsystems; until then these
+    // commands change nothing.
     default: return;
     }
 }

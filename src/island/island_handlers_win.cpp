@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -100,8 +101,9 @@ void on_settings_preview(WPARAM id) {
                                 SOUND_VOLUME_FACTORS[static_cast<size_t>(app.settings.sound_volume)]);
             return;
         }
-        // The HUD, banner and agent-demo previews come with their painters.
         write_event_log("preview " + std::to_string(id));
+        // The HUD and banner previews come with their painters.
+        if (is_agent_preview(static_cast<uint32_t>(id))) play_demo_step(app, static_cast<uint32_t>(id));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "island/hit_test_win.h"
 #include "island/island_actions.h"
@@ -34,6 +35,7 @@ void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(
 
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
+    if (handle_agent_click(app, target)) return;
     size_t count = app.pages.size();
     switch (target.tag) {
     case HitTag::PageDot: go_to_page(app, static_cast<size_t>(target.index)); break;
@@ -151,6 +153,7 @@ void on_left_button_up(int client_x, int client_y) {
         }
         if (static_cast<uint8_t>(target.tag) < static_cast<uint8_t>(HitTag::AskInput))
             leave_ask_input(app, GiveBackFocus::Yes);
+        if (target.tag != HitTag::ReplyBox) leave_reply_input(app, ReplySubmit::No, true);
         click(app, target, point.x);
     });
 }
