@@ -395,6 +395,19 @@ std::string reply_shown_text(std::string_view text, TextStyle style, const TextM
     return "…" + std::string(best);
 }
 
+AgentKind usage_ring_agent(const std::optional<AgentSession>& shown, AgentKind page_agent) {
+    return shown ? shown->agent : page_agent;
+}
+
+bool append_to_reply(std::string& reply, std::string_view addition, std::string_view token) {
+    Json answer = Json::object();
+    answer["reply"] = reply + std::string(addition);
+    answer["tk"] = token.empty() ? std::string(32, '0') : std::string(token); // room for a token
+    if (dump_compact(answer).size() > ANSWER_BYTES_LIMIT) return false;
+    reply += addition;
+    return true;
+}
+
 std::vector<std::string_view> agent_page_persian_texts() {
     std::vector<std::string_view> texts;
     for (const TextPair& pair : STATE_LABELS) texts.push_back(pair.fa);

@@ -120,6 +120,15 @@ std::string ring_percent(float used);
 // than 202 once it is wider than 212.
 std::string reply_shown_text(std::string_view text, TextStyle style, const TextMeasurer& measure);
 
+// The agent whose five-hour window the usage ring shows: the shown session's, else the
+// page's own (a Codex page without a Codex session shows Codex's use, not Claude's).
+AgentKind usage_ring_agent(const std::optional<AgentSession>& shown, AgentKind page_agent);
+
+// Appends to the reply box's text unless the reply would no longer fit the answer the child
+// accepts ({"reply":…,"tk":…} within 65,535 bytes of JSON); false when refused, the text kept.
+inline constexpr size_t ANSWER_BYTES_LIMIT = 65535;
+bool append_to_reply(std::string& reply, std::string_view addition, std::string_view token);
+
 // Every Persian text of the agent pages, for the test that lists the corrected ones.
 std::vector<std::string_view> agent_page_persian_texts();
 

@@ -64,7 +64,4 @@ void paint_agent_page(DrawContext& ctx, App& app, const PageBodyFrame& frame, Ag
 // process that runs this same executable.
 bool answer_window_trusted(intptr_t window);
 
-// The largest reply the child takes: {"reply":…,"tk":…} within 65,535 bytes of JSON.
-bool reply_fits(std::string_view text, std::string_view token);
-
 } // namespace orlu

@@ -26,7 +26,6 @@ namespace orlu {
 namespace {
 
 constexpr size_t REPLY_TYPING_LIMIT = 4000; // characters
-constexpr size_t ANSWER_BYTES_LIMIT = 65535;
 constexpr UINT ANSWER_TIMEOUT_MS = 800;
 constexpr uint32_t COLLAPSE_AFTER_ANSWER_MS = 900;
 constexpr float ATTENTION_KICK = 9;
@@ -177,14 +176,12 @@ void become_working(AgentSession& session, Instant now) {
 // ---- the reply box ----
 
 void append_reply(App& app, std::string_view text) {
-    std::string candidate = app.reply_text + std::string(text);
     std::string token;
     if (auto id = shown_id(app))
         if (AgentSession* session = find_session(app, *id); session && session->reply_window)
             token = session->reply_window->token;
     // Refused now rather than lost later: the child would drop an oversize answer.
-    if (!reply_fits(candidate, token)) return;
-    app.reply_text = std::move(candidate);
+    (void)append_to_reply(app.reply_text, text, token);
 }
 
 void on_reply_char(App& app, wchar_t unit) {
@@ -295,13 +292,6 @@ bool answer_window_trusted(intptr_t handle) {
     return window_runs_this_executable(window);
 }
 
-bool reply_fits(std::string_view text, std::string_view token) {
-    Json reply = Json::object();
-    reply["reply"] = std::string(text);
-    reply["tk"] = std::string(token.empty() ? std::string(32, '0') : std::string(token));
-    return dump_compact(reply).size() <= ANSWER_BYTES_LIMIT;
-}
-
 AgentView agent_view(const App& app) {
     AgentView view;
     view.sessions = &app.sessions;
@@ -383,6 +373,7 @@ void answer_question(App& app, const std::string& session_id, std::string answer
 void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus) {
     if (!app.typing_reply) return;
     app.typing_reply = false;
+    write_event_log(submit == ReplySubmit::Yes ? "reply box left, sending" : "reply box left");
     auto shown = shown_session(agent_view(app));
     bool waiting = shown && shown->reply_window && !shown->pending && shown->state == SessionState::Done;
     if (submit == ReplySubmit::Yes && !trim(app.reply_text).empty() && waiting) {
@@ -436,6 +427,7 @@ bool handle_agent_click(App& app, const HitTarget& target) {
     case HitTag::ReplyBox:
         if (!app.typing_reply) {
             app.typing_reply = true;
+            write_event_log("reply box focused");
             take_keyboard_focus(app);
         }
         break;

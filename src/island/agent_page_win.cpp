@@ -103,7 +103,7 @@ void paint_buddy(PageDraw& d, const std::optional<AgentSession>& shown) {
 
 void paint_usage_ring(PageDraw& d, const std::optional<AgentSession>& shown, float alpha) {
     // The shown session's agent; without one, the page's own (never the other agent's).
-    AgentKind agent = shown ? shown->agent : d.agent;
+    AgentKind agent = usage_ring_agent(shown, d.agent);
     const auto& window = d.app.usage_limits[static_cast<size_t>(agent)].five;
     if (!window) return;
     float u = ring_used(*window, current_clock().unix_seconds());

@@ -275,6 +275,22 @@ TEST(ReplyBox, LongTextShowsItsTail) {
     EXPECT_EQ(reply_shown_text("short", TextStyle::Caption, measure), "short");
 }
 
+TEST(UsageRing, CodexPageWithoutSessionShowsCodexUse) {
+    EXPECT_EQ(usage_ring_agent(std::nullopt, AgentKind::Codex), AgentKind::Codex);
+    EXPECT_EQ(usage_ring_agent(std::nullopt, AgentKind::Claude), AgentKind::Claude);
+    EXPECT_EQ(usage_ring_agent(session("a", SessionState::Working, T0, AgentKind::Claude), AgentKind::Codex),
+              AgentKind::Claude);
+}
+
+TEST(ReplyBox, AReplyTheChildWouldDropIsRefusedWhenPasted) {
+    std::string reply = "first ";
+    EXPECT_TRUE(append_to_reply(reply, std::string(60000, 'a'), "00112233445566778899aabbccddeeff"));
+    // JSON escapes count: 3,000 quotes take 6,000 bytes and no longer fit.
+    EXPECT_FALSE(append_to_reply(reply, std::string(3000, '"'), "00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(reply.size(), 60006u); // nothing lost, nothing added
+    EXPECT_TRUE(append_to_reply(reply, "!", ""));
+}
+
 TEST(Questions, ChosenLabelsAndAnswers) {
     Question q{"Which?", "", {"A", "B", "C"}, true};
     EXPECT_EQ(chosen_option_labels({0, 2, 9}, q), (std::vector<std::string>{"A", "C"}));
