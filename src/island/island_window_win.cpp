@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "island/app.h"
+#include "core/log.h"
 #include "island/commands_win.h"
 #include "island/copydata.h"
 #include "island/hit_test_win.h"
@@ -14,6 +15,7 @@
 #include "island/island_timers.h"
 #include "island/launch_mode.h"
 #include "island/tray.h"
+#include "platform/message_memory_win.h"
 
 namespace orlu {
 namespace {
@@ -36,7 +38,17 @@ void on_close(HWND window) {
     DestroyWindow(window);
 }
 
-void on_kill_focus() {
+void on_kill_focus(HWND to) {
+    if (event_log_enabled()) {
+        wchar_t name[64] = L"";
+        if (to) GetClassNameW(to, name, 64);
+        HWND fg = GetForegroundWindow();
+        wchar_t fgname[64] = L"";
+        if (fg) GetClassNameW(fg, fgname, 64);
+        char buf[300];
+        snprintf(buf, sizeof buf, "kill focus to %p %ls fg %p %ls", (void*)to, name, (void*)fg, fgname);
+        write_event_log(buf);
+    }
     with_app([](App& app) {
         end_page_inputs(app, HandBack::No);
         leave_ask_input(app, GiveBackFocus::No);
@@ -120,13 +132,15 @@ void on_hotkey(WPARAM id) {
     }
 }
 
+// Any program can post or send this message with any lParam: the setting is read only from
+// a sent message, through reads that cannot fault.
 void on_power_broadcast(WPARAM event, LPARAM data) {
     if (event == PBT_APMPOWERSTATUSCHANGE) return on_power_status_change();
-    if (event != PBT_POWERSETTINGCHANGE || data == 0) return;
-    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(data);
-    if (setting->PowerSetting != MONITOR_BRIGHTNESS || setting->DataLength <= 3) return;
+    if (event != PBT_POWERSETTINGCHANGE) return;
+    auto setting = read_power_setting(data);
+    if (!setting || setting->setting != MONITOR_BRIGHTNESS || setting->data.size() <= 3) return;
     uint32_t value = 0;
-    std::memcpy(&value, setting->Data, sizeof(value));
+    std::memcpy(&value, setting->data.data(), sizeof(value));
     on_brightness_change(value);
 }
 
@@ -183,7 +197,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     switch (message) {
     case WM_DESTROY: on_destroy(); return 0;
     case WM_CLOSE: on_close(window); return 0;
-    case WM_KILLFOCUS: on_kill_focus(); return std::nullopt;
+    case WM_KILLFOCUS: on_kill_focus(reinterpret_cast<HWND>(wparam)); return std::nullopt;
     case WM_SETCURSOR: return on_set_cursor() ? std::optional<LRESULT>(TRUE) : std::nullopt;
     case WM_MOUSEACTIVATE: return on_mouse_activate();
     case WM_COPYDATA: return on_copy_data(window, reinterpret_cast<const COPYDATASTRUCT*>(lparam));
