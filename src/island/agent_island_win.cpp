@@ -20,6 +20,7 @@
 #include "island/island_timers.h"
 #include "island/tray.h"
 #include "platform/clipboard_win.h"
+#include "platform/own_program_win.h"
 #include "platform/win_strings.h"
 
 namespace orlu {
@@ -32,41 +33,6 @@ constexpr float ATTENTION_KICK = 9;
 constexpr TextPair HOOKS_FAILED{"Couldn't change Claude Code settings", "تنظیمات Claude Code تغییر نکرد"};
 
 // ---- trust and sending ----
-
-std::optional<std::wstring> image_path_of_process(DWORD process_id) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
-    if (!process) return std::nullopt;
-    std::wstring path(32768, L'\0');
-    DWORD length = static_cast<DWORD>(path.size());
-    BOOL ok = QueryFullProcessImageNameW(process, 0, path.data(), &length);
-    CloseHandle(process);
-    if (!ok) return std::nullopt;
-    path.resize(length);
-    return path;
-}
-
-std::optional<std::wstring> own_image_path() {
-    std::wstring path(32768, L'\0');
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return std::nullopt;
-    path.resize(length);
-    return path;
-}
-
-bool same_path(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-// The process behind a window runs this executable.
-bool window_runs_this_executable(HWND window) {
-    DWORD process_id = 0;
-    if (!GetWindowThreadProcessId(window, &process_id) || process_id == 0) return false;
-    if (process_id == GetCurrentProcessId()) return true;
-    auto theirs = image_path_of_process(process_id);
-    auto ours = own_image_path();
-    return theirs && ours && same_path(*theirs, *ours);
-}
 
 // Sends one answer (none: the empty release) to a waiting child, after checking its window.
 void send_to_child(const App& app, const WaitingChild& child, const Json* answer) {
@@ -289,7 +255,7 @@ bool answer_window_trusted(intptr_t handle) {
     if (!IsWindow(window)) return false;
     wchar_t name[32]{};
     if (GetClassNameW(window, name, 32) == 0 || wcscmp(name, L"OrluHookAnswer") != 0) return false;
-    return window_runs_this_executable(window);
+    return window_runs_this_program(window);
 }
 
 AgentView agent_view(const App& app) {

@@ -24,6 +24,7 @@ cleanup() {
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
     [ -n "$island" ] && kill "$island" 2>/dev/null
     jobs -p | xargs -r kill 2>/dev/null
+    cp "$events" "$shots/events.log" 2>/dev/null
     rm -rf "$data"
     [ -d "$saved" ] && mv "$saved" "$data"
     rm -rf "$work"
