@@ -65,9 +65,11 @@ void draw_day_panel(DrawContext& ctx, const CalendarView& view, const CalendarMo
     bool holiday = calendar_day_is_holiday(view, data, s);
     bool is_today = view.year == today.year && view.month == today.month && s == today.day;
 
+    // Persian digits are not in Poppins: the Persian interface draws them in Vazir.
     std::string day = number(s, fa);
-    draw_island_text(ctx, day, TextStyle::Big, {98, 38 + f, 178, 76 + f}, (holiday ? HOLIDAY_RED : WHITE).with_alpha(a));
-    float wn = measure_text_width(*ctx.res, day, TextStyle::Big);
+    TextStyle big = fa ? TextStyle::BigFa : TextStyle::Big;
+    draw_island_text(ctx, day, big, {98, 38 + f, 178, 76 + f}, (holiday ? HOLIDAY_RED : WHITE).with_alpha(a));
+    float wn = measure_text_width(*ctx.res, day, big);
 
     CivilDate g = jalali_to_gregorian(view.year, view.month, s);
     int32_t weekday = gregorian_weekday(g.year, g.month, g.day);

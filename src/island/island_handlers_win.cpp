@@ -15,6 +15,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/notices_win.h"
 #include "core/log.h"
 #include "settings_window/settings_window_open.h"
 #include "island/tick_duties.h"
@@ -101,8 +102,12 @@ void on_settings_preview(WPARAM id) {
                                 SOUND_VOLUME_FACTORS[static_cast<size_t>(app.settings.sound_volume)]);
             return;
         }
+        if (id == 16) {
+            preview_notification(app);
+            return;
+        }
         write_event_log("preview " + std::to_string(id));
-        // The HUD and banner previews come with their painters.
+        // The HUD previews come with the HUD's painter.
         if (is_agent_preview(static_cast<uint32_t>(id))) play_demo_step(app, static_cast<uint32_t>(id));
     });
 }
