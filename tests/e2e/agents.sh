@@ -20,7 +20,13 @@ roaming=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming
 data=$roaming/Orlu
 saved=$work/saved-data
 [ -d "$data" ] && mv "$data" "$saved"
+# Without a window manager, Wine's X11 driver maps a window anew the first time it may be
+# activated, and the keyboard focus the reply box just took goes with the old mapping.
+# Unmanaged, the island keeps its mapping and takes the X focus directly.
+x11_key='HKCU\Software\Wine\X11 Driver'
+"$WINE" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1
 cleanup() {
+    "$WINE" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
     [ -n "$island" ] && kill "$island" 2>/dev/null
     jobs -p | xargs -r kill 2>/dev/null
@@ -36,7 +42,7 @@ shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 # One line of small text: a box in island units, scaled up more.
 line_text() { # shot name, left, top, width, height
     convert "$shots/$1.png" -crop "$4x$5+$(($2 + 690))+$3" -colorspace Gray -resize 500% -negate "$work/line.png" 2>/dev/null
-    tesseract "$work/line.png" - --psm 7 2>/dev/null | tr '\n' ' '
+    OMP_THREAD_LIMIT=1 tesseract "$work/line.png" - --psm 7 2>/dev/null | tr '\n' ' '
 }
 reads() { grep -qi -- "$2" <<<"$1"; }
 reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
