@@ -79,7 +79,7 @@ void on_usage_event(App& app, const Json& event) {
     if (hud) {
         HudShow show{HudKind::Limit, hud->level};
         show.percent = hud->percent;
-        show.text = hud->agent == AgentKind::Codex ? "codex" : "claude"; // whose limit
+        show.agent = hud->agent;
         show_hud(app, show);
         play_sound(SoundKind::Limit, app.settings);
     }
@@ -418,7 +418,7 @@ void play_demo_step(App& app, uint32_t id) {
         SettingGuard warn(app.settings.claude_warn, UsageWarn::At80);
         HudShow show{HudKind::Limit, 0.84f};
         show.percent = 84;
-        show.text = "claude";
+        show.agent = AgentKind::Claude;
         show_hud(app, show);
         return;
     }
