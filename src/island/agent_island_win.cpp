@@ -92,6 +92,7 @@ bool take_agent_event(App& app, Json event) {
     if (!event.is_object()) return true;
     std::string name = json_string(event, "e").value_or("");
     if (name == "Usage") {
+        write_event_log("agent event Usage");
         on_usage_event(app, event);
         return true;
     }
@@ -104,6 +105,7 @@ bool take_agent_event(App& app, Json event) {
             refused = true;
         }
     }
+    if (event_log_enabled()) write_event_log("agent event " + name + (refused ? " refused" : ""));
     Instant now = MonoClock::now();
     EventOutcome outcome = apply_hook_event(app.sessions, event, now);
     rebuild_pages(app);

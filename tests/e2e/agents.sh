@@ -51,6 +51,17 @@ point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; 
 click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
 events=$work/events.log
 logged() { grep -q -- "$1" "$events"; }
+# Waits until the island has taken `count` events of a name (children start slowly on a
+# busy machine), then for the island to finish opening.
+taken() { # event name, count
+    local i
+    for i in $(seq 1 150); do
+        local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
+        [ "${n:-0}" -ge "$2" ] && { sleep 1.2; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
 
 child() { # name, input file, mode: starts a hook child in the background
     "$WINE" "$ORLU" "$3" <"$2" >"$work/$1.out" 2>"$work/$1.err" &
@@ -105,7 +116,7 @@ sleep 1
 
 # A Bash permission request opens the Claude Code page with Deny / Always / Allow.
 child allow "$work/bash.json" --hook
-sleep 2.5
+taken PermissionRequest 1
 shot permission-card
 check permission_opens_the_island logged 'island open'
 check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'npm install'
@@ -118,14 +129,14 @@ check allow_click_prints_the_allow_json out_has allow '"behavior":"allow"'
 check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm install --save-dev vitest"'
 
 child deny "$work/bash.json" --hook
-sleep 2.5
+taken PermissionRequest 2
 click_island 277 131 # Deny with Always offered: 250..304
 finish deny 6
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
 # A Codex permission request opens the Codex page.
 child codex "$work/codex.json" --codex-hook
-sleep 2.5
+taken PermissionRequest 3
 shot codex-card
 check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 click_island 410 131
@@ -134,7 +145,7 @@ check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hoo
 
 # A plan approved by click, a question answered by clicking its first option.
 child plan "$work/plan.json" --hook
-sleep 2.5
+taken PermissionRequest 4
 shot plan-card
 check plan_card_asks_to_approve reads "$(line_text plan-card 180 59 262 20)" 'approve'
 click_island 406 131 # Approve: 370..442
@@ -142,7 +153,7 @@ finish plan 6
 check plan_approve_allows out_has plan '"behavior":"allow"'
 
 child ask "$work/ask.json" --hook
-sleep 2.5
+taken PermissionRequest 5
 shot question-card
 check question_card_shows_the_question reads "$(line_text question-card 180 74 262 20)" 'Which'
 click_island 190 110 # the first chip starts at 180, 100..120
@@ -153,7 +164,7 @@ check question_click_answers_it out_has ask '"answers":{"Which framework?":"doct
 send "$work/s1-prompt.json" --hook
 send "$work/s1-stop.json" --hook
 child reply "$work/reply.json" --reply
-sleep 2.5
+taken ReplyWait 1
 # No prompt holds the island open now: it may have collapsed, so hover the pill until it
 # opens, then go down to the box inside the open island.
 point_at 960 12
@@ -173,7 +184,7 @@ check reply_reaches_the_child grep -q 'The user replied from the Orlu island: ok
 
 # The status line's use shows in the usage ring.
 send "$work/status.json" --status
-sleep 1
+taken Usage 1
 shot usage-ring
 check usage_ring_reads_the_five_hour_use reads "$(line_text usage-ring 120 132 70 20)" '37%'
 
@@ -188,7 +199,7 @@ check activity_line_counts grep -q '"a":"claude","d":"[0-9-]*","t":"[0-9:]*","p"
 xdotool mousemove 960 700
 sleep 2
 send "$work/notice.json" --hook
-sleep 1.5
+taken Notification 1
 shot badge
 amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
 check collapsed_island_shows_the_agent_badge [ "${amber%.*}" -gt 4 ]
@@ -207,7 +218,7 @@ sleep 0.5
 
 # Killing the island while a child waits ends the child within about 2 s.
 child orphan "$work/bash.json" --hook
-sleep 2.5
+taken PermissionRequest 6
 kill "$island" 2>/dev/null
 wait "$island" 2>/dev/null
 island=""
