@@ -44,9 +44,6 @@ void serve_agent_sessions(App& app, Instant now);
 // Releases every waiting child with the empty answer (the App is being dropped).
 void release_waiting_children(App& app);
 
-// Commands 113 and 121: connect an agent, or disconnect it when it is connected whole.
-enum class AgentIntegration : uint8_t { ClaudeCode, Codex };
-void toggle_agent_hooks(App& app, AgentIntegration which);
 // Command 540 + i changed the warning threshold: warnings may be given again.
 void forget_limit_warnings(App& app);
 // Reads the agents' configuration again: whether a Codex hook of ours is there (for the

@@ -18,7 +18,6 @@
 #include "island/island_actions.h"
 #include "island/island_services.h"
 #include "island/island_timers.h"
-#include "island/tray.h"
 #include "platform/clipboard_win.h"
 #include "platform/own_program_win.h"
 #include "platform/win_strings.h"
@@ -30,7 +29,6 @@ constexpr size_t REPLY_TYPING_LIMIT = 4000; // characters
 constexpr UINT ANSWER_TIMEOUT_MS = 800;
 constexpr uint32_t COLLAPSE_AFTER_ANSWER_MS = 900;
 constexpr float ATTENTION_KICK = 9;
-constexpr TextPair HOOKS_FAILED{"Couldn't change Claude Code settings", "تنظیمات Claude Code تغییر نکرد"};
 
 // ---- trust and sending ----
 
@@ -458,24 +456,6 @@ void serve_agent_sessions(App& app, Instant now) {
 
 void release_waiting_children(App& app) {
     for (const WaitingChild& child : waiting_children(app.sessions)) send_to_child(app, child, nullptr);
-}
-
-void toggle_agent_hooks(App& app, AgentIntegration which) {
-    IntegrationContext context = current_integration_context();
-    Result<void> result = Ok{};
-    if (which == AgentIntegration::ClaudeCode) {
-        HooksStatus status = claude_hooks_status(context);
-        result = status.any && status.complete ? disconnect_claude(context) : install_claude_hooks(context);
-    } else {
-        HooksStatus status = codex_hooks_status(context);
-        result = status.any && status.complete ? disconnect_codex(context) : install_codex_hooks(context);
-    }
-    refresh_agent_hooks(app);
-    rebuild_pages(app);
-    if (result.is_error())
-        show_tray_balloon(app, "Orlu", std::string(HOOKS_FAILED.pick(app.settings.lang)) + ": " + result.error().describe());
-    write_event_log(std::string("agent hooks ") + (which == AgentIntegration::ClaudeCode ? "claude" : "codex") +
-                    (result.is_error() ? " failed" : " changed"));
 }
 
 void forget_limit_warnings(App& app) { app.limit_warnings.clear(); }
