@@ -46,7 +46,7 @@ struct Activity {
 
 enum class ToolOutcome : uint8_t { Failed = 0, Succeeded = 1, Running = 2 };
 
-struct ActivityEntry {
+struct ToolCallEntry {
     Activity activity;
     Instant at{};
     ToolOutcome outcome = ToolOutcome::Running;
@@ -98,7 +98,7 @@ struct AgentSession {
     Instant state_changed_at{};
     Instant last_event_at{};
     Activity activity;
-    std::vector<ActivityEntry> history; // oldest first, at most HISTORY_LIMIT
+    std::vector<ToolCallEntry> history; // oldest first, at most HISTORY_LIMIT
     std::optional<TodoProgress> todo;
     std::optional<Instant> turn_started_at;
     std::optional<Instant> turn_ended_at;
