@@ -45,6 +45,7 @@ for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 data_win="Z:${work//\//\\}\\appdata"
 mkdir -p "$work/appdata/Orlu"
 printf 'city=Tehran\npages_off=music\n' >"$work/appdata/Orlu/settings.txt"
+printf '%s\n' '{"n":"Promo Deals","m":true}' >"$work/appdata/Orlu/notify-apps.txt" # muted earlier
 : >"$work/toasts.txt"
 events=$work/events.log
 
@@ -74,7 +75,9 @@ collapsed=$(height)
 check island_runs_without_listener_radios_or_bluetooth [ -n "$collapsed" ]
 check weather_asked_for_the_city_through_the_seam grep -qx '/Tehran?format=j1' "$work/requests.log"
 
-# A toast arrives: within a poll (1.2 s) the banner grows the island and shows it.
+# Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
+# grows the island and shows it.
+printf '%s\n' '{"id":40,"app":"Promo Deals","aumid":"","texts":["Flash sale","Everything must go"]}' >>"$work/toasts.txt"
 printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
 sleep 2.5
 shot banner
@@ -85,7 +88,9 @@ check banner_grows_the_island [ "$(height)" -gt "$collapsed" ]
 check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
 check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
 check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
-check sender_learned_into_notify_apps grep -qx '{"n":"Telegram","m":false}' "$work/appdata/Orlu/notify-apps.txt"
+check muted_app_shows_no_banner bash -c "! grep -q 'Flash sale' <<<'$banner_text'"
+check sender_learned_into_notify_apps diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') \
+    "$work/appdata/Orlu/notify-apps.txt"
 check notice_logged grep -q 'notice app="Telegram"' "$events"
 
 # It leaves after its 5.2 s hold (the pointer is away), and the island is collapsed again.
