@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "core/springs.h"
 #include "render/hit_target.h"
+#include "render/hud.h"
 #include "render/island_frame.h"
 #include "feeds/lyrics.h"
 #include "feeds/media.h"
@@ -91,6 +92,8 @@ struct App : IslandState {
     // Island state
     bool water_due = false;
     uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
+    HudSlot hud;                // the shown HUD (hud_win.cpp)
+    KeyboardSeen keyboard_seen; // Caps Lock and layout at the last keyboard poll
 
     // Drawing resources
     ComPtr<ID2D1Factory> d2d_factory;

@@ -10,6 +10,7 @@
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/banner_win.h"
+#include "render/hud_win.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -203,6 +204,9 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
+    HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
+                 app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
+    if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
         app.page_areas.clear();
         app.session_dots.clear();
