@@ -14,32 +14,19 @@ WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
 shots=$RESULTS/feeds
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/orlu-feeds.XXXXXX)
-backdrop="" island="" server=""
+backdrop="" island=""
 cleanup() {
     [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    stop_web_server
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The weather service on loopback: the j1 answer for Tehran, "not found" for anything else.
-python3 - "$ORLU_ROOT/tests/e2e/data/wttr-j1-tehran.json" "$work/port" "$work/requests.log" <<'PY' &
-import http.server, sys
-answer = open(sys.argv[1], "rb").read()
-class Weather(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        with open(sys.argv[3], "a") as log: log.write(self.path + "\n")
-        body = answer if self.path == "/Tehran?format=j1" else b'{"data":{"error":[{"msg":"Unable to find any matching weather location"}]}}'
-        self.send_response(200); self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body))); self.end_headers(); self.wfile.write(body)
-    def log_message(self, *args): pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Weather)
-open(sys.argv[2], "w").write(str(server.server_address[1]))
-server.serve_forever()
-PY
-server=$!
-for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+# The weather service on loopback: the j1 answer for Tehran (any other city gets a 404).
+mkdir -p "$work/web"
+cp "$ORLU_ROOT/tests/e2e/data/wttr-j1-tehran.json" "$work/web/Tehran"
+start_web_server "$work/web" || echo "FAIL web_server_starts"
 
 # A data folder of the run's own, with the city set and the Music page off (Home first).
 data_win="Z:${work//\//\\}\\appdata"
@@ -64,7 +51,7 @@ height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | t
 
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
-ORLU_WEB_BASE="http://127.0.0.1:$(cat "$work/port")" ORLU_EVENTLOG="Z:$events" \
+ORLU_EVENTLOG="Z:$events" \
     ORLU_FAKE_NOTIFICATIONS="Z:$work/toasts.txt" \
     "$WINE" "$WITH_ENV" "APPDATA=$data_win" -- "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
@@ -73,7 +60,7 @@ xdotool mousemove 700 600
 sleep 2
 collapsed=$(height)
 check island_runs_without_listener_radios_or_bluetooth [ -n "$collapsed" ]
-check weather_asked_for_the_city_through_the_seam grep -qx '/Tehran?format=j1' "$work/requests.log"
+check weather_asked_for_the_city_through_the_seam web_requested "GET /Tehran?format=j1 "
 
 # Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
 # grows the island and shows it.
