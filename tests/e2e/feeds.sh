@@ -47,7 +47,15 @@ read_area() { # shot, x0, y0, x1, y1
     tesseract "$work/$1-$2-$3.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
 }
 read_top() { read_area "$1" 0 0 540 200; }
-height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+# The island window's height; asked again when a busy machine lets the probe come back empty.
+height() {
+    local h i
+    for i in 1 2 3; do
+        h=$("$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r')
+        [ -n "$h" ] && break
+    done
+    echo "${h:-0}"
+}
 
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
@@ -59,7 +67,7 @@ for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=
 xdotool mousemove 700 600
 sleep 2
 collapsed=$(height)
-check island_runs_without_listener_radios_or_bluetooth [ -n "$collapsed" ]
+check island_runs_without_listener_radios_or_bluetooth [ "$collapsed" -gt 0 ]
 check weather_asked_for_the_city_through_the_seam web_requested "GET /Tehran?format=j1 "
 
 # Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
@@ -71,7 +79,15 @@ shot banner
 banner_text=$(read_top banner)
 app_text=$(read_area banner 150 4 330 24)
 echo "banner reads: $banner_text / $app_text"
-check banner_grows_the_island [ "$(height)" -gt "$collapsed" ]
+# How far down the island's black body reaches at the screen's centre, in a screenshot.
+body_depth() {
+    local cx=$(( $(identify -format '%w' "$shots/$1.png") / 2 ))
+    convert "$shots/$1.png" -crop 1x160+$cx+0 +repage -depth 8 txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 && $4 < 20 && $5 < 20 && $6 < 20 { n++ } END { print n + 0 }'
+}
+grown=$(body_depth banner)
+echo "island body $grown px deep with the banner"
+check banner_grows_the_island [ "$grown" -ge 60 ]
 check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
 check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
 check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
@@ -85,9 +101,9 @@ sleep 6
 shot banner-gone
 gone_text=$(read_top banner-gone)
 check banner_leaves_after_its_hold bash -c "! grep -q 'Sara' <<<'$gone_text'"
-after=$(height)
-echo "collapsed height $collapsed, after the banner $after"
-check island_shrinks_back [ "$after" -le $((collapsed + 2)) ]
+after=$(body_depth banner-gone)
+echo "island body $after px deep after the banner"
+check island_shrinks_back [ "$after" -le 40 ]
 
 # The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
 # the island open.
