@@ -17,6 +17,7 @@
 #include "core/channel.h"
 #include "core/clock.h"
 #include "island/island_state.h"
+#include "island/music_frame_win.h"
 #include "island/notices.h"
 #include "island/placement.h"
 #include "core/result.h"
@@ -26,6 +27,7 @@
 #include "render/hud.h"
 #include "render/island_frame.h"
 #include "feeds/lyrics.h"
+#include "feeds/audio_endpoint_win.h"
 #include "feeds/media.h"
 #include "feeds/notif.h"
 #include "feeds/notif_apps.h"
@@ -110,6 +112,7 @@ struct App : IslandState {
     std::shared_ptr<SharedNowPlaying> now_playing;
     Sender<MediaCommand> media_commands;
     NowPlaying media; // the UI thread's copy
+    MusicFrame music; // the cover's brushes and accent, the shown track, the audio level
     std::shared_ptr<SharedLyrics> lyrics;
     Sender<LyricsRequest> lyrics_requests;
     std::shared_ptr<SharedStatus> status;
@@ -126,6 +129,7 @@ struct App : IslandState {
     std::vector<std::string> warned_devices;
 
     // Audio
+    AudioEndpoint audio;
     float volume_level = 0;
     bool volume_muted = false;
 

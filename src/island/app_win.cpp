@@ -7,6 +7,8 @@
 #include "island/frame_pacing.h"
 #include "core/jalali.h"
 #include "island/island_timers.h"
+#include "island/island_window.h"
+#include "island/music_actions.h"
 #include "core/log.h"
 #include "island/tray.h"
 #include "core/text.h"
@@ -184,7 +186,8 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->media_commands = std::move(media_sender);
     start_worker([shared = app->now_playing, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(media_receiver)]() mutable {
-        watch_now_playing(std::move(shared), std::move(notify), std::move(receiver), create_media_sessions());
+        watch_now_playing(std::move(shared), std::move(notify), std::move(receiver), create_media_sessions(),
+                          env_var("ORLU_FAKE_MEDIA"));
     });
 
     app->lyrics = std::make_shared<SharedLyrics>();
@@ -192,8 +195,11 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->lyrics_requests = std::move(lyrics_sender);
     start_worker([shared = app->lyrics, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(lyrics_receiver)]() mutable {
-        run_lyrics_worker(std::move(shared), std::move(notify), std::move(receiver), create_lyrics_source());
+        run_lyrics_worker(std::move(shared), std::move(notify), std::move(receiver));
     });
+
+    app->audio = create_audio_endpoint(window, {MSG_VOLUME_CHANGED, MSG_AUDIO_DEVICE_CHANGED});
+    refresh_volume_state(*app);
 
     fill_tray_icon(*app);
     Shell_NotifyIconW(NIM_ADD, &app->tray_icon);

@@ -159,6 +159,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
         std::lock_guard lock(app.now_playing->mutex);
         app.media = app.now_playing->value;
     }
+    update_music_frame(app, now);
     if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
 
     // The wings' contents and the springs that follow them.
@@ -199,6 +200,12 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.left_slot = renderer.left_slot;
     frame.right_slot = renderer.right_slot;
     frame.playing = app.media.playing;
+    frame.audio_level = app.music.audio_level;
+    frame.accent = app.music.accent;
+    frame.previous_accent = app.music.previous_accent;
+    // Only a cover that exists counts: a frame without one may still be a still frame.
+    if (app.music.art.brush) frame.art = &app.music.art;
+    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
     frame.water_due = app.water_due;
     PageFrameSources pages;
     pages.clock = frame.wing;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "island/music_actions.h"
 #include "island/app.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -132,7 +133,7 @@ void on_volume_changed(WPARAM volume, LPARAM muted) {
 }
 
 void on_audio_device_changed() {
-    with_app([](App&) {}); // rebinding the endpoint comes with the audio endpoint
+    with_app(on_audio_device_change);
 }
 
 void on_drag_hover(WPARAM entered) {

@@ -2,6 +2,7 @@
 // UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
 #include <windows.h>
 
+#include "island/music_actions.h"
 #include "island/app.h"
 #include "island/blink.h"
 #include "island/island_actions.h"
@@ -123,7 +124,7 @@ void second_tick() {
             hud.percent = *percent;
             show_hud(app, hud);
         }
-        ++app.tick_count; // the audio endpoint's re-check and volume re-read come with the endpoint
+        tick_audio_endpoint(app, app.tick_count++);
 
         if (!serve_full_screen(app)) return;
         if (!app.suspended) {

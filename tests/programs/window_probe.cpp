@@ -3,6 +3,8 @@
 //   window_probe hotkey <id>          posts WM_HOTKEY <id> to the island
 //   window_probe close <ms>           posts WM_CLOSE and waits for the island's process to end
 //   window_probe backdrop <ms>        shows a light window behind everything, for screenshots
+//   window_probe post <message> <wparam> <lparam>
+//                                     posts a message (WM_APP + n given as its number) to the island
 //   window_probe squat <ms>           holds an event under the island's mutex name, so that
 //                                     the island's single-instance mutex cannot be created
 //   window_probe preview <id>         posts the settings window's preview request <id>
@@ -151,6 +153,16 @@ int squat(DWORD ms) {
     return 0;
 }
 
+int post(int argc, wchar_t** argv) {
+    HWND island = find_island();
+    if (!island || argc < 5) return 1;
+    auto number = [](const wchar_t* text) { return std::wcstoll(text, nullptr, 10); };
+    return PostMessageW(island, static_cast<UINT>(number(argv[2])), static_cast<WPARAM>(number(argv[3])),
+                        static_cast<LPARAM>(number(argv[4])))
+               ? 0
+               : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -161,6 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"hotkey") return post_hotkey(static_cast<int>(value));
     if (command == L"close") return close_and_wait(static_cast<DWORD>(value > 0 ? value : 5000));
     if (command == L"backdrop") return backdrop(static_cast<DWORD>(value > 0 ? value : 3000));
+    if (command == L"post") return post(argc, argv);
     if (command == L"squat") return squat(static_cast<DWORD>(value > 0 ? value : 3000));
     if (command == L"preview") return post_preview(static_cast<int>(value));
     if (command == L"focus") return focus(static_cast<DWORD>(value > 0 ? value : 3000));
