@@ -63,12 +63,18 @@ echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial
 echo " no island running:"
 medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" | report
 
-"$WINE" "$PROGRAMS/fake_island.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
+# A child talks only to an island of its own executable: the fake island starts from the
+# child's path, and the real program takes that path back once it runs.
+mkdir -p "$WORK/bin"
+cp "$PROGRAMS/fake_island.exe" "$WORK/bin/orlu.exe"
+"$WINE" "$WORK/bin/orlu.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
     --lifetime 600000 >/dev/null 2>&1 &
 ISLAND_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/ready.txt" ] && break; sleep 0.1; done
+mv "$WORK/bin/orlu.exe" "$WORK/bin/fake_island.exe"
+cp "$BUILD_DIR/windows/orlu.exe" "$WORK/bin/orlu.exe"
 echo " with the fake island:"
-medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" \
-    "status|$WORK/status.json|$BUILD_DIR/windows/orlu.exe --status" | report
+medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$WORK/bin/orlu.exe --hook" \
+    "status|$WORK/status.json|$WORK/bin/orlu.exe --status" | report
 events=$(wc -l <"$WORK/log.txt")
 echo "  (the fake island received $events events)"
