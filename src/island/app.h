@@ -13,6 +13,7 @@
 
 #include "agents/agent_sessions.h"
 #include "core/borrow_cell.h"
+#include "core/jalali.h"
 #include "core/channel.h"
 #include "core/clock.h"
 #include "island/island_state.h"
@@ -30,9 +31,11 @@
 #include "platform/com_ptr.h"
 #include "tools/calendar.h"
 #include "tools/day_records.h"
+#include "tools/quick_reply.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orlu {
@@ -122,8 +125,22 @@ struct App : IslandState {
     FocusTimer focus;
     WaterDay water;
 
-    // The Jalali month the Calendar page shows (its worker is asked for it and the next).
+    // The Jalali month the Calendar page shows (its worker is asked for it and the next),
+    // its selected day, the date the page saw last and the direction of its month slide.
     MonthRequest calendar_month;
+    uint8_t calendar_day = 1;
+    CivilDate calendar_today;
+    float month_slide_direction = 1;
+
+    // The Ask page: the box, the high surrogate of the text inputs waiting for its low half,
+    // the last copy, the lookups' shared record, and the answer the page showed last.
+    std::string ask_input;
+    std::optional<uint16_t> pending_surrogate;
+    std::optional<Instant> ask_copied_at;
+    std::shared_ptr<AskWebState> ask_web = std::make_shared<AskWebState>();
+    std::string ask_shown_answer;
+    Instant ask_answer_changed_at{};
+    bool ask_answer_drawn = false; // the last frame drew an answer card (its click area)
     // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
     bool todo_input_open = false;
 

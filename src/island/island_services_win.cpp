@@ -18,8 +18,8 @@ void drop_paths_on_shelf(HWND, std::vector<std::string> paths) {
     write_event_log("shelf paths " + std::to_string(paths.size()));
 }
 
-// No text inputs yet: none is ever open, so nothing takes a character.
-void handle_ask_char(App&, wchar_t) {}
+// No text inputs yet but the ask box (island/ask_input_win.cpp): none is ever open, so
+// nothing takes a character.
 bool note_input_active() { return false; }
 void handle_note_char(wchar_t) {}
 bool todo_input_active() { return false; }
