@@ -111,7 +111,9 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
     bool persian = app.settings.lang == UiLanguage::Persian;
     if (weather.report) {
         draw_weather_icon(ctx, 122, cy, 24, weather_icon_kind(status.weather->code), status.weather->is_day, a);
-        draw_island_text(ctx, weather.temperature, TextStyle::Value, {142, cy - 19, 194, cy + 3}, WHITE.with_alpha(a));
+        // Poppins Latin has no Persian digits: a temperature written with them takes Vazir.
+        draw_island_text(ctx, weather.temperature, by_script(weather.temperature, TextStyle::Value, TextStyle::CenterTitleFa),
+                         {142, cy - 19, 194, cy + 3}, WHITE.with_alpha(a));
         draw_island_text(ctx, weather.line, by_script(weather.line, TextStyle::Caption, TextStyle::CaptionFa),
                          {144, cy + 3, 255, cy + 18}, WHITE.with_alpha(0.55f * a));
     } else {
@@ -134,8 +136,9 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
         draw_ring(ctx, ring.cx, cy, ring.value, a);
         draw_island_text(ctx, ring.label, TextStyle::Caption, {ring.x0, cy - 15, ring.x1, cy + 1},
                          WHITE.with_alpha(0.5f * a));
-        draw_island_text(ctx, percent_text(ring.value, lang), TextStyle::Button, {ring.x0, cy, ring.x1, cy + 15},
-                         WHITE.with_alpha(a));
+        std::string percent = percent_text(ring.value, lang);
+        draw_island_text(ctx, percent, by_script(percent, TextStyle::Button, TextStyle::ButtonFa),
+                         {ring.x0, cy, ring.x1, cy + 15}, WHITE.with_alpha(a));
     }
 }
 
