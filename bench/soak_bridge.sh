@@ -33,8 +33,17 @@ EXE=$(win "$WORK/bin/orlu.exe")
 "$WINE" "$PROGRAMS/with_env.exe" "${ENV_ARGS[@]}" -- "$EXE" >/dev/null 2>&1 &
 ISLAND=$!
 for _ in $(seq 100); do "$WINE" "$PROGRAMS/hostile.exe" stats >/dev/null 2>&1 && break; sleep 0.2; done
-sleep 2 # start-up settles
 stats() { "$WINE" "$PROGRAMS/hostile.exe" stats | tr -d '\r' | grep -v '^found=' | tr '\n' ' '; }
+working_set() { "$WINE" "$PROGRAMS/hostile.exe" stats | tr -d '\r' | grep '^working_set_kb=' | cut -d= -f2; }
+# Start-up goes on loading for some seconds: "before" is taken once the working set holds
+# still (within 1 % over 3 s).
+previous=0
+for _ in $(seq 20); do
+    sleep 3
+    now=$(working_set)
+    [ "$previous" -gt 0 ] && [ $(( (now > previous ? now - previous : previous - now) * 100 )) -le "$now" ] && break
+    previous=$now
+done
 BEFORE=$(stats)
 
 event() { # agent number, index: one event's JSON on standard output
