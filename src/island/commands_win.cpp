@@ -1,7 +1,10 @@
 // UI thread only.
 #include "island/commands_win.h"
 
+#include "island/agent_commands_win.h"
+#include "island/agent_island.h"
 #include "island/app.h"
+#include "island/island_services.h"
 #include "island/commands.h"
 #include "island/island_actions.h"
 #include "island/island_window.h"
@@ -16,6 +19,16 @@ constexpr wchar_t RUN_KEY[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 constexpr wchar_t RUN_VALUE[] = L"Orlu";
 
 constexpr TextPair AUTOSTART_FAILED{"Couldn't change Start with Windows.", "تنظیم اجرا با شروع ویندوز انجام نشد."};
+constexpr TextPair AGENT_SETTINGS_FAILED{"Couldn't change Claude Code settings", "تنظیمات Claude Code تغییر نکرد"};
+
+// 113 and 121: the settings are not saved; a failure is told in a balloon.
+void toggle_agent(App& app, IntegratedAgent agent) {
+    if (std::optional<std::string> error = toggle_agent_integration(agent))
+        show_tray_balloon(app, "Orlu", std::string(AGENT_SETTINGS_FAILED.pick(app.settings.lang)) + ": " + *error);
+    // The Codex page and the Claude Code page's empty state follow the files at once.
+    refresh_agent_hooks(app);
+    rebuild_pages(app);
+}
 
 std::wstring executable_path() {
     std::wstring path(32768, L'\0');
@@ -44,6 +57,7 @@ void follow_settings_change(App& app, const DecodedCommand& command) {
     case CommandGroup::SoundPack:
     case CommandGroup::SoundVolume: preview_sound_pack(app.settings); break;
     case CommandGroup::PageToggle: rebuild_pages(app); break;
+    case CommandGroup::ClaudeWarn: forget_limit_warnings(app); break;
     default: break;
     }
 }
@@ -85,11 +99,13 @@ void run_island_command(App& app, Command command) {
         if (!toggle_autostart()) show_tray_balloon(app, "Orlu", AUTOSTART_FAILED.pick(app.settings.lang));
         return;
     case Command::OpenSettings: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); return;
+    case Command::ToggleClaudeHooks: toggle_agent(app, IntegratedAgent::Claude); return;
+    case Command::ToggleCodexHooks: toggle_agent(app, IntegratedAgent::Codex); return;
     case Command::OpenNotificationAccess:
         ShellExecuteW(nullptr, L"open", L"ms-settings:privacy-notifications", nullptr, nullptr, SW_SHOWNORMAL);
         return;
-    // The agents' integration, the clipboard history and the shelf come with their
-    // subsystems; until then these commands change nothing.
+    // The clipboard history and the shelf come with their subsystems; until then these
+    // commands change nothing.
     default: return;
     }
 }
@@ -124,6 +140,7 @@ void run_command(App& app, uint32_t code) {
     }
     if (std::optional<Afterwards> afterwards = apply_settings_command(app.settings, command)) {
         if (*afterwards != Afterwards::Nothing) follow_settings_change(app, command);
+        schedule_keyboard_poll(app);
         finish(app, *afterwards);
         return;
     }

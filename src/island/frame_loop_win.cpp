@@ -15,6 +15,7 @@
 
 #include <dwmapi.h>
 
+#include <cmath>
 #include <thread>
 
 namespace orlu {
@@ -82,10 +83,30 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     in.live_setting = app.settings.live;
     in.island_open = app.springs[SPRING_EXPAND].target > 0.5f;
     in.claude_setting = app.settings.claude;
+    PageKind page = current_page_kind(app);
+    in.agent_page = page == PageKind::ClaudeCode || page == PageKind::Codex;
     in.agent_busy = app.agent_status == 0 || app.agent_status == 1;
     in.agent_status_fresh = app.agent_status != 4 && seconds_between(app.compact_changed_at, now) < 0.7;
     in.water_due = app.water_due;
     return in;
+}
+
+// While nothing but a blink keeps the frame timer on the settled, collapsed island, a
+// timer frame redraws the eyes alone.
+std::optional<DirtyRect> blink_area(const App& app) {
+    FrameTimerInputs in = frame_timer_inputs(app);
+    if (!in.blink_running) return std::nullopt;
+    in.blink_running = false;
+    if (frame_timer_period_ms(in) != 0 || app.tucked || any_spring_moving(app.springs, app.spring_map))
+        return std::nullopt;
+    const FixedSprings& s = app.springs;
+    for (size_t shown : {SPRING_OPEN, SPRING_EXPAND, SPRING_HUD_SHOWN, SPRING_BANNER_SHOWN})
+        if (std::fabs(s[shown].position) > 0.001f) return std::nullopt;
+    IslandGeometry g = island_outline(app);
+    // The two eyes, 17 units apart, with their glow (radius 11) and a margin.
+    float cy = g.top + (34 + 3 * s[SPRING_HOVER_BOUNCE].position) / 2 + s[SPRING_EYE_Y].position;
+    float ex = s[SPRING_EYE_X].position;
+    return DirtyRect{261.5f + ex - 14, cy - 14, 278.5f + ex + 14, cy + 14};
 }
 
 } // namespace
@@ -127,7 +148,8 @@ void on_frame_timer() {
         if (!app.suspended) {
             Instant render_started = MonoClock::now();
             int period = app.frame_timer_period;
-            (void)render_frame(app);
+            std::optional<DirtyRect> eyes = blink_area(app);
+            (void)render_frame(app, eyes ? std::span<const DirtyRect>(&*eyes, 1) : std::span<const DirtyRect>());
             schedule_frame_timer(app);
             // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
             if (frame_log_enabled())

@@ -2,16 +2,11 @@
 // UI thread only.
 #include "island/island_services.h"
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "core/log.h"
 
 namespace orlu {
-
-// No session model yet: an event is not applied, so a child that would wait is released.
-bool on_agent_message(HWND, const Json&) {
-    write_event_log("agent event");
-    return false;
-}
 
 // No shelf yet: the paths are noted and dropped.
 void drop_paths_on_shelf(HWND, std::vector<std::string> paths) {
@@ -24,10 +19,9 @@ bool note_input_active() { return false; }
 void handle_note_char(wchar_t) {}
 bool todo_input_active() { return false; }
 void handle_todo_char(wchar_t) {}
-void on_reply_input_char(wchar_t) {}
-void end_page_inputs(App& app, HandBack) {
+void end_page_inputs(App& app, HandBack hand_back) {
     app.typing_note = false;
-    app.typing_reply = false;
+    leave_reply_input(app, ReplySubmit::No, hand_back == HandBack::Yes);
     app.todo_input_open = false;
 }
 

@@ -2,6 +2,7 @@
 // UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
 #include <windows.h>
 
+#include "island/agent_island.h"
 #include "island/music_actions.h"
 #include "island/app.h"
 #include "island/blink.h"
@@ -16,28 +17,6 @@
 
 namespace orlu {
 namespace {
-
-bool live_window(intptr_t handle) {
-    return handle == DEMO_ANSWER_WINDOW || IsWindow(reinterpret_cast<HWND>(handle));
-}
-
-// Prompts and reply waits whose child went away without an answer are released, so that
-// the island does not wait for a child that no longer exists.
-bool release_orphaned_waits(App& app) {
-    bool changed = false;
-    for (AgentSession& session : app.sessions) {
-        if (session.prompt && !live_window(session.prompt->answer_window)) {
-            session.prompt.reset();
-            if (session.state == SessionState::NeedsYou) session.state = SessionState::Working;
-            changed = true;
-        }
-        if (session.reply_window && !live_window(*session.reply_window)) {
-            session.reply_window.reset();
-            changed = true;
-        }
-    }
-    return changed;
-}
 
 void attention_bounce(App& app) {
     app.springs[SPRING_HOVER_BOUNCE].velocity += ATTENTION_KICK;
@@ -105,15 +84,38 @@ bool serve_full_screen(App& app) {
     return true;
 }
 
+// The wings show the processor or memory load, or the open island's pages may.
+StatsWanted stats_wanted(const App& app) {
+    auto shows = [&app](RestItem item) {
+        for (const auto* items : {&app.settings.rest_left, &app.settings.rest_right})
+            for (RestItem shown : *items)
+                if (shown == item) return true;
+        return false;
+    };
+    bool open = island_open(app);
+    return {open || shows(RestItem::Cpu), open || shows(RestItem::Ram)};
+}
+
+// A visible window above the island in the z-order that overlaps it. Re-asserting the
+// topmost place costs dozens of server round trips under Wine; most ticks need none.
+bool window_above(HWND island) {
+    RECT own{};
+    if (!GetWindowRect(island, &own)) return true;
+    for (HWND w = GetWindow(island, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        RECT other{}, common{};
+        if (IsWindowVisible(w) && GetWindowRect(w, &other) && IntersectRect(&common, &own, &other)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void second_tick() {
     with_app([](App& app) {
-        sample_system_stats(app.stats);
+        sample_system_stats(app.stats, stats_wanted(app));
         Instant now = MonoClock::now();
-        // Sessions age out with the session model; their orphaned waits are released here.
-        if (release_orphaned_waits(app)) redraw(app);
-        if (app.tick_count % 5 == 0) app.codex_found = codex_hooks_status().present;
+        serve_agent_sessions(app, now);
+        if (app.tick_count % 5 == 0) refresh_agent_hooks(app);
         rebuild_pages(app);
         serve_day_records(app, now);
         expire_banner(app);
@@ -128,7 +130,8 @@ void second_tick() {
 
         if (!serve_full_screen(app)) return;
         if (!app.suspended) {
-            SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            if (window_above(app.hwnd))
+                SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
             if (!app.animating) redraw(app);
         }
     });
