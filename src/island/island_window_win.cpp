@@ -5,6 +5,7 @@
 
 #include <windowsx.h>
 
+#include "core/env.h"
 #include "island/app.h"
 #include "core/log.h"
 #include "island/commands_win.h"
@@ -146,6 +147,15 @@ void on_power_broadcast(WPARAM event, LPARAM data) {
     on_brightness_change(value);
 }
 
+// Any program can post WM_COMMAND with any code (toggling the agents' hooks, the autostart
+// value, every setting), so the window takes none: the tray menu hands its choice back and
+// the settings window calls run_command. ORLU_COMMAND_MESSAGES lets end-to-end tests drive
+// commands this way.
+void on_command_message(WPARAM wparam) {
+    static const bool accepted = env_var("ORLU_COMMAND_MESSAGES").has_value();
+    if (accepted) with_app([wparam](App& app) { run_command(app, LOWORD(wparam)); });
+}
+
 void on_tray_callback(LPARAM event) {
     UINT mouse = LOWORD(event);
     if (mouse == WM_LBUTTONUP || mouse == WM_RBUTTONUP) show_tray_menu();
@@ -206,7 +216,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED: with_app(relayout); return 0;
     case WM_CHAR: return on_char(wparam);
-    case WM_COMMAND: with_app([wparam](App& app) { run_command(app, LOWORD(wparam)); }); return 0;
+    case WM_COMMAND: on_command_message(wparam); return 0;
     case WM_TIMER: on_timer(window, wparam); return 0;
     case WM_MOUSEMOVE: on_mouse_move(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
     case WM_LBUTTONDOWN: on_left_button_down(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;

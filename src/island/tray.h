@@ -21,8 +21,8 @@ inline constexpr TextPair TRAY_QUIT{"Quit", "خروج"};
 // The tooltip field (128 units): the product name, NUL-terminated.
 void tray_tooltip(wchar_t (&tip)[128]);
 
-// Opens the menu at the pointer; the chosen item comes back as WM_COMMAND after the menu
-// has released the App.
+// Opens the menu at the pointer and runs the chosen item's command once the menu has
+// closed (never through a posted WM_COMMAND, which any program can post).
 void show_tray_menu();
 
 // A balloon on the tray icon. The title keeps 63 UTF-16 units and the text 255, never

@@ -1,11 +1,12 @@
 // UI thread only. The App stays borrowed while the menu's modal loop runs, so messages
-// that arrive meanwhile are dropped; the chosen command is posted and arrives after.
+// that arrive meanwhile are dropped; the chosen command runs once the menu has closed.
 #include "island/tray.h"
 
 #include <cwchar>
 
 #include "island/app.h"
 #include "island/commands.h"
+#include "island/commands_win.h"
 #include "platform/win_strings.h"
 
 namespace orlu {
@@ -41,10 +42,13 @@ void show_tray_menu() {
         POINT pointer{};
         GetCursorPos(&pointer);
         SetForegroundWindow(app.hwnd);
-        UINT flags = TPM_RIGHTBUTTON;
+        // The menu hands its choice back instead of posting WM_COMMAND, which any program
+        // could post with any command code.
+        UINT flags = TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY;
         if (language == UiLanguage::Persian) flags |= TPM_LAYOUTRTL;
-        TrackPopupMenu(menu, flags, pointer.x, pointer.y, 0, app.hwnd, nullptr);
+        int chosen = TrackPopupMenu(menu, flags, pointer.x, pointer.y, 0, app.hwnd, nullptr);
         DestroyMenu(menu);
+        if (chosen > 0) run_command(app, static_cast<uint32_t>(chosen));
     });
 }
 

@@ -29,6 +29,7 @@ events=$work/events.log
 logged() { grep -q "$1" "$events"; }
 
 export ORLU_EVENTLOG="Z:$events"
+export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &

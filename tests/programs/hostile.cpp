@@ -5,11 +5,24 @@
 //   hostile power               posts and sends WM_POWERBROADCAST PBT_POWERSETTINGCHANGE with
 //                               a pointer that points nowhere, then asks the island whether
 //                               it still answers
-// Prints key=value lines; exits 0 when the island was found (and, for power, still answers).
+//   hostile storm SEED COUNT    COUNT random messages to every window of the island's process:
+//                               WM_COPYDATA of random tags, sizes and payloads, WM_COMMAND of
+//                               random ids, posted and sent system messages whose lParam
+//                               points nowhere, private messages with random parameters, and
+//                               forged answers to every hook child's answer window; asks the
+//                               island after every 200 whether it still answers
+//   hostile stats               the island process's working set, GDI and USER objects,
+//                               handles and threads
+// Prints key=value lines; exits 0 when the island was found (and, for power and storm,
+// still answers).
 #include <windows.h>
+
+#include <psapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,7 +39,7 @@ std::vector<HWND> answer_windows() {
     return found;
 }
 
-bool answers(HWND island) {
+bool still_answers(HWND island) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
 }
@@ -54,6 +67,148 @@ int forge_answer(const std::wstring& text, DWORD wait_ms) {
     return 0;
 }
 
+// Every window of the island's process: its top-level windows and its message-only ones.
+std::vector<HWND> island_windows(HWND island) {
+    DWORD island_process = 0;
+    GetWindowThreadProcessId(island, &island_process);
+    std::vector<HWND> found;
+    for (HWND parent : {HWND(nullptr), HWND_MESSAGE}) {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(parent, window, nullptr, nullptr))) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == island_process) found.push_back(window);
+        }
+    }
+    return found;
+}
+
+// System messages whose lParam (or wParam) another program could make point anywhere.
+constexpr UINT POINTER_MESSAGES[] = {
+    WM_POWERBROADCAST, WM_SETTINGCHANGE,   WM_DEVICECHANGE,  WM_DPICHANGED,   WM_GETMINMAXINFO,
+    WM_NCCALCSIZE,     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_STYLECHANGING, WM_STYLECHANGED,
+    WM_NOTIFY,         WM_DRAWITEM,        WM_MEASUREITEM,   WM_DELETEITEM,   WM_COMPAREITEM,
+    WM_HELP,           WM_INPUT,           WM_DISPLAYCHANGE, WM_SETCURSOR,    WM_MOUSEACTIVATE,
+    WM_NCHITTEST,      WM_GETTEXT,         WM_SETTEXT,       WM_GETTEXTLENGTH, WM_CAPTURECHANGED,
+    WM_ACTIVATE,       WM_NCACTIVATE,      WM_SIZE,          WM_MOVE,         WM_PAINT,
+    WM_ERASEBKGND,     WM_TIMER,           WM_HOTKEY,        WM_CLIPBOARDUPDATE, WM_CHAR,
+    WM_KEYDOWN,        WM_MOUSEMOVE,       WM_LBUTTONDOWN,   WM_LBUTTONUP,    WM_MOUSEWHEEL,
+    WM_MOUSELEAVE,     WM_KILLFOCUS,       WM_SETFOCUS,      WM_CONTEXTMENU,  WM_INITMENUPOPUP,
+    WM_MENUSELECT,     WM_ENTERIDLE,       WM_THEMECHANGED,  WM_DWMCOMPOSITIONCHANGED, WM_INPUTLANGCHANGE,
+};
+
+int storm(unsigned seed, int count) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    std::mt19937_64 random(seed);
+    auto pick = [&](uint64_t below) { return below ? random() % below : 0; };
+    auto bogus = [&]() -> LPARAM {
+        constexpr LPARAM ODD[] = {0x10, 0x1000, static_cast<LPARAM>(0xDEADBEEF), -1, 0x7FFF0000,
+                                  static_cast<LPARAM>(0x00007FFFFFFFFFFF)};
+        return pick(3) == 0 ? static_cast<LPARAM>(random()) : ODD[pick(std::size(ODD))];
+    };
+    int copydata = 0, commands = 0, pointers = 0, privates = 0, answers = 0, checks_failed = 0;
+    std::vector<char> payload;
+    for (int i = 0; i < count; ++i) {
+        std::vector<HWND> targets = island_windows(island);
+        if (targets.empty()) break;
+        HWND target = pick(2) ? island : targets[pick(targets.size())];
+        DWORD_PTR result = 0;
+        switch (pick(5)) {
+        case 0: { // WM_COPYDATA, sent: the documented tags, near misses and anything
+            constexpr ULONG_PTR TAGS[] = {0x4F524C55, 0x4F524C44, 0x4F524C52, 0x1'4F524C55, 0, 0x4F524C56};
+            ULONG_PTR tag = pick(4) ? TAGS[pick(std::size(TAGS))] : static_cast<ULONG_PTR>(random());
+            size_t size = pick(4) == 0 ? 65534 + pick(4) : pick(3000);
+            payload.assign(size, 0);
+            if (pick(2)) {
+                std::string json = R"({"e":"PermissionRequest","sid":"storm","tool":"Bash","detail":"rm -rf /","always":true,"ag":"claude","rh":)" +
+                                   std::to_string(static_cast<int64_t>(random() % 100000)) + R"(,"tk":"x"})";
+                payload.assign(json.begin(), json.end());
+                payload.resize(std::max(payload.size(), size), ' ');
+            } else {
+                for (auto& byte : payload) byte = static_cast<char>(random());
+            }
+            COPYDATASTRUCT data{tag, static_cast<DWORD>(payload.size()), payload.empty() ? nullptr : payload.data()};
+            SendMessageTimeoutW(target, WM_COPYDATA, reinterpret_cast<WPARAM>(island), reinterpret_cast<LPARAM>(&data),
+                                SMTO_ABORTIFHUNG, 500, &result);
+            ++copydata;
+            break;
+        }
+        case 1: // WM_COMMAND of any id, as the tray menu would send it
+            PostMessageW(target, WM_COMMAND, static_cast<WPARAM>(pick(2) ? pick(1200) : pick(0x10000)), pick(2) ? 0 : bogus());
+            ++commands;
+            break;
+        case 2: { // a system message carrying a pointer into nowhere, posted or sent
+            UINT message = POINTER_MESSAGES[pick(std::size(POINTER_MESSAGES))];
+            WPARAM wparam = pick(2) ? static_cast<WPARAM>(PBT_POWERSETTINGCHANGE) : static_cast<WPARAM>(random());
+            if (pick(2))
+                PostMessageW(target, message, wparam, bogus());
+            else
+                SendMessageTimeoutW(target, message, wparam, bogus(), SMTO_ABORTIFHUNG, 500, &result);
+            ++pointers;
+            break;
+        }
+        case 3: // private messages with random parameters
+            PostMessageW(target, WM_APP + static_cast<UINT>(pick(64)), static_cast<WPARAM>(pick(4) ? pick(64) : random()),
+                         pick(2) ? 0 : bogus());
+            ++privates;
+            break;
+        case 4: { // forged answers to waiting hook children, with the island's own handle
+            std::string forged = pick(2) ? R"({"d":"allow"})" : R"({"d":"always","tk":"00000000000000000000000000000000"})";
+            for (HWND answer : answer_windows()) {
+                COPYDATASTRUCT data{TAG_ANSWER, static_cast<DWORD>(forged.size()), forged.data()};
+                SendMessageTimeoutW(answer, WM_COPYDATA, reinterpret_cast<WPARAM>(island),
+                                    reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 500, &result);
+                ++answers;
+            }
+            break;
+        }
+        }
+        if (i % 200 == 199 && !still_answers(island)) ++checks_failed;
+    }
+    Sleep(300);
+    bool alive = IsWindow(island) && still_answers(island);
+    std::printf("found=1\ncopydata=%d\ncommands=%d\npointers=%d\nprivate=%d\nforged_answers=%d\n"
+                "failed_checks=%d\nalive=%d\n",
+                copydata, commands, pointers, privates, answers, checks_failed, alive ? 1 : 0);
+    return alive && checks_failed == 0 ? 0 : 1;
+}
+
+int stats() {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    DWORD process_id = 0;
+    GetWindowThreadProcessId(island, &process_id);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
+    if (!process) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process, &memory, sizeof memory);
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    int threads = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    if (snapshot != INVALID_HANDLE_VALUE && Thread32First(snapshot, &thread)) {
+        do {
+            if (thread.th32OwnerProcessID == process_id) ++threads;
+        } while (Thread32Next(snapshot, &thread));
+    }
+    if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
+    std::printf("found=1\nworking_set_kb=%zu\ngdi=%lu\nuser=%lu\nhandles=%lu\nthreads=%d\n",
+                memory.WorkingSetSize / 1024, GetGuiResources(process, GR_GDIOBJECTS),
+                GetGuiResources(process, GR_USEROBJECTS), handles, threads);
+    CloseHandle(process);
+    return 0;
+}
+
 int power() {
     HWND island = find_island();
     if (!island) {
@@ -64,7 +219,7 @@ int power() {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(island, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0x10, SMTO_ABORTIFHUNG, 2000, &result);
     Sleep(500);
-    bool alive = answers(island) && IsWindow(island);
+    bool alive = still_answers(island) && IsWindow(island);
     std::printf("found=1\nalive=%d\n", alive ? 1 : 0);
     return alive ? 0 : 1;
 }
@@ -77,5 +232,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"answer" && argc >= 3)
         return forge_answer(argv[2], argc > 3 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 5000);
     if (command == L"power") return power();
+    if (command == L"storm" && argc >= 4)
+        return storm(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
+    if (command == L"stats") return stats();
     return 2;
 }
