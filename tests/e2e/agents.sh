@@ -9,6 +9,7 @@
 # Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
 DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
 shots=$RESULTS/agents
 mkdir -p "$shots"

@@ -6,7 +6,7 @@
 # island open on its first page and open on the Ask page with the keyboard. The island
 # keeps running and answering, writes neither settings.txt nor the agents' files nor the
 # Run value, and the hook child takes no forged answer. STORM_MESSAGES (default 2000) per
-# storm, STORM_SEED for a given run.
+# storm; STORM_SEED (default 20261216, so that a run repeats) picks the storm.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 HOSTILE=$ORLU_BUILD/windows/programs/hostile.exe
@@ -54,7 +54,7 @@ start_island() {
 }
 storm() { # name
     local start; start=$(date +%s)
-    "$WINE" "$HOSTILE" storm "${STORM_SEED:-$RANDOM}" "${STORM_MESSAGES:-2000}" >"$work/storm.txt" 2>&1
+    "$WINE" "$HOSTILE" storm "${STORM_SEED:-20261216}" "${STORM_MESSAGES:-2000}" >"$work/storm.txt" 2>&1
     echo "storm $1: $(( $(date +%s) - start )) s, $(tr '\r\n' '  ' <"$work/storm.txt")"
     check "island_survives_the_storm_$1" grep -q '^alive=1' "$work/storm.txt"
     check "island_answered_through_the_storm_$1" grep -q '^failed_checks=0' "$work/storm.txt"
