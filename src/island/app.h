@@ -30,9 +30,12 @@
 #include "platform/com_ptr.h"
 #include "tools/calendar.h"
 #include "tools/day_records.h"
+#include "tools/tools_state.h"
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orlu {
@@ -124,8 +127,10 @@ struct App : IslandState {
 
     // The Jalali month the Calendar page shows (its worker is asked for it and the next).
     MonthRequest calendar_month;
-    // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
-    bool todo_input_open = false;
+    // The shelf, clipboard history, note and to-do list (tools/tools_state.h), and the
+    // shelf's thumbnails by path (no bitmap: the shell gave none, not asked again).
+    ToolsState tools;
+    std::unordered_map<std::string, ComPtr<ID2D1Bitmap>> shelf_thumbnails;
 
     // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h).
     std::vector<HotArea> page_areas;

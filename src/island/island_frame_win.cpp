@@ -9,6 +9,7 @@
 #include "feeds/sysinfo.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
+#include "island/tools_win.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -162,7 +163,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     WingChoice wings = choose_wings({.rest_left = !frame.rest_left.empty(),
                                      .rest_right = !frame.rest_right.empty(),
                                      .attention = AgentShown::None, // the agent bridge reports none yet
-                                     .focus_running = false,
+                                     .focus_running = app.focus.deadline.has_value(),
                                      .water_due = app.water_due,
                                      .music = music});
     DirectWriteMeasurer measurer(renderer.resources);
@@ -192,6 +193,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.right_slot = renderer.right_slot;
     frame.playing = app.media.playing;
     frame.water_due = app.water_due;
+    if (auto remaining = running_focus_seconds(app)) frame.focus = FocusRing{app.focus.mode, *remaining};
     PageFrameSources pages;
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);

@@ -13,6 +13,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/tools_win.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
 #include "render/island_frame.h"
@@ -34,6 +35,7 @@ void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(
 
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
+    if (handle_tools_click(app, target)) return;
     size_t count = app.pages.size();
     switch (target.tag) {
     case HitTag::PageDot: go_to_page(app, static_cast<size_t>(target.index)); break;
@@ -79,6 +81,7 @@ void on_mouse_move(int client_x, int client_y) {
         app.pointer = island_point(app, client_x, client_y);
         float x = app.pointer.x;
         float y = app.pointer.y;
+        track_shelf_press(app, x, y);
 
         if (app.capture_drag) {
             // The volume slider comes with the audio endpoint.
@@ -115,6 +118,7 @@ void on_left_button_down(int client_x, int client_y) {
     with_app([&](App& app) {
         PointerState point = island_point(app, client_x, client_y);
         HitTarget target = island_hit_test(app, point.x, point.y);
+        note_shelf_press(app, target, point.x, point.y);
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
             SetCapture(app.hwnd);
@@ -149,6 +153,7 @@ void on_left_button_up(int client_x, int client_y) {
             leave_ask_input(app, GiveBackFocus::Yes);
             return;
         }
+        end_tool_inputs_for_click(app, target);
         if (static_cast<uint8_t>(target.tag) < static_cast<uint8_t>(HitTag::AskInput))
             leave_ask_input(app, GiveBackFocus::Yes);
         click(app, target, point.x);
@@ -164,6 +169,7 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
         if (!island_open(app) || app.tucked) return;
         POINT point{screen_x, screen_y};
         ScreenToClient(window, &point);
+        if (tools_wheel(app, island_point(app, point.x, point.y).y, delta)) return;
         // The lists that scroll (shelf, clipboard, to-do, calendar months) come with their
         // pages; everywhere else the wheel turns the page.
         size_t count = app.pages.size();

@@ -13,22 +13,12 @@ bool on_agent_message(HWND, const Json&) {
     return false;
 }
 
-// No shelf yet: the paths are noted and dropped.
-void drop_paths_on_shelf(HWND, std::vector<std::string> paths) {
-    write_event_log("shelf paths " + std::to_string(paths.size()));
-}
-
 // No text inputs yet: none is ever open, so nothing takes a character.
 void handle_ask_char(App&, wchar_t) {}
-bool note_input_active() { return false; }
-void handle_note_char(wchar_t) {}
-bool todo_input_active() { return false; }
-void handle_todo_char(wchar_t) {}
 void on_reply_input_char(wchar_t) {}
-void end_page_inputs(App& app, HandBack) {
-    app.typing_note = false;
+void end_page_inputs(App& app, HandBack hand_back) {
+    end_tool_inputs(app, hand_back); // the to-do entry and the note (island/tools_input_win.cpp)
     app.typing_reply = false;
-    app.todo_input_open = false;
 }
 
 void start_ocr_capture() { write_event_log("ocr capture"); }
