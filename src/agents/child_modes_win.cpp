@@ -58,12 +58,14 @@ int run_hook_child(HookAgent agent) {
         return 0;
     }
 
-    HWND answer_window = create_answer_window(island);
+    auto token = new_answer_token();
+    HWND answer_window = token ? create_answer_window(island, *token) : nullptr;
     if (!answer_window) {
         (void)send_to_island(island, dump_compact(event));
         return 0;
     }
     event["rh"] = handle_number(answer_window);
+    event["tk"] = *token;
     auto answer_text = send_and_wait(island, answer_window, event, PERMISSION_WAIT_SECONDS);
     if (!answer_text) return 0;
     auto answer = parse_json(*answer_text);
@@ -80,11 +82,13 @@ int run_reply_child() {
     if (!session || session->empty()) return 0;
     HWND island = find_island();
     if (!island) return 0;
-    HWND answer_window = create_answer_window(island);
+    auto token = new_answer_token();
+    HWND answer_window = token ? create_answer_window(island, *token) : nullptr;
     if (!answer_window) return 0;
 
-    auto answer_text = send_and_wait(
-        island, answer_window, reply_wait_event(*session, handle_number(answer_window)), REPLY_WAIT_SECONDS);
+    Json event = reply_wait_event(*session, handle_number(answer_window));
+    event["tk"] = *token;
+    auto answer_text = send_and_wait(island, answer_window, event, REPLY_WAIT_SECONDS);
     auto answer = parse_json(answer_text.value_or(""));
     if (!answer) return 0;
     auto reply = reply_text(*answer);

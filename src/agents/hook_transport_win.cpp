@@ -1,6 +1,8 @@
 #include "agents/hook_transport_win.h"
 
+#include "core/json.h"
 #include "core/text.h"
+#include "platform/own_program_win.h"
 
 #include <iterator>
 
@@ -13,9 +15,19 @@ constexpr UINT_PTR TIMER_ISLAND_CHECK = 2;
 // The answer slot of this thread's answer window.
 struct AnswerSlot {
     HWND island = nullptr;
+    std::string token;
     std::optional<std::string> text;
 };
 thread_local AnswerSlot HOOK_ANSWER;
+
+// The island's handle in wParam proves nothing (any program can find it); the token can
+// only have come from the event, which only the island read.
+bool carries_token(std::string_view text) {
+    if (text.empty()) return true; // the release without an answer
+    auto answer = parse_json(text);
+    auto token = answer ? json_string(*answer, "tk") : std::nullopt;
+    return token && !HOOK_ANSWER.token.empty() && *token == HOOK_ANSWER.token;
+}
 
 LRESULT on_answer(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
@@ -25,6 +37,7 @@ LRESULT on_answer(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     std::string text;
     if (data->cbData > 0 && data->lpData)
         text = sanitize_utf8(std::string_view(static_cast<const char*>(data->lpData), data->cbData));
+    if (!carries_token(text)) return DefWindowProcW(window, message, wparam, lparam);
     HOOK_ANSWER.text = std::move(text);
     PostQuitMessage(0);
     return 1;
@@ -45,7 +58,10 @@ void write_all(HANDLE handle, std::string_view bytes) {
 } // namespace
 
 HWND find_island() {
-    return FindWindowW(ISLAND_CLASS, nullptr);
+    HWND candidate = nullptr;
+    while ((candidate = FindWindowExW(nullptr, candidate, ISLAND_CLASS, nullptr)))
+        if (window_runs_this_program(candidate)) return candidate;
+    return nullptr;
 }
 
 bool island_alive(HWND island) {
@@ -66,7 +82,11 @@ SendResult send_to_island(HWND island, std::string_view bytes) {
     return SendResult{sent != 0, static_cast<uintptr_t>(answer)};
 }
 
-HWND create_answer_window(HWND island) {
+std::optional<std::string> new_answer_token() {
+    return random_token_hex();
+}
+
+HWND create_answer_window(HWND island, std::string token) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!instance) return nullptr;
     WNDCLASSW window_class{};
@@ -74,7 +94,7 @@ HWND create_answer_window(HWND island) {
     window_class.hInstance = instance;
     window_class.lpszClassName = ANSWER_CLASS;
     RegisterClassW(&window_class); // already registered by an earlier call is fine
-    HOOK_ANSWER = AnswerSlot{island, std::nullopt};
+    HOOK_ANSWER = AnswerSlot{island, std::move(token), std::nullopt};
     return CreateWindowExW(0, ANSWER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 }
 

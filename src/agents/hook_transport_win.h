@@ -27,6 +27,8 @@ struct SendResult {
     bool taken() const { return sent && answer != 0; }
 };
 
+// The island window of a process running this same program (window_runs_this_program);
+// a window of the island's class in any other program is passed over.
 HWND find_island();
 // A live window of the island's class (the island may have gone, or its handle been reused).
 bool island_alive(HWND island);
@@ -34,9 +36,15 @@ bool island_alive(HWND island);
 // WM_COPYDATA with the event tag, wParam 0, abort-if-hung, 800 ms.
 SendResult send_to_island(HWND island, std::string_view bytes);
 
-// The message-only answer window; it takes answers only from `island`, the window the
-// child sent its event to (the island passes its own handle as wParam).
-HWND create_answer_window(HWND island);
+// A fresh answer token for one wait: 128 random bits as 32 lower-case hex digits ("tk" of
+// the event; the island echoes it in its answer). None when the random source fails.
+std::optional<std::string> new_answer_token();
+
+// The message-only answer window. It takes an answer only from `island`, the window the
+// child sent its event to (the island passes its own handle as wParam), and only when the
+// answer is a JSON object whose "tk" is `token`, or the empty release. Anything else,
+// whoever sends it, leaves the child waiting.
+HWND create_answer_window(HWND island, std::string token);
 LRESULT CALLBACK hook_answer_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Runs the child's message loop until an answer, the time limit, or the island's end.

@@ -46,7 +46,6 @@ constexpr std::array CODEX_EVENTS{
 
 constexpr std::array<std::string_view, 3> CLAUDE_SWITCHES{"--hook", "--reply", "--status"};
 constexpr std::string_view CODEX_SWITCH = "--codex-hook";
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 std::string_view trim_end(std::string_view text) {
     std::string_view trimmed = trim(text);
@@ -65,6 +64,12 @@ std::string normalised_path(std::string_view path) {
     return to_lower(forward_slashes(trim(path)));
 }
 
+// The last piece of a path cut at "/" and "\".
+std::string_view file_name_of_path(std::string_view path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
 // The program a command starts: the text inside its leading quotes, or for an unquoted
 // command everything before its last " --" switch.
 std::string_view program_path(std::string_view command) {
@@ -75,6 +80,12 @@ std::string_view program_path(std::string_view command) {
     }
     size_t switch_at = text.rfind(" --");
     return switch_at == std::string_view::npos ? text : text.substr(0, switch_at);
+}
+
+// The program's file name is this program's ("orlu.exe", or a copy such as "orlu (2).exe").
+bool starts_orlu_program(std::string_view command) {
+    std::string name = to_lower(file_name_of_path(program_path(command)));
+    return name.starts_with("orlu") && name.ends_with(".exe");
 }
 
 bool runs_own_program(std::string_view command, const OwnPaths& own) {
@@ -177,14 +188,17 @@ struct ErrorSax {
 
 std::string parse_error_message(std::string_view text) {
     std::string_view body = skip_boms(text);
+    if (size_t nul = body.find('\0'); nul != std::string_view::npos)
+        return "a NUL byte at byte " + std::to_string(text.size() - body.size() + nul + 1);
     ErrorSax sax;
     Json::sax_parse(body.begin(), body.end(), &sax);
     return sax.message.empty() ? std::string("not valid JSON") : sax.message;
 }
 
+// Byte-order marks are skipped (an editor may have added them).
 std::optional<Json> read_saved_status_line(const std::filesystem::path& path) {
     auto bytes = read_file_bytes(path);
-    if (!bytes || bytes->starts_with(UTF8_BOM)) return std::nullopt;
+    if (!bytes) return std::nullopt;
     return parse_json(*bytes);
 }
 
@@ -219,10 +233,12 @@ std::string codex_hook_command(std::string_view codex_exe_path) {
     return forward_slashes(codex_exe_path) + " " + std::string(CODEX_SWITCH);
 }
 
+// Known by the program a command starts, never by a word somewhere in it: another tool's
+// "C:/Tools/colorlume/notify.exe --hook" is the user's, not ours.
 bool is_own_claude_command(std::string_view command, const OwnPaths& own) {
     std::string lower = to_lower(command);
     std::string_view text = trim_end(lower);
-    if (text.find("orlu") != std::string_view::npos)
+    if (starts_orlu_program(command))
         for (auto ending : CLAUDE_SWITCHES)
             if (text.ends_with(ending)) return true;
     return runs_own_program(command, own);
@@ -231,7 +247,7 @@ bool is_own_claude_command(std::string_view command, const OwnPaths& own) {
 bool is_own_codex_command(std::string_view command, const OwnPaths& own) {
     std::string lower = to_lower(command);
     std::string_view text = trim_end(lower);
-    if (text.find("orlu") != std::string_view::npos && text.ends_with(CODEX_SWITCH)) return true;
+    if (starts_orlu_program(command) && text.ends_with(CODEX_SWITCH)) return true;
     return runs_own_program(command, own);
 }
 
@@ -257,6 +273,7 @@ Result<Json> read_config_file(const std::filesystem::path& path) {
 }
 
 Result<void> write_config_file(const std::filesystem::path& path, const Json& value) {
+    if (is_read_only_file(final_file_path(path))) return Error::text(path_to_utf8(path) + " is read-only");
     std::error_code error;
     auto folder = path.parent_path();
     if (!folder.empty()) {
@@ -451,13 +468,18 @@ Result<void> install_claude_hooks(const IntegrationContext& context) {
     return write_claude_settings(context, install.settings);
 }
 
+// The saved status line goes only once it is back in the settings file; a saved file that
+// could not be used stays for the user.
 Result<void> disconnect_claude(const IntegrationContext& context) {
     OwnPaths own = own_paths_of(context);
     auto saved = read_saved_status_line(context.statusline_prev);
     Json settings = TRY(read_claude_settings(context));
+    bool restores = saved && own_status_line(settings, own);
     TRY(write_claude_settings(context, remove_claude_from(std::move(settings), saved, own)));
-    std::error_code ignored;
-    std::filesystem::remove(context.statusline_prev, ignored);
+    if (restores) {
+        std::error_code ignored;
+        std::filesystem::remove(context.statusline_prev, ignored);
+    }
     return Ok{};
 }
 

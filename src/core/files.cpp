@@ -34,8 +34,12 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path) {
     return sanitize_utf8(*bytes);
 }
 
-bool write_file_atomic(const std::filesystem::path& path, std::string_view contents) {
+bool write_file_atomic(const std::filesystem::path& link_or_path, std::string_view contents) {
     std::error_code error;
+    // The temporary file goes beside the final file, so that the move replaces it and not
+    // the link that leads to it.
+    auto path = final_file_path(link_or_path);
+    if (is_read_only_file(path)) return false;
     auto folder = path.parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
 

@@ -1,36 +1,127 @@
 #include "core/json.h"
 
+#include <deque>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 namespace orlu {
 namespace {
 
-// Deepest nesting of the first value in the text (strings skipped). Stops after the first
-// complete value so that a prefix parse ignores what follows.
-int nesting_depth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > JSON_MAX_DEPTH) return deepest;
-        } else if (c == ']' || c == '}') {
-            if (--depth <= 0) return deepest;
-        }
+// Builds the value from the parser's events with each key appended in order. nlohmann's own
+// builder looks every key up in the ordered object first, which makes an object of n keys
+// cost n² comparisons (100,000 keys: most of a minute). Here an object's members gather in
+// a plain list, a repeated key is found through an index once the object has more than a
+// few keys, and the ordered object is made once, when it closes. A repeated key keeps its
+// first place and takes the later value, as with nlohmann's builder.
+class OrderedBuilder {
+public:
+    Json root;
+
+    bool null() { return place(Json(nullptr)); }
+    bool boolean(bool value) { return place(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return place(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return place(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return place(Json(value)); }
+    bool string(Json::string_t& value) { return place(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return place(Json::binary(std::move(value))); }
+    bool start_object(size_t) { return open(true); }
+    bool key(Json::string_t& key) {
+        frames_.back().key = std::move(key);
+        return true;
     }
-    return deepest;
-}
+    bool end_object() { return close(); }
+    bool start_array(size_t) { return open(false); }
+    bool end_array() { return close(); }
+    bool parse_error(size_t, const std::string&, const Json::exception&) { return false; }
+
+private:
+    static constexpr size_t INDEX_FROM = 16;        // keys; below this a scan is cheaper
+    static constexpr size_t CANDIDATE = SIZE_MAX;   // stands for the key being placed
+
+    struct Frame;
+    struct KeyHash {
+        const Frame* frame;
+        size_t operator()(size_t position) const { return std::hash<std::string>{}(frame->name(position)); }
+    };
+    struct KeyEqual {
+        const Frame* frame;
+        bool operator()(size_t a, size_t b) const { return frame->name(a) == frame->name(b); }
+    };
+    struct Frame {
+        Json* value;
+        bool object;
+        std::vector<std::pair<std::string, Json>> members;
+        std::string key;
+        std::unordered_set<size_t, KeyHash, KeyEqual> index;
+
+        Frame(Json* value, bool object) : value(value), object(object), index(0, KeyHash{this}, KeyEqual{this}) {}
+        Frame(const Frame&) = delete;
+        const std::string& name(size_t position) const { return position == CANDIDATE ? key : members[position].first; }
+
+        std::optional<size_t> find() const {
+            if (!index.empty()) {
+                auto found = index.find(CANDIDATE);
+                return found == index.end() ? std::nullopt : std::optional<size_t>(*found);
+            }
+            for (size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == key) return i;
+            return std::nullopt;
+        }
+    };
+    std::deque<Frame> frames_; // a deque: the index's functions hold their frame's address
+
+    // Where a value goes. A container's place stays put while its children are read: its
+    // parent gets nothing new until it is closed.
+    Json* store(Json value) {
+        if (frames_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Frame& frame = frames_.back();
+        if (!frame.object) {
+            auto& items = frame.value->get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        if (auto position = frame.find()) {
+            Json& member = frame.members[*position].second;
+            member = std::move(value);
+            return &member;
+        }
+        frame.members.emplace_back(std::move(frame.key), std::move(value));
+        size_t added = frame.members.size() - 1;
+        if (!frame.index.empty()) {
+            frame.index.insert(added);
+        } else if (frame.members.size() >= INDEX_FROM) {
+            for (size_t i = 0; i < frame.members.size(); ++i) frame.index.insert(i);
+        }
+        return &frame.members.back().second;
+    }
+
+    bool place(Json value) {
+        store(std::move(value));
+        return true;
+    }
+    bool open(bool object) {
+        if (frames_.size() >= static_cast<size_t>(JSON_MAX_DEPTH)) return false;
+        Json* slot = store(object ? Json(nullptr) : Json::array());
+        frames_.emplace_back(slot, object);
+        return true;
+    }
+    bool close() {
+        Frame& frame = frames_.back();
+        if (frame.object) {
+            Json object = Json::object();
+            auto& members = object.get_ref<Json::object_t&>();
+            members.reserve(frame.members.size());
+            for (auto& [key, value] : frame.members) members.Container::emplace_back(std::move(key), std::move(value));
+            *frame.value = std::move(object);
+        }
+        frames_.pop_back();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -41,28 +132,32 @@ std::string_view skip_boms(std::string_view text) {
 
 std::optional<Json> parse_json(std::string_view text) {
     text = skip_boms(text);
-    if (nesting_depth(text) > JSON_MAX_DEPTH) return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) return std::nullopt;
-    return value;
+    // nlohmann's reader takes a NUL byte for the end of the input, so that a value, a NUL
+    // and anything at all would pass; a raw NUL is never part of JSON text.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    OrderedBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    return std::move(builder.root);
 }
 
 std::optional<Json> parse_json_prefix(std::string_view text, size_t* consumed) {
     std::string_view body = skip_boms(text);
     size_t bom_bytes = text.size() - body.size();
-    if (nesting_depth(body) > JSON_MAX_DEPTH) return std::nullopt;
     std::istringstream stream{std::string(body)};
-    Json value;
+    OrderedBuilder builder;
+    bool parsed = false;
     try {
-        stream >> value;
+        parsed = Json::sax_parse(stream, &builder, nlohmann::detail::input_format_t::json, /*strict=*/false);
     } catch (const Json::exception&) {
         return std::nullopt;
     }
+    if (!parsed) return std::nullopt;
     if (consumed) {
+        stream.clear();
         auto position = stream.tellg();
         *consumed = bom_bytes + (position < 0 ? body.size() : static_cast<size_t>(position));
     }
-    return value;
+    return std::move(builder.root);
 }
 
 bool remove_key_swap(Json& object, std::string_view key) {

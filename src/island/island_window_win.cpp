@@ -15,6 +15,7 @@
 #include "island/launch_mode.h"
 #include "island/tools_win.h"
 #include "island/tray.h"
+#include "platform/message_memory_win.h"
 
 namespace orlu {
 namespace {
@@ -121,13 +122,15 @@ void on_hotkey(WPARAM id) {
     }
 }
 
+// Any program can post or send this message with any lParam: the setting is read only from
+// a sent message, through reads that cannot fault.
 void on_power_broadcast(WPARAM event, LPARAM data) {
     if (event == PBT_APMPOWERSTATUSCHANGE) return on_power_status_change();
-    if (event != PBT_POWERSETTINGCHANGE || data == 0) return;
-    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(data);
-    if (setting->PowerSetting != MONITOR_BRIGHTNESS || setting->DataLength <= 3) return;
+    if (event != PBT_POWERSETTINGCHANGE) return;
+    auto setting = read_power_setting(data);
+    if (!setting || setting->setting != MONITOR_BRIGHTNESS || setting->data.size() <= 3) return;
     uint32_t value = 0;
-    std::memcpy(&value, setting->Data, sizeof(value));
+    std::memcpy(&value, setting->data.data(), sizeof(value));
     on_brightness_change(value);
 }
 

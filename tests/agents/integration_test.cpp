@@ -57,6 +57,14 @@ TEST(OwnCommand, ProductWordOrOwnProgramPath) {
         {"\"C:\\Tools\\NOTCH.exe\" --status", true, true},
         {"C:/tools/notch.exe --codex-hook", true, true},
         {"\"C:/tools/notch.exe.bak\" --status", false, false},
+        // Other programs whose command merely holds the word are the user's.
+        {"C:/Tools/colorlume/notify.exe --hook", false, false},
+        {"\"C:/Orlu/tools/lint.exe\" --status", false, false},
+        {"\"C:/x/colorlume.exe\" --codex-hook", false, false},
+        {"node C:/orlu/hook.js --reply", false, false},
+        // A moved or copied orlu.exe is still ours.
+        {"\"D:/Apps/orlu (2).exe\" --hook", true, false},
+        {"D:/Apps/Orlu-0.2.EXE --codex-hook", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_own_claude_command(c.command, own), c.claude) << c.command;
@@ -232,14 +240,51 @@ TEST(ClaudeSettings, FilesThatDoNotParseAreNeverWritten) {
     EXPECT_EQ(install_claude_hooks(no_profile).error().message, "no user profile");
 }
 
-TEST(ClaudeSettings, SavedStatusLineThatCannotBeReadIsNotRestored) {
+TEST(ClaudeSettings, SavedStatusLineIsReadLenientlyAndKeptUntilItIsBack) {
     Fixture f;
     f.write(f.settings(), R"({"statusLine":{"command":"mine"}})");
     ASSERT_TRUE(install_claude_hooks(f.context).is_ok());
-    f.write(f.context.statusline_prev, "\xEF\xBB\xBF{\"command\":\"mine\"}"); // BOMs are not skipped here
-    EXPECT_EQ(saved_status_command(f.context.statusline_prev, {}), std::nullopt);
+    // An editor's byte-order mark does not lose the user's line.
+    f.write(f.context.statusline_prev, "\xEF\xBB\xBF{\"command\":\"mine\"}");
+    EXPECT_EQ(saved_status_command(f.context.statusline_prev, {}), "mine");
+    ASSERT_TRUE(disconnect_claude(f.context).is_ok());
+    EXPECT_EQ(dump_compact(f.settings_json()), R"({"statusLine":{"command":"mine"}})");
+    EXPECT_FALSE(std::filesystem::exists(f.context.statusline_prev));
+
+    // A saved file that cannot be used is kept as it is; the own line still goes.
+    ASSERT_TRUE(install_claude_hooks(f.context).is_ok());
+    const std::string truncated = "{\n  \"type\": \"command\",\n  \"comm";
+    f.write(f.context.statusline_prev, truncated);
     ASSERT_TRUE(disconnect_claude(f.context).is_ok());
     EXPECT_EQ(dump_compact(f.settings_json()), "{}");
+    EXPECT_EQ(f.read(f.context.statusline_prev), truncated);
+}
+
+TEST(ClaudeSettings, NulByteMakesTheFileUnreadableNotShorter) {
+    Fixture f;
+    using namespace std::string_literals;
+    const std::string with_nul = "{\"hooks\":{}}\0{\"keep\":\"this\"}"s;
+    f.write(f.settings(), with_nul);
+    auto result = disconnect_claude(f.context);
+    ASSERT_TRUE(result.is_error());
+    EXPECT_NE(result.error().message.find("NUL byte at byte 13"), std::string::npos) << result.error().message;
+    EXPECT_TRUE(install_claude_hooks(f.context).is_error());
+    EXPECT_EQ(f.read(f.settings()), with_nul);
+}
+
+TEST(ClaudeSettings, ReadOnlySettingsFileIsLeftAsItIs) {
+    Fixture f;
+    const std::string user = R"({"model":"opus"})";
+    f.write(f.settings(), user);
+    std::filesystem::permissions(f.settings(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                   std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    auto result = install_claude_hooks(f.context);
+    ASSERT_TRUE(result.is_error());
+    EXPECT_NE(result.error().message.find("is read-only"), std::string::npos) << result.error().message;
+    EXPECT_EQ(f.read(f.settings()), user);
+    EXPECT_FALSE(std::filesystem::exists(backup_path(f.settings())));
+    std::filesystem::permissions(f.settings(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 TEST(CodexHooks, InstallStatusAndRemovalKeepUserGroups) {

@@ -40,6 +40,42 @@ TEST(Files, InterruptedWriteLeavesTheOldFileWhole) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "inner"));
 }
 
+TEST(Files, RewriteFollowsASymbolicLinkAndKeepsIt) {
+    TempDir dir;
+    auto target = dir.path() / "dotfiles" / "settings.json";
+    ASSERT_TRUE(write_file_atomic(target, "old"));
+    auto link = dir.path() / "profile" / "settings.json";
+    std::filesystem::create_directories(link.parent_path());
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    ASSERT_TRUE(write_file_atomic(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_file_bytes(target).value_or(""), "new");
+    EXPECT_EQ(read_file_bytes(link).value_or(""), "new");
+    // No temporary file is left beside the link or the target.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(link.parent_path())) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(target.parent_path())) ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST(Files, ReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    auto path = dir.path() / "settings.txt";
+    ASSERT_TRUE(write_file_atomic(path, "the user's\n"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    ASSERT_TRUE(is_read_only_file(path));
+    EXPECT_FALSE(write_file_atomic(path, "ours\n"));
+    EXPECT_EQ(read_file_bytes(path).value_or(""), "the user's\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_FALSE(is_read_only_file(path));
+    EXPECT_TRUE(write_file_atomic(path, "ours\n"));
+    EXPECT_FALSE(is_read_only_file(dir.path() / "missing.txt"));
+}
+
 TEST(Files, TextIsDecodedLenientlyKeepingGoodLines) {
     TempDir dir;
     auto path = dir.path() / "lines.txt";

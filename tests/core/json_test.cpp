@@ -51,6 +51,39 @@ TEST(Json, KeysKeepTheirOrderAndSwapRemoveMovesTheLastKey) {
     EXPECT_EQ(dump_pretty(*value), "{\n  \"z\": 1,\n  \"b\": 4\n}");
 }
 
+TEST(Json, NulByteIsNeverTheEndOfTheInput) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "{\"a\":1}\0{\"keep\":\"this\"}"s, // the tail would be lost on a rewrite
+        "{\"a\":1}\0"s,
+        "\0"s,
+        "[1,\0 2]"s,
+        "\xEF\xBB\xBF{}\0"s,
+    };
+    for (const auto& text : cases) EXPECT_FALSE(parse_json(text).has_value()) << text.size();
+    // An escaped NUL inside a string is fine.
+    EXPECT_EQ(parse_json(R"({"a":"x\u0000y"})").value()["a"], "x"s + '\0' + "y");
+}
+
+TEST(Json, LargeObjectsKeepOrderAndRepeatedKeysTheirFirstPlace) {
+    // Past the size at which keys are indexed, order and the repeated-key rule still hold.
+    for (int keys : {3, 15, 16, 17, 1000}) {
+        std::string text = "{";
+        for (int i = keys - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k0\":\"again\",\"k" + std::to_string(keys - 1) + "\":{\"inner\":[1,{\"k0\":0,\"k0\":1}]}}";
+        auto value = parse_json(text);
+        ASSERT_TRUE(value.has_value()) << keys;
+        ASSERT_EQ(value->size(), static_cast<size_t>(keys));
+        const auto& members = value->get_ref<const Json::object_t&>();
+        EXPECT_EQ(members.front().first, "k" + std::to_string(keys - 1));
+        EXPECT_EQ(members.back().first, "k0");
+        EXPECT_EQ((*value)["k0"], "again");
+        EXPECT_EQ(dump_compact((*value)["k" + std::to_string(keys - 1)]), R"({"inner":[1,{"k0":1}]})");
+    }
+    auto small = parse_json(R"({"a":1,"b":2,"a":3})");
+    EXPECT_EQ(dump_compact(*small), R"({"a":3,"b":2})");
+}
+
 TEST(Json, InvalidUtf8IsReplacedWhenWritten) {
     Json value = Json::object();
     value["t"] = std::string("a\xFF" "b");

@@ -3,9 +3,12 @@
 // answers each event that names an answer window ("rh") with the steps given:
 //   fake_island --log FILE [--ready FILE] [--refuse] [--lifetime MS] [--then STEP]...
 // Steps, run in order after the event's send has returned:
-//   answer:TEXT      the island sends TEXT as the answer (wParam = the island's window)
+//   answer:TEXT      the island sends TEXT as the answer (wParam = the island's window), with
+//                    the event's "tk" added at the end when TEXT is a JSON object, as the
+//                    island echoes it
+//   notoken:TEXT     the island sends TEXT as it stands, without the event's token
 //   empty            the island sends an empty answer
-//   padded:N:D       the island sends {"d":"D","p":"xx…"} of exactly N bytes
+//   padded:N:D       the island sends {"d":"D","tk":…,"p":"xx…"} of exactly N bytes
 //   forge:TEXT       another window of this process sends TEXT (wParam = that window)
 //   wrongtag:TEXT    the island sends TEXT with the event tag instead of the answer tag
 //   wait:MS          pause
@@ -33,6 +36,7 @@ struct FakeIsland {
     std::vector<std::string> steps;
     HWND window = nullptr;
     HWND impostor = nullptr;
+    std::string token; // the "tk" of the last event that named an answer window
 };
 FakeIsland FAKE;
 
@@ -55,18 +59,30 @@ void send_answer(HWND from, HWND to, ULONG_PTR tag, std::string_view bytes) {
                         SMTO_ABORTIFHUNG, 800, &result);
 }
 
+// {"d":"D","tk":"…","p":"xx…"} of exactly `size` bytes.
 std::string padded_answer(size_t size, std::string_view decision) {
-    std::string head = "{\"d\":\"" + std::string(decision) + "\",\"p\":\"";
+    std::string head = "{\"d\":\"" + std::string(decision) + "\",";
+    if (!FAKE.token.empty()) head += "\"tk\":\"" + FAKE.token + "\",";
+    head += "\"p\":\"";
     std::string tail = "\"}";
     size_t pad = size > head.size() + tail.size() ? size - head.size() - tail.size() : 0;
     return head + std::string(pad, 'x') + tail;
+}
+
+std::string with_token(std::string_view text) {
+    auto answer = orlu::parse_json(text);
+    if (!answer || !answer->is_object() || FAKE.token.empty()) return std::string(text);
+    (*answer)["tk"] = FAKE.token;
+    return orlu::dump_compact(*answer);
 }
 
 void run_steps(HWND answer_window) {
     for (const auto& step : FAKE.steps) {
         auto rest = [&](std::string_view prefix) { return std::string_view(step).substr(prefix.size()); };
         if (step.starts_with("answer:")) {
-            send_answer(FAKE.window, answer_window, TAG_ANSWER, rest("answer:"));
+            send_answer(FAKE.window, answer_window, TAG_ANSWER, with_token(rest("answer:")));
+        } else if (step.starts_with("notoken:")) {
+            send_answer(FAKE.window, answer_window, TAG_ANSWER, rest("notoken:"));
         } else if (step == "empty") {
             send_answer(FAKE.window, answer_window, TAG_ANSWER, "");
         } else if (step.starts_with("padded:")) {
@@ -76,7 +92,7 @@ void run_steps(HWND answer_window) {
                 FAKE.window, answer_window, TAG_ANSWER,
                 padded_answer(std::stoul(std::string(request.substr(0, colon))), request.substr(colon + 1)));
         } else if (step.starts_with("forge:")) {
-            send_answer(FAKE.impostor, answer_window, TAG_ANSWER, rest("forge:"));
+            send_answer(FAKE.impostor, answer_window, TAG_ANSWER, with_token(rest("forge:")));
         } else if (step.starts_with("wrongtag:")) {
             send_answer(FAKE.window, answer_window, TAG_EVENT, rest("wrongtag:"));
         } else if (step.starts_with("wait:")) {
@@ -96,6 +112,7 @@ LRESULT on_event(const COPYDATASTRUCT* data) {
     auto event = orlu::parse_json(payload);
     if (event && event->is_object() && event->contains("rh") && (*event)["rh"].is_number_integer()) {
         auto handle = static_cast<intptr_t>((*event)["rh"].get<int64_t>());
+        FAKE.token = orlu::json_string(*event, "tk").value_or("");
         PostMessageW(FAKE.window, MSG_RUN_STEPS, 0, static_cast<LPARAM>(handle));
     }
     return TRUE;

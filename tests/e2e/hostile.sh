@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Another program on the desktop against the running orlu.exe: forged system messages that
+# carry pointers into nowhere must leave the island running and answering.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+HOSTILE=$ORLU_BUILD/windows/programs/hostile.exe
+work=$(mktemp -d /tmp/orlu-hostile.XXXXXX)
+island=""
+finish() {
+    [ -n "$island" ] && { "$WINE" "$PROBE" close 5000 >/dev/null 2>&1; kill "$island" 2>/dev/null; wait "$island" 2>/dev/null; }
+    rm -rf "$work"
+}
+trap finish EXIT
+
+start_island() {
+    "$WINE" "$ORLU" >"$work/island.out" 2>"$work/island.err" &
+    island=$!
+    local i
+    for i in $(seq 1 100); do
+        "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && return 0
+        sleep 0.2
+    done
+    return 1
+}
+running() { kill -0 "$island" 2>/dev/null; }
+
+start_island
+check island_started running
+
+# WM_POWERBROADCAST / PBT_POWERSETTINGCHANGE with lParam 0x10, posted and then sent.
+"$WINE" "$HOSTILE" power >"$work/power.txt" 2>&1
+check island_survives_forged_power_setting grep -q '^alive=1' "$work/power.txt"
+check island_still_running_after_power_setting running
