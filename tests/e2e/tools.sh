@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The everyday tools as a person uses them, under Wine on the virtual display, with a data
 # folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
-# day's millilitres, two paths sent by another process land on the shelf, another
-a to-do typed and ticked lands in
-# todo.txt, and a note still being typed survives Quit. Each page is screenshotted to
+# day's millilitres, two paths sent by another process land on the shelf, a to-do typed
+# and ticked lands in todo.txt, and a note still being typed survives Quit. Each page is screenshotted to
 # $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -119,7 +118,7 @@ click_at 270 108
 "$WINE" "$TOOLS" chars "remember the milk"
 sleep 1.2
 shot note-typing
-check note_page_shows_the_typing reads note-typing "remem" 112 76 316 20
+check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
 "$WINE" "$TOOLS" endsession
 sleep 0.3
 check unfinished_note_saved_at_log_off [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk" ]
