@@ -73,9 +73,11 @@ bool is_loopback_host(std::string_view host) {
     return equals_ascii_ci(host, "localhost") || host == "[::1]" || is_loopback_ipv4(host);
 }
 
-std::optional<Json> fetch_json(WebClient& client, std::string_view url) {
+std::optional<Json> fetch_json(WebClient& client, std::string_view url) { return fetch_json(client, url, {}); }
+
+std::optional<Json> fetch_json(WebClient& client, std::string_view url, std::span<const WebHeader> headers) {
     if (!is_absolute_url(url)) return std::nullopt;
-    auto body = client.get(url);
+    auto body = client.get(url, headers);
     if (body.is_error()) {
         if (env_var("ORLU_EVENTLOG")) {
             std::string line = "http " + std::string(url) + ": " + body.error().describe() + "\n";

@@ -4,6 +4,7 @@
 // plain http:// only for loopback addresses). Each worker makes and owns its own client.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,23 @@ namespace orlu {
 
 inline constexpr std::string_view USER_AGENT = "Orlu/0.2.0";
 
+// An extra request header (a service key). Its value is never logged.
+struct WebHeader {
+    std::string_view name;
+    std::string_view value;
+};
+
 class WebClient {
 public:
     virtual ~WebClient() = default;
     // The body decoded as UTF-8 (invalid bytes replaced), or the request's error.
     virtual Result<std::string> get(std::string_view url) = 0;
+    // The same with extra request headers. A client that cannot send them fails the
+    // request instead of sending it without them.
+    virtual Result<std::string> get(std::string_view url, std::span<const WebHeader> headers) {
+        if (headers.empty()) return get(url);
+        return Error::text("this web client sends no request headers");
+    }
 };
 
 // A new client for the calling worker; nothing when one cannot be made. Tests may replace
@@ -30,6 +43,7 @@ void set_web_client_factory(WebClientFactory factory);
 // A GET through the client followed by a JSON parse; nothing on any failure. A request
 // failure (not a parse failure) is written to standard error when ORLU_EVENTLOG is set.
 std::optional<Json> fetch_json(WebClient& client, std::string_view url);
+std::optional<Json> fetch_json(WebClient& client, std::string_view url, std::span<const WebHeader> headers);
 
 // Keeps A-Z, a-z, 0-9 and "-._~"; every other byte becomes "%" and two upper-case hex digits.
 std::string percent_encode(std::string_view text);

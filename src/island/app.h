@@ -13,6 +13,7 @@
 
 #include "agents/agent_sessions.h"
 #include "core/borrow_cell.h"
+#include "core/jalali.h"
 #include "core/channel.h"
 #include "core/clock.h"
 #include "island/island_state.h"
@@ -30,6 +31,7 @@
 #include "platform/com_ptr.h"
 #include "tools/calendar.h"
 #include "tools/day_records.h"
+#include "tools/quick_reply.h"
 #include "tools/tools_state.h"
 
 #include <memory>
@@ -125,7 +127,8 @@ struct App : IslandState {
     FocusTimer focus;
     WaterDay water;
 
-    // The Jalali month the Calendar page shows (its worker is asked for it and the next).
+    // The Jalali month the Calendar page shows (its worker is asked for it and the next),
+    // its selected day, the date the page saw last and the direction of its month slide.
     MonthRequest calendar_month;
     // The shelf, clipboard history, note and to-do list (tools/tools_state.h), and the
     // shelf's thumbnails by path (no bitmap: the shell gave none, not asked again).

@@ -206,6 +206,9 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     LocalTime local = current_clock().local_now();
     CivilDate jalali = gregorian_to_jalali(local.year, local.month, local.day);
     app->calendar_month = MonthRequest{jalali.year, jalali.month};
+    app->calendar_day = static_cast<uint8_t>(jalali.day);
+    app->calendar_today = jalali;
+    app->ask_answer_changed_at = now;
 
     app->springs = initial_fixed_springs(settings.lyrics ? LyricsView::Shown : LyricsView::Hidden);
     float width = first_compact_width(settings);

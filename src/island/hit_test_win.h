@@ -12,6 +12,8 @@ inline HitTarget island_hit_test(const App& app, float x, float y) {
     context.page_areas = app.page_areas;
     context.session_dots = app.session_dots;
     context.ask_examples = app.ask_examples;
+    context.ask_text_empty = app.ask_input.empty();
+    context.ask_has_answer = app.ask_answer_drawn;
     context.media_duration = static_cast<float>(app.media.duration);
     return hit_test(app, context, x, y);
 }

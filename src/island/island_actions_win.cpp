@@ -73,12 +73,17 @@ void take_keyboard_focus(App& app) {
     app.previous_foreground = GetForegroundWindow();
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE));
+    // A changed style takes effect with the next SetWindowPos; Wine maps the window anew
+    // there, and would drop a focus given before it.
+    SetWindowPos(app.hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     SetForegroundWindow(app.hwnd);
     SetFocus(app.hwnd);
 }
 
 void focus_ask_input(App& app) {
     if (app.ask_focused) return;
+    write_event_log("ask focus");
     IslandEffects effects = focus_ask_state(portable(app));
     take_keyboard_focus(app);
     apply_island_effects(app, effects);
@@ -86,6 +91,7 @@ void focus_ask_input(App& app) {
 
 void leave_ask_input(App& app, GiveBackFocus give_back) {
     if (!app.ask_focused) return;
+    write_event_log(give_back == GiveBackFocus::Yes ? "ask leave, focus given back" : "ask leave");
     IslandEffects effects = leave_ask_state(portable(app), MonoClock::now(), give_back);
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);

@@ -13,6 +13,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/tool_pages.h"
 #include "island/tools_win.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
@@ -58,7 +59,9 @@ void click(App& app, const HitTarget& target, float x) {
         app.springs[SPRING_LYRICS_VIEW].target = app.settings.lyrics ? 1.0f : 0.0f;
         start_frames(app);
         break;
-    default: break;
+    default:
+        if (!handle_calendar_click(app, target.tag, target.index)) (void)handle_ask_click(app, target.tag, target.index);
+        break;
     }
     redraw(app);
 }
@@ -169,9 +172,15 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
         if (!island_open(app) || app.tucked) return;
         POINT point{screen_x, screen_y};
         ScreenToClient(window, &point);
-        if (tools_wheel(app, island_point(app, point.x, point.y).y, delta)) return;
-        // The lists that scroll (shelf, clipboard, to-do, calendar months) come with their
-        // pages; everywhere else the wheel turns the page.
+        PointerState at = island_point(app, point.x, point.y);
+        float d = floating_offset(app);
+        if (current_page_kind(app) == PageKind::Calendar && at.x > 266 && at.y > 34 + d) {
+            step_calendar_month(app, delta < 0 ? 1 : -1);
+            redraw(app);
+            return;
+        }
+        if (tools_wheel(app, at.y, delta)) return; // the shelf's lists and the to-do list
+        // Everywhere else the wheel turns the page.
         size_t count = app.pages.size();
         go_to_page(app, delta < 0 ? app.page + 1 : app.page + count - 1);
     });

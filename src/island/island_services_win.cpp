@@ -13,8 +13,8 @@ bool on_agent_message(HWND, const Json&) {
     return false;
 }
 
-// No text inputs yet: none is ever open, so nothing takes a character.
-void handle_ask_char(App&, wchar_t) {}
+// No text inputs yet but the ask box (island/ask_input_win.cpp), the to-do entry and the
+// note (island/tools_input_win.cpp).
 void on_reply_input_char(wchar_t) {}
 void end_page_inputs(App& app, HandBack hand_back) {
     end_tool_inputs(app, hand_back); // the to-do entry and the note (island/tools_input_win.cpp)

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "island/app.h"
+#include "core/log.h"
 #include "island/commands_win.h"
 #include "island/copydata.h"
 #include "island/hit_test_win.h"
@@ -38,7 +39,17 @@ void on_close(HWND window) {
     DestroyWindow(window);
 }
 
-void on_kill_focus() {
+void on_kill_focus(HWND to) {
+    if (event_log_enabled()) {
+        wchar_t name[64] = L"";
+        if (to) GetClassNameW(to, name, 64);
+        HWND fg = GetForegroundWindow();
+        wchar_t fgname[64] = L"";
+        if (fg) GetClassNameW(fg, fgname, 64);
+        char buf[300];
+        snprintf(buf, sizeof buf, "kill focus to %p %ls fg %p %ls", (void*)to, name, (void*)fg, fgname);
+        write_event_log(buf);
+    }
     with_app([](App& app) {
         end_page_inputs(app, HandBack::No);
         leave_ask_input(app, GiveBackFocus::No);
@@ -188,7 +199,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_DESTROY: on_destroy(); return 0;
     case WM_CLOSE: on_close(window); return 0;
     case WM_ENDSESSION: if (wparam) with_app(save_tools_at_exit); return 0;
-    case WM_KILLFOCUS: on_kill_focus(); return std::nullopt;
+    case WM_KILLFOCUS: on_kill_focus(reinterpret_cast<HWND>(wparam)); return std::nullopt;
     case WM_SETCURSOR: return on_set_cursor() ? std::optional<LRESULT>(TRUE) : std::nullopt;
     case WM_MOUSEACTIVATE: return on_mouse_activate();
     case WM_COPYDATA: return on_copy_data(window, reinterpret_cast<const COPYDATASTRUCT*>(lparam));

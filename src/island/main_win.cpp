@@ -11,6 +11,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/launch_mode.h"
+#include "island/tool_pages.h"
 #include "island/tray.h"
 #include "feeds/sounds.h"
 #include "platform/win_error.h"
@@ -98,6 +99,7 @@ std::shared_ptr<CalendarStore> install_month_requests(Sender<MonthRequest> sende
     return with_app(
         [&](App& app) {
             app.month_requests = std::move(sender);
+            request_calendar_months(app, app.calendar_month);
             return app.calendar;
         },
         std::shared_ptr<CalendarStore>{});
@@ -123,8 +125,9 @@ void start_workers(HWND window) {
     if (auto store = install_month_requests(std::move(month_sender))) {
         std::thread([store, notify = post_to(window, MSG_CALENDAR_READY),
                      receiver = std::move(month_receiver)]() mutable {
-            serve_calendar_requests(std::move(notify), std::move(store), std::move(receiver),
-                                    create_calendar_source());
+            CalendarWorkerSetup setup;
+            setup.api_key = env_var(CALENDAR_KEY_VARIABLE); // never logged
+            serve_calendar_requests(std::move(receiver), std::move(store), std::move(notify), std::move(setup));
         }).detach();
     }
 }

@@ -152,7 +152,17 @@ class WinHttpWebClient final : public WebClient {
 public:
     WinHttpWebClient(InternetHandle session, WebTimeouts timeouts) : session_(std::move(session)), timeouts_(timeouts) {}
 
-    Result<std::string> get(std::string_view url) override {
+    Result<std::string> get(std::string_view url) override { return get(url, {}); }
+
+    Result<std::string> get(std::string_view url, std::span<const WebHeader> headers) override {
+        // A line break in a header would let its value add headers of its own.
+        std::wstring extra;
+        for (const WebHeader& header : headers) {
+            auto breaks = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+            if (header.name.empty() || breaks(header.name) || breaks(header.value))
+                return Error::text("a request header holds a line break");
+            extra += to_wide(header.name) + L": " + to_wide(header.value) + L"\r\n";
+        }
         auto target = TRY(crack_url(url));
         bool loopback = is_loopback(target.host);
         if (!target.secure && !loopback)
@@ -202,8 +212,9 @@ public:
             return Ok{};
         };
 
-        if (!WinHttpSendRequest(request.handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
-                                context))
+        if (!WinHttpSendRequest(request.handle, extra.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : extra.c_str(),
+                                extra.empty() ? 0 : static_cast<DWORD>(extra.size()), WINHTTP_NO_REQUEST_DATA, 0,
+                                0, context))
             return last_winhttp_error();
         TRY(wait());
         if (!WinHttpReceiveResponse(request.handle, nullptr)) return last_winhttp_error();

@@ -176,6 +176,21 @@ TEST(WebClient, ServerThatStopsAnsweringEndsAtTheTimeOut) {
     }
 }
 
+TEST(WebClient, SendsExtraHeadersAndRefusesOnesWithLineBreaks) {
+    LoopbackServer server([](const std::string&) { return http_response(200, "OK", "{}"); });
+    auto client = client_with();
+    ASSERT_TRUE(client);
+    const WebHeader key[] = {{"x-api-key", "k-123"}};
+    ASSERT_TRUE(client->get(server.url("/v1/event"), key).is_ok());
+    EXPECT_NE(server.last_request().find("\r\nx-api-key: k-123\r\n"), std::string::npos) << server.last_request();
+
+    // A value that would add a header of its own is not sent at all.
+    const WebHeader forged[] = {{"x-api-key", "k\r\nx-other: 1"}};
+    int before = server.connections();
+    EXPECT_TRUE(client->get(server.url("/v1/event"), forged).is_error());
+    EXPECT_EQ(server.connections(), before);
+}
+
 TEST(WebClient, PlainHttpOffLoopbackIsRefusedWithoutARequest) {
     LoopbackServer server([](const std::string&) { return http_response(200, "OK", "{}"); });
     std::string port = std::to_string(server.port());

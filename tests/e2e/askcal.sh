@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# The Ask and Calendar pages as a person uses them, under Wine on the virtual display:
+# Ctrl+Alt+Space opens the island on the Ask page with the box focused, an example chip
+# fills the box, typed 12*(3+4) shows 84, Enter copies it (read back by another process),
+# Esc leaves the input; the Calendar page shows the current Jalali month, fetched from a
+# loopback calendar service (with the key header), cached in the month's file in its key
+# order and drawn with holidays in red; a restart within 7 days makes no request.
+# Screenshots go to $RESULTS/askcal/. Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
+CLIPBOARD=$ORLU_BUILD/windows/programs/clipboard_probe.exe
+FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/fixtures
+shots=$RESULTS/askcal
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-askcal.XXXXXX)
+backdrop=""
+island=""
+server=""
+# Without a window manager, Wine's X11 driver maps a window anew the first time it may be
+# activated ("managed" mode), and the keyboard focus the ask box just took goes with the old
+# mapping. Unmanaged, every window keeps its mapping and takes the X focus directly.
+x11_key='HKCU\Software\Wine\X11 Driver'
+"$WINE" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1
+cleanup() {
+    "$WINE" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1
+    [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+# The island's part of the screen (x 690..1230 at scale 1), inverted so that dim text turns
+# dark on white, and enlarged for OCR. One thread: the machine is shared.
+screen_text() {
+    convert "$shots/$1.png" -crop 540x190+690+0 +repage -colorspace Gray -negate -level 60%,100% -resize 250% \
+        "$work/ocr.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
+}
+shows() { screen_text "$1" | grep -qiF -- "$2"; }
+height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
+# Island units to screen pixels at scale 1: x + 690, y as it is.
+click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
+
+# The services: the calendar answers any month with the same real-shaped answer, but only
+# with the key; the exchange rates and the translation answer as the real ones do.
+cat >"$work/server.py" <<'PY'
+import http.server, os, sys
+def fixture(name): return open(os.path.join(sys.argv[1], name), "rb").read()
+calendar = fixture("timeir-events-calendar-1404-01.json")
+rates = fixture("open-er-api-latest-USD.json")
+translation = fixture("mymemory-en-fa-200.json")
+log = open(sys.argv[2], "a")
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        log.write(self.path + " key=" + str(self.headers.get("x-api-key")) + "\n"); log.flush()
+        body, status = b'{"status_code":401}', 401
+        if self.path.startswith("/v1/event/fa/events/calendar?") and self.headers.get("x-api-key") == "e2e-key":
+            body, status = calendar, 200
+        elif self.path == "/v6/latest/USD":
+            body, status = rates, 200
+        elif self.path.startswith("/get?q="):
+            body, status = translation, 200
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args): pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+open(sys.argv[3], "w").write(str(server.server_address[1]))
+server.serve_forever()
+PY
+requests=$work/requests.log
+: >"$requests"
+python3 "$work/server.py" "$FIXTURES" "$requests" "$work/port" &
+server=$!
+for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+port=$(cat "$work/port")
+
+# Today's Jalali date, to know the month the page must show.
+read -r jy jm jd < <(python3 - <<'PY'
+import datetime
+t = datetime.date.today()
+gy, gm, gd = t.year, t.month, t.day
+g_d_m = [0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334]
+gy2 = gy + 1 if gm > 2 else gy
+days = 355666 + 365 * gy + (gy2 + 3) // 4 - (gy2 + 99) // 100 + (gy2 + 399) // 400 + gd + g_d_m[gm - 1]
+jy = -1595 + 33 * (days // 12053); days %= 12053
+jy += 4 * (days // 1461); days %= 1461
+if days > 365:
+    jy += (days - 1) // 365; days = (days - 1) % 365
+jm, jd = (1 + days // 31, 1 + days % 31) if days < 186 else (7 + (days - 186) // 30, 1 + (days - 186) % 30)
+print(jy, jm, jd)
+PY
+)
+months=(Farvardin Ordibehesht Khordad Tir Mordad Shahrivar Mehr Aban Azar Dey Bahman Esfand)
+month_name=${months[$((jm - 1))]}
+cache_file=$work/appdata/Orlu/calendar/$(printf '%d-%02d.json' "$jy" "$jm")
+
+appdata_win=$("$WINE" winepath -w "$work/appdata" 2>/dev/null | tr -d '\r')
+mkdir -p "$work/appdata/Orlu"
+printf 'ask_translate=1\n' >"$work/appdata/Orlu/settings.txt" # translation is off by default
+start_island() {
+    ORLU_WEB_BASE="http://127.0.0.1:$port" ORLU_CALENDAR_KEY=e2e-key \
+        "$WINE" "$WITH_ENV" "APPDATA=$appdata_win" -- "$("$WINE" winepath -w "$ORLU" | tr -d '\r')" \
+        >"$work/orlu.out" 2>&1 &
+    island=$!
+    for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+}
+stop_island() {
+    "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    wait "$island" 2>/dev/null
+    island=""
+}
+
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
+start_island
+xdotool mousemove 700 500
+sleep 1.5
+collapsed=$(height)
+check island_starts_collapsed [ -n "$collapsed" ]
+
+# ---- Ask ----
+"$WINE" "$PROBE" hotkey 3
+sleep 1.2
+shot ask-hotkey
+check ctrl_alt_space_opens_the_island [ "$(height)" -gt "$collapsed" ]
+check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "a date"
+
+click_island 240 95 # the second example chip, "20% of 150"
+sleep 0.8
+shot ask-example
+check example_chip_fills_the_box shows ask-example "20% of 150"
+check example_answer_shows shows ask-example "30"
+
+xdotool key ctrl+u
+sleep 0.3
+xdotool type --delay 60 '12*(3+4)'
+sleep 0.8
+shot ask-typed
+check typed_sum_shows_84 shows ask-typed "84"
+
+xdotool key Return
+sleep 0.8
+shot ask-enter
+# The copy itself is checked once the clipboard's bodies are in (clipboard_probe reads it).
+
+# The lookups reached from the page: the rates arrive for a currency question, Enter sends
+# a translation.
+xdotool key ctrl+u
+sleep 0.3
+xdotool type --delay 60 '100 usd to eur'
+sleep 2
+shot ask-currency
+check currency_answer_arrives_with_the_rates shows ask-currency "85.41"
+check rates_were_asked_for grep -q '^/v6/latest/USD ' "$requests"
+xdotool key ctrl+u
+sleep 0.3
+xdotool type --delay 60 'tr hello'
+sleep 0.5
+shot ask-translate-prompt
+check translation_waits_for_enter shows ask-translate-prompt "Press Enter to translate"
+xdotool key Return
+sleep 2
+shot ask-translated
+check enter_sends_the_translation grep -q '^/get?q=hello&langpair=en%7Cfa ' "$requests"
+check translation_answer_shows shows ask-translated "TRANSLATION"
+
+xdotool mousemove 960 700 # off the island, so that nothing holds it open
+sleep 0.3
+xdotool key Escape
+sleep 1.5
+shot ask-escape
+check escape_leaves_the_box_and_collapses [ "$(height)" = "$collapsed" ]
+
+# ---- Calendar ----
+for i in $(seq 1 50); do [ -s "$cache_file" ] && break; sleep 0.2; done
+check calendar_asks_the_service_with_the_key grep -q "year=$jy&month=$jm&.* key=e2e-key" "$requests"
+check calendar_cache_file_in_key_order python3 -c '
+import json, sys
+data = json.load(open(sys.argv[1]), object_pairs_hook=lambda pairs: pairs)
+keys = [k for k, _ in data]
+events = [[k for k, _ in e] for e in dict(data)["events"]]
+sys.exit(0 if keys == ["holidays", "events", "hijri"] and all(e == ["d", "t", "h"] for e in events) else 1)
+' "$cache_file"
+check calendar_cache_holds_the_answers_holidays python3 -c '
+import json, sys; sys.exit(0 if json.load(open(sys.argv[1]))["holidays"][:4] == [1, 2, 3, 4] else 1)' "$cache_file"
+
+point_at 960 12 # hover opens the island on the Ask page it showed last
+sleep 1.2
+xdotool mousemove 960 120
+sleep 0.3
+xdotool click 4 # the wheel turns back to the Calendar page
+sleep 1.2
+shot calendar
+check calendar_shows_the_month_title shows calendar "$month_name"
+
+# Day 2 is a holiday of the served answer; its number is drawn red, a plain day's is not.
+red_pixels() { # island x, y of a cell centre
+    convert "$shots/calendar.png" -crop "16x12+$(($1 + 690 - 8))+$(($2 - 6))" +repage txt:- 2>/dev/null |
+        python3 -c '
+import re, sys
+n = 0
+for line in sys.stdin:
+    m = re.search(r"\((\d+),(\d+),(\d+)", line)
+    r, g, b = (int(m.group(i)) for i in (1, 2, 3)) if m else (0, 0, 0)
+    if r > 90 and r - g > 40 and r - b > 40: n += 1
+print(n)'
+}
+read -r hx hy px py < <(python3 - "$jy" "$jm" "$jd" <<'PY'
+import datetime, sys
+jy, jm, jd = map(int, sys.argv[1:])
+first = datetime.date.today() - datetime.timedelta(days=jd - 1)  # Gregorian date of day 1
+offset = (first.isoweekday() % 7 + 1) % 7  # Saturday 0 ... Friday 6
+length = 31 if jm <= 6 else 30 if jm <= 11 else 29
+rows = (offset + length + 6) // 7
+ch = min(95 / rows, 17.5)
+def centre(d):
+    slot = d - 1 + offset
+    return round(278 + 164 / 7 * (slot % 7 + 0.5)), round(55 + ch * (slot // 7 + 0.5))
+# A holiday of the answer that is no Friday and not today; a plain day likewise.
+holiday = next(d for d in (1, 2, 3, 4, 11, 12) if (d - 1 + offset) % 7 != 6 and d != jd)
+plain = next(d for d in range(5, 11) if (d - 1 + offset) % 7 != 6 and d != jd)
+print(*centre(holiday), *centre(plain))
+PY
+)
+check calendar_draws_holidays_red [ "$(red_pixels "$hx" "$hy")" -gt 3 ]
+check calendar_draws_plain_days_white [ "$(red_pixels "$px" "$py")" -eq 0 ]
+
+# The wheel over the grid steps the month; a click on the title comes back to today's.
+next_name=${months[$((jm % 12))]}
+xdotool mousemove 1040 110
+sleep 0.3
+xdotool click 5
+sleep 1.2
+shot calendar-next
+check wheel_over_the_grid_steps_the_month shows calendar-next "$next_name"
+click_island 112 21
+sleep 1.2
+shot calendar-today
+check title_click_comes_back_to_today shows calendar-today "$month_name"
+
+before=$(grep -c '^/v1/event' "$requests")
+stop_island
+start_island
+sleep 4
+check restart_within_7_days_makes_no_request [ "$(grep -c '^/v1/event' "$requests")" = "$before" ]
+stop_island
+exit 0
