@@ -130,6 +130,20 @@ struct App : IslandState {
     // The Jalali month the Calendar page shows (its worker is asked for it and the next),
     // its selected day, the date the page saw last and the direction of its month slide.
     MonthRequest calendar_month;
+    uint8_t calendar_day = 1;
+    CivilDate calendar_today;
+    float month_slide_direction = 1;
+
+    // The Ask page: the box, the high surrogate of the text inputs waiting for its low half,
+    // the last copy, the lookups' shared record, and the answer the page showed last.
+    std::string ask_input;
+    std::optional<uint16_t> pending_surrogate;
+    std::optional<Instant> ask_copied_at;
+    std::shared_ptr<AskWebState> ask_web = std::make_shared<AskWebState>();
+    std::string ask_shown_answer;
+    Instant ask_answer_changed_at{};
+    bool ask_answer_drawn = false; // the last frame drew an answer card (its click area)
+
     // The shelf, clipboard history, note and to-do list (tools/tools_state.h), and the
     // shelf's thumbnails by path (no bitmap: the shell gave none, not asked again).
     ToolsState tools;
