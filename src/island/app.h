@@ -17,6 +17,7 @@
 #include "core/channel.h"
 #include "core/clock.h"
 #include "island/island_state.h"
+#include "island/notices.h"
 #include "island/placement.h"
 #include "core/result.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@
 #include "feeds/lyrics.h"
 #include "feeds/media.h"
 #include "feeds/notif.h"
+#include "feeds/notif_apps.h"
 #include "feeds/status.h"
 #include "feeds/sysinfo.h"
 #include "platform/com_ptr.h"
@@ -114,6 +116,13 @@ struct App : IslandState {
     std::shared_ptr<CalendarStore> calendar;
     Sender<MonthRequest> month_requests;
     std::shared_ptr<NotificationInbox> notifications;
+
+    // Notifications: the queue and the banner on show (island/notices.h), the banner's
+    // bitmap, the per-app list, and the Bluetooth devices already warned of a low battery.
+    BannerState banners;
+    ComPtr<ID2D1Bitmap> banner_icon;
+    std::vector<NotifyApp> notify_apps;
+    std::vector<std::string> warned_devices;
 
     // Audio
     float volume_level = 0;

@@ -192,6 +192,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->blink_rng = GetTickCount() | 1u;
 
     app->notifications = std::make_shared<NotificationInbox>();
+    app->notify_apps = load_notify_apps();
     app->status = std::make_shared<SharedStatus>();
     app->calendar = std::make_shared<CalendarStore>();
     app->taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");

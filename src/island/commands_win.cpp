@@ -6,6 +6,7 @@
 #include "island/island_actions.h"
 #include "island/island_window.h"
 #include "island/tools_win.h"
+#include "island/notices_win.h"
 #include "island/tray.h"
 #include "feeds/sounds.h"
 
@@ -120,7 +121,10 @@ void run_command(App& app, uint32_t code) {
         choose_monitor(app, command.index);
         return;
     }
-    if (command.kind == DecodedCommand::Kind::Group && command.group == CommandGroup::NotifyAppMute) return;
+    if (command.kind == DecodedCommand::Kind::Group && command.group == CommandGroup::NotifyAppMute) {
+        toggle_notify_app(app, command.index);
+        return;
+    }
     if (std::optional<Afterwards> afterwards = apply_settings_command(app.settings, command)) {
         if (*afterwards != Afterwards::Nothing) follow_settings_change(app, command);
         finish(app, *afterwards);

@@ -2,6 +2,7 @@
 // frame (springs, render, present, then the wait for the monitor's vertical blank); when
 // nothing moves, the thread blocks until the next message.
 // UI thread only.
+#include "island/notices_win.h"
 #include "island/app.h"
 #include "render/compact.h"
 
@@ -36,6 +37,7 @@ void frame_step(App& app) {
     app.last_frame = now;
     advance_springs(app.springs, app.spring_map, step);
     check_deadlines(app);
+    expire_banner(app);
 
     if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) app.hud_poll_frames = 0;
 

@@ -10,6 +10,7 @@
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "island/tools_win.h"
+#include "render/banner_win.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -43,8 +44,14 @@ WingSources wing_sources(const App& app, const IslandRenderer& renderer) {
     wing.battery = app.stats.battery;
     if (app.status) {
         std::lock_guard lock(app.status->mutex);
-        wing.wifi_radio = app.status->value.wifi;
-        wing.bluetooth_radio = app.status->value.bluetooth;
+        const StatusSnapshot& status = app.status->value;
+        wing.wifi_radio = status.wifi;
+        wing.bluetooth_radio = status.bluetooth;
+        wing.network_up = status.network.has_value();
+        wing.network_wifi = status.network && status.network->wifi;
+        wing.device_count = status.devices.size();
+        if (!status.devices.empty()) wing.first_device_battery = status.devices.front().battery;
+        if (status.weather) wing.weather = WeatherReading{status.weather->temp_c, status.weather->code, status.weather->is_day};
     }
     return wing;
 }
@@ -204,6 +211,13 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
         app.ask_examples.clear();
         paint_pages(ctx, app, pages, reveal, g);
     };
+
+    if (app.banners.banner) {
+        BannerTexts banner = banner_texts(*app.banners.banner, app.settings.notif_text, app.settings.lang);
+        frame.paint_banner = [&app, banner = std::move(banner)](DrawContext& ctx, float opacity) {
+            paint_banner(ctx, island_outline(app), banner, app.banner_icon.get(), app.settings.lang, opacity);
+        };
+    }
 
     std::string still = still_frame_key(frame, wings.left, wings.right, app, dirty);
     if (!still.empty() && still == renderer.last_still_frame) return Ok{};

@@ -14,6 +14,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/notices_win.h"
 #include "core/log.h"
 #include "settings_window/settings_window_open.h"
 #include "island/tick_duties.h"
@@ -100,7 +101,11 @@ void on_settings_preview(WPARAM id) {
                                 SOUND_VOLUME_FACTORS[static_cast<size_t>(app.settings.sound_volume)]);
             return;
         }
-        // The HUD, banner and agent-demo previews come with their painters.
+        if (id == 16) {
+            preview_notification(app);
+            return;
+        }
+        // The HUD and agent-demo previews come with their painters.
         write_event_log("preview " + std::to_string(id));
     });
 }

@@ -13,6 +13,8 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/home_page_win.h"
+#include "island/notices_win.h"
 #include "island/tool_pages.h"
 #include "island/tools_win.h"
 #include "core/log.h"
@@ -24,10 +26,6 @@ namespace {
 
 float floating_offset(const App& app) { return app.settings.style == IslandStyle::Floating ? 8.0f : 0.0f; }
 
-bool banner_showing(const App&) {
-    return false; // the notification banner comes with the notification queue
-}
-
 void redraw_when_idle(App& app) {
     if (!app.animating) redraw(app);
 }
@@ -36,6 +34,11 @@ void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(
 
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
+    if (click_home_tile(app, target)) {
+        start_frames(app);
+        redraw(app);
+        return;
+    }
     if (handle_tools_click(app, target)) return;
     size_t count = app.pages.size();
     switch (target.tag) {
@@ -147,7 +150,8 @@ void on_left_button_up(int client_x, int client_y) {
         if (!island_open(app)) {
             IslandGeometry g = island_outline(app);
             bool on_island = g.left - g.flare <= point.x && point.x <= g.right + g.flare && point.y <= g.bottom;
-            if (on_island) open_island(app);
+            if (on_island && banner_showing(app)) click_banner(app);
+            else if (on_island) open_island(app);
             return;
         }
         HitTarget target = island_hit_test(app, point.x, point.y);
@@ -164,7 +168,10 @@ void on_left_button_up(int client_x, int client_y) {
 }
 
 void on_right_button_up() {
-    with_app([](App& app) { set_tucked(app, !app.tucked); });
+    with_app([](App& app) {
+        if (banner_showing(app)) dismiss_banner(app);
+        else set_tucked(app, !app.tucked);
+    });
 }
 
 void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {

@@ -15,6 +15,8 @@
 #include "island/island_timers.h"
 #include "island/launch_mode.h"
 #include "island/tools_win.h"
+#include "island/notices_win.h"
+#include "island/status_handlers_win.h"
 #include "island/tray.h"
 #include "platform/message_memory_win.h"
 
@@ -158,8 +160,8 @@ void redraw_when_idle(App& app) {
 bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case MSG_TRAY_CALLBACK: on_tray_callback(lparam); return true;
-    case MSG_MEDIA_CHANGED:
-    case MSG_STATUS_CHANGED: with_app(redraw_when_idle); return true;
+    case MSG_MEDIA_CHANGED: with_app(redraw_when_idle); return true;
+    case MSG_STATUS_CHANGED: on_status_changed(); return true;
     case MSG_OPEN_SETTINGS: on_open_settings(wparam); return true;
     case MSG_VOLUME_CHANGED: on_volume_changed(wparam, lparam); return true;
     case MSG_AUDIO_DEVICE_CHANGED: on_audio_device_changed(); return true;
@@ -167,7 +169,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case MSG_DRAG_HOVER: on_drag_hover(wparam); return true;
     case MSG_FILES_DROPPED: on_files_dropped(); return true;
     case MSG_SHELF_DRAG_OUT: on_shelf_drag_out(wparam); return true;
-    case MSG_NOTIFICATIONS_CHANGED: with_app(redraw_when_idle); return true; // the banner queue comes with it
+    case MSG_NOTIFICATIONS_CHANGED: on_notifications_changed(); return true;
     case MSG_CALENDAR_READY:
         with_app([](App& app) {
             if (current_page_kind(app) == PageKind::Calendar) redraw_when_idle(app);

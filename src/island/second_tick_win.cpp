@@ -8,6 +8,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
+#include "island/notices_win.h"
 #include "island/tick_duties.h"
 #include "feeds/sounds.h"
 #include "tools/data_files.h"
@@ -114,6 +115,7 @@ void second_tick() {
         if (app.tick_count % 5 == 0) app.codex_found = codex_hooks_status().present;
         rebuild_pages(app);
         serve_day_records(app, now);
+        expire_banner(app);
 
         // The power source itself is the power broadcast's: only the warnings are served here.
         if (auto percent = battery_warning(app.stats.battery, app.battery_warned)) {

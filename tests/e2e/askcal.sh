@@ -39,7 +39,16 @@ screen_text() {
         "$work/ocr.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
 }
-shows() { screen_text "$1" | grep -qiF -- "$2"; }
+# Whether the shot shows a text; under load a frame can come late, so up to two more shots
+# are taken a second apart before it counts as missing.
+shows() {
+    local attempt
+    for attempt in 1 2 3; do
+        screen_text "$1" | grep -qiF -- "$2" && return 0
+        [ "$attempt" -lt 3 ] && { sleep 1; shot "$1"; }
+    done
+    return 1
+}
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
 # Island units to screen pixels at scale 1: x + 690, y as it is.

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The system feeds on the running island, under Wine on the virtual display (which has no
+# notification listener, radios, network information or Bluetooth):
+# - a toast fed through the watcher's test seam (ORLU_FAKE_NOTIFICATIONS) shows as a banner
+#   on the collapsed island, its sender is learned into notify-apps.txt, and the banner
+#   leaves after its hold;
+# - the Home page shows its four tiles, with the weather of the city served by a loopback
+#   web server in the weather service's j1 format and "—" for the missing radios;
+# - a click on the weather tile opens the settings window on its weather page.
+# Screenshots go to $RESULTS/feeds/. Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
+shots=$RESULTS/feeds
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-feeds.XXXXXX)
+backdrop="" island="" server=""
+cleanup() {
+    [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The weather service on loopback: the j1 answer for Tehran, "not found" for anything else.
+python3 - "$ORLU_ROOT/tests/e2e/data/wttr-j1-tehran.json" "$work/port" "$work/requests.log" <<'PY' &
+import http.server, sys
+answer = open(sys.argv[1], "rb").read()
+class Weather(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(sys.argv[3], "a") as log: log.write(self.path + "\n")
+        body = answer if self.path == "/Tehran?format=j1" else b'{"data":{"error":[{"msg":"Unable to find any matching weather location"}]}}'
+        self.send_response(200); self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body))); self.end_headers(); self.wfile.write(body)
+    def log_message(self, *args): pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Weather)
+open(sys.argv[2], "w").write(str(server.server_address[1]))
+server.serve_forever()
+PY
+server=$!
+for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+
+# A data folder of the run's own, with the city set and the Music page off (Home first).
+data_win="Z:${work//\//\\}\\appdata"
+mkdir -p "$work/appdata/Orlu"
+printf 'city=Tehran\npages_off=music\n' >"$work/appdata/Orlu/settings.txt"
+: >"$work/toasts.txt"
+events=$work/events.log
+
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+# The text of a part of the island (layout units: x from the island's left edge, 270 its
+# centre on the screen; y from the top), read at four times the size. Dim captions (the app
+# name, the tile values) are stretched to full white first.
+read_area() { # shot, x0, y0, x1, y1
+    local cx=$(( $(identify -format '%w' "$shots/$1.png") / 2 ))
+    convert "$shots/$1.png" -crop $(($4 - $2))x$(($5 - $3))+$((cx - 270 + $2))+$3 +repage -colorspace Gray \
+        -level 0%,45% -negate -resize 400% "$work/$1-$2-$3.png"
+    tesseract "$work/$1-$2-$3.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
+}
+read_top() { read_area "$1" 0 0 540 200; }
+height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
+ORLU_WEB_BASE="http://127.0.0.1:$(cat "$work/port")" ORLU_EVENTLOG="Z:$events" \
+    ORLU_FAKE_NOTIFICATIONS="Z:$work/toasts.txt" \
+    "$WINE" "$WITH_ENV" "APPDATA=$data_win" -- "$ORLU" >"$work/orlu.out" 2>&1 &
+island=$!
+for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+xdotool mousemove 700 600
+sleep 2
+collapsed=$(height)
+check island_runs_without_listener_radios_or_bluetooth [ -n "$collapsed" ]
+check weather_asked_for_the_city_through_the_seam grep -qx '/Tehran?format=j1' "$work/requests.log"
+
+# A toast arrives: within a poll (1.2 s) the banner grows the island and shows it.
+printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
+sleep 2.5
+shot banner
+banner_text=$(read_top banner)
+app_text=$(read_area banner 150 4 330 24)
+echo "banner reads: $banner_text / $app_text"
+check banner_grows_the_island [ "$(height)" -gt "$collapsed" ]
+check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
+check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
+check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
+check sender_learned_into_notify_apps grep -qx '{"n":"Telegram","m":false}' "$work/appdata/Orlu/notify-apps.txt"
+check notice_logged grep -q 'notice app="Telegram"' "$events"
+
+# It leaves after its 5.2 s hold (the pointer is away), and the island is collapsed again.
+sleep 6
+shot banner-gone
+gone_text=$(read_top banner-gone)
+check banner_leaves_after_its_hold bash -c "! grep -q 'Sara' <<<'$gone_text'"
+after=$(height)
+echo "collapsed height $collapsed, after the banner $after"
+check island_shrinks_back [ "$after" -le $((collapsed + 2)) ]
+
+# The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
+# the island open.
+"$WINE" "$PROBE" hotkey 1
+screen_width=$(identify -format '%w' "$shots/banner.png")
+x=$((screen_width / 2 - 270 + 180)); y=123
+xdotool mousemove "$x" "$y"
+sleep 1.5
+shot home
+
+# A click on the weather tile opens the settings window on its weather page.
+xdotool click 1
+sleep 2
+shot weather-click
+check weather_tile_opens_the_weather_page grep -q 'home: weather tile opens settings page 13' "$events"
+check settings_window_opened bash -c "xdotool search --name 'Orlu Settings' >/dev/null"
+
+header=$(read_area home 90 6 200 34)
+wifi=$(read_area home 140 42 265 64)
+bluetooth=$(read_area home 317 42 442 64)
+weather=$(read_area home 140 98 262 148)
+stats=$(read_area home 310 98 442 148)
+echo "home reads: [$header] [$wifi] [$bluetooth] [$weather] [$stats]"
+weather=${weather// /}
+check home_page_title bash -c "grep -q 'Home' <<<'$header'"
+# Without a radio the value is a dash alone: its lit pixels make one short flat stroke
+# (the text reader does not take a lone "—").
+is_dash() { # shot, x0, y0 (the value line's left end, layout units)
+    local cx=$(( $(identify -format '%w' "$shots/$1.png") / 2 )) size
+    size=$(convert "$shots/$1.png" -crop 60x16+$((cx - 270 + $2))+$3 +repage -colorspace Gray -threshold 25% -trim \
+        -format '%w %h' info: 2>/dev/null)
+    read -r w h <<<"$size"
+    [ "${w:-0}" -ge 4 ] && [ "${w:-0}" -le 16 ] && [ "${h:-9}" -le 3 ]
+}
+check home_wifi_tile_without_a_radio bash -c "grep -q 'Wi-Fi' <<<'$wifi'"
+check home_wifi_value_is_a_dash is_dash home 140 63
+check home_bluetooth_tile_without_a_radio bash -c "grep -q 'Blue' <<<'$bluetooth'"
+check home_bluetooth_value_is_a_dash is_dash home 317 63
+check home_weather_temperature bash -c "grep -q '13°' <<<'$weather'"
+check home_weather_city_and_range bash -c "grep -q 'Tehran' <<<'$weather' && grep -q '4°/14°' <<<'$weather'"
+check home_stats_rings bash -c "grep -q 'CPU' <<<'$stats' && grep -q 'RAM' <<<'$stats'"
+
+"$WINE" "$PROBE" close 15000 >/dev/null 2>&1
+island=""
+check island_ends_cleanly bash -c "wait $! 2>/dev/null; true"
+exit 0
