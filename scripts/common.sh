@@ -4,7 +4,14 @@ BUILD_DIR=${ORLU_BUILD_DIR:-$ROOT/build}
 export WINEPREFIX=${ORLU_WINEPREFIX:-$ROOT/.wine}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
+# Without a sound card (no ALSA device, no PulseAudio server) Wine's audio drivers would
+# only print ALSA's complaints on every start: they are left out, and sounds stay silent.
+if [ ! -d /dev/snd ] && [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native" ]; then
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv=d;winepulse.drv=d"
+fi
 export WINEARCH=win64
+# Mesa's software rasteriser draws on the calling thread instead of waking eight of its own.
+export LP_NUM_THREADS=0
 WINE=/usr/lib/wine/wine64
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 

@@ -64,7 +64,10 @@ std::string service_url(std::string_view base, std::string_view path_and_query) 
     if (value && !value->empty()) {
         if (std::optional<std::string> seam = loopback_web_base(*value)) return *seam + std::string(path_and_query);
         static std::once_flag said;
-        std::call_once(said, [] { write_event_log("web base ignored: ORLU_WEB_BASE is not a loopback http address"); });
+        std::call_once(said, [&value] {
+            write_event_log("web base ignored: ORLU_WEB_BASE \"" + *value +
+                            "\" is not http://127.x.y.z:PORT or http://[::1]:PORT, so requests go to the services");
+        });
     }
     return std::string(base) + std::string(path_and_query);
 }

@@ -17,14 +17,17 @@
 #include "core/channel.h"
 #include "core/clock.h"
 #include "island/island_state.h"
+#include "island/music_frame_win.h"
 #include "island/notices.h"
 #include "island/placement.h"
 #include "core/result.h"
 #include "core/settings.h"
 #include "core/springs.h"
 #include "render/hit_target.h"
+#include "render/hud.h"
 #include "render/island_frame.h"
 #include "feeds/lyrics.h"
+#include "feeds/audio_endpoint_win.h"
 #include "feeds/media.h"
 #include "feeds/notif.h"
 #include "feeds/notif_apps.h"
@@ -93,6 +96,8 @@ struct App : IslandState {
     // Island state
     bool water_due = false;
     uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
+    HudSlot hud;                // the shown HUD (hud_win.cpp)
+    KeyboardSeen keyboard_seen; // Caps Lock and layout at the last keyboard poll
 
     // Drawing resources
     ComPtr<ID2D1Factory> d2d_factory;
@@ -109,6 +114,7 @@ struct App : IslandState {
     std::shared_ptr<SharedNowPlaying> now_playing;
     Sender<MediaCommand> media_commands;
     NowPlaying media; // the UI thread's copy
+    MusicFrame music; // the cover's brushes and accent, the shown track, the audio level
     std::shared_ptr<SharedLyrics> lyrics;
     Sender<LyricsRequest> lyrics_requests;
     std::shared_ptr<SharedStatus> status;
@@ -125,6 +131,7 @@ struct App : IslandState {
     std::vector<std::string> warned_devices;
 
     // Audio
+    AudioEndpoint audio;
     float volume_level = 0;
     bool volume_muted = false;
 

@@ -7,6 +7,8 @@
 #include "island/frame_pacing.h"
 #include "core/jalali.h"
 #include "island/island_timers.h"
+#include "island/island_window.h"
+#include "island/music_actions.h"
 #include "core/log.h"
 #include "island/tools_win.h"
 #include "island/tray.h"
@@ -147,6 +149,18 @@ HICON load_app_icon(int size) {
     return icon;
 }
 
+// Without Direct2D (Wine set to its "no3d" renderer, a broken display driver) the island
+// cannot draw at all: the start-up error then says so in plain words, with the code.
+template <typename T> Result<T> drawing_step(Result<T> made, std::string_view step) {
+    if (made.is_ok()) return made;
+    Error error = made.release_error();
+    std::string text = "Orlu could not " + std::string(step) +
+                       ", so it cannot draw the island. Direct2D is not working here: the display driver does not "
+                       "offer it, or Wine is set to its \"no3d\" renderer";
+    if (!error.message.empty()) text += " (" + error.message + ")";
+    return Error{error.code, text + "."};
+}
+
 Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     auto app = std::make_unique<App>();
     app->hwnd = window;
@@ -154,13 +168,15 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->codex_found = codex_hooks_status().present;
 
     // Any failure from here returns after the App's owners release what was made so far.
-    app->d2d_factory = TRY(create_d2d_factory());
-    app->render_target = TRY(create_dc_render_target(app->d2d_factory.get()));
-    app->brush = TRY(create_brush(app->render_target.get()));
-    app->second_brush = TRY(create_brush(app->render_target.get()));
-    app->stroke_style = TRY(create_round_stroke(app->d2d_factory.get()));
-    app->dwrite_factory = TRY(create_dwrite_factory());
-    app->renderer = TRY(create_island_renderer(app->d2d_factory.get(), app->dwrite_factory.get(), app->render_target.get()));
+    app->d2d_factory = TRY(drawing_step(create_d2d_factory(), "start Direct2D"));
+    app->render_target = TRY(drawing_step(create_dc_render_target(app->d2d_factory.get()), "make its Direct2D render target"));
+    app->brush = TRY(drawing_step(create_brush(app->render_target.get()), "make its Direct2D brushes"));
+    app->second_brush = TRY(drawing_step(create_brush(app->render_target.get()), "make its Direct2D brushes"));
+    app->stroke_style = TRY(drawing_step(create_round_stroke(app->d2d_factory.get()), "make its Direct2D stroke style"));
+    app->dwrite_factory = TRY(drawing_step(create_dwrite_factory(), "start DirectWrite"));
+    app->renderer = TRY(drawing_step(
+        create_island_renderer(app->d2d_factory.get(), app->dwrite_factory.get(), app->render_target.get()),
+        "make its fonts, brushes and icons"));
     if (auto made = create_initial_surface(app->surface); made.is_error()) {
         free_surface(app->surface);
         return made.release_error();
@@ -171,7 +187,8 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->media_commands = std::move(media_sender);
     start_worker([shared = app->now_playing, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(media_receiver)]() mutable {
-        watch_now_playing(std::move(shared), std::move(notify), std::move(receiver), create_media_sessions());
+        watch_now_playing(std::move(shared), std::move(notify), std::move(receiver), create_media_sessions(),
+                          env_var("ORLU_FAKE_MEDIA"));
     });
 
     app->lyrics = std::make_shared<SharedLyrics>();
@@ -179,8 +196,11 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->lyrics_requests = std::move(lyrics_sender);
     start_worker([shared = app->lyrics, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(lyrics_receiver)]() mutable {
-        run_lyrics_worker(std::move(shared), std::move(notify), std::move(receiver), create_lyrics_source());
+        run_lyrics_worker(std::move(shared), std::move(notify), std::move(receiver));
     });
+
+    app->audio = create_audio_endpoint(window, {MSG_VOLUME_CHANGED, MSG_AUDIO_DEVICE_CHANGED});
+    refresh_volume_state(*app);
 
     fill_tray_icon(*app);
     Shell_NotifyIconW(NIM_ADD, &app->tray_icon);

@@ -8,6 +8,7 @@
 
 #include "island/frame_pacing.h"
 #include "island/island_actions.h"
+#include "island/island_services.h"
 #include "island/island_timers.h"
 #include "core/log.h"
 #include "render/island_frame.h"
@@ -37,9 +38,17 @@ void frame_step(App& app) {
     app.last_frame = now;
     advance_springs(app.springs, app.spring_map, step);
     check_deadlines(app);
+    tick_hud(app);
     expire_banner(app);
 
-    if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) app.hud_poll_frames = 0;
+    if (++app.hud_poll_frames >= KEYBOARD_POLL_FRAMES) {
+        app.hud_poll_frames = 0;
+        poll_keyboard_hud(app);
+    }
+    // The run's last frame draws the springs on their targets: a spring that came to rest
+    // a hair off its target (a HUD that has faded) would otherwise leave the window a
+    // pixel wider than the island until something moves again.
+    if (!any_spring_moving(app)) advance_springs(app.springs, app.spring_map, 0);
 
     Instant render_started = MonoClock::now();
     if (!app.suspended) {
@@ -116,8 +125,14 @@ void on_frame_timer() {
     with_app([](App& app) {
         if (app.animating) return; // the loop draws
         if (!app.suspended) {
+            Instant render_started = MonoClock::now();
+            int period = app.frame_timer_period;
             (void)render_frame(app);
             schedule_frame_timer(app);
+            // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
+            if (frame_log_enabled())
+                write_frame_log(period, seconds_between(render_started, MonoClock::now()) * 1000.0,
+                                app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
         }
         if (any_spring_moving(app)) start_frames(app);
     });

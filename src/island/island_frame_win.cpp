@@ -11,6 +11,7 @@
 #include "island/pages_frame_win.h"
 #include "island/tools_win.h"
 #include "render/banner_win.h"
+#include "render/hud_win.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -159,6 +160,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
         std::lock_guard lock(app.now_playing->mutex);
         app.media = app.now_playing->value;
     }
+    update_music_frame(app, now);
     if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
 
     // The wings' contents and the springs that follow them.
@@ -199,12 +201,21 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.left_slot = renderer.left_slot;
     frame.right_slot = renderer.right_slot;
     frame.playing = app.media.playing;
+    frame.audio_level = app.music.audio_level;
+    frame.accent = app.music.accent;
+    frame.previous_accent = app.music.previous_accent;
+    // Only a cover that exists counts: a frame without one may still be a still frame.
+    if (app.music.art.brush) frame.art = &app.music.art;
+    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
     frame.water_due = app.water_due;
     if (auto remaining = running_focus_seconds(app)) frame.focus = FocusRing{app.focus.mode, *remaining};
     PageFrameSources pages;
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
+    HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
+                 app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
+    if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
         app.page_areas.clear();
         app.session_dots.clear();

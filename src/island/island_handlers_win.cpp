@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "island/music_actions.h"
 #include "island/app.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -33,9 +34,7 @@ void on_untuck_hover_timer() {
 }
 
 void on_hud_hide_timer() { with_app(tick_hud); }
-void on_hud_poll_timer() {
-    with_app([](App&) {}); // the Caps Lock and keyboard-layout poll comes with the HUD
-}
+void on_hud_poll_timer() { with_app(poll_keyboard_hud); }
 
 void on_toggle_hotkey() { with_app([](App& app) { toggle_expanded(app); }); }
 void on_tuck_hotkey() { with_app([](App& app) { set_tucked(app, !app.tucked); }); }
@@ -101,11 +100,15 @@ void on_settings_preview(WPARAM id) {
                                 SOUND_VOLUME_FACTORS[static_cast<size_t>(app.settings.sound_volume)]);
             return;
         }
+        if (auto hud = preview_hud_request(static_cast<uint32_t>(id))) {
+            show_hud(app, *hud);
+            return;
+        }
         if (id == 16) {
             preview_notification(app);
             return;
         }
-        // The HUD and agent-demo previews come with their painters.
+        // The agent-demo previews come with their painters.
         write_event_log("preview " + std::to_string(id));
     });
 }
@@ -125,7 +128,7 @@ void on_volume_changed(WPARAM volume, LPARAM muted) {
 }
 
 void on_audio_device_changed() {
-    with_app([](App&) {}); // rebinding the endpoint comes with the audio endpoint
+    with_app(on_audio_device_change);
 }
 
 void on_ocr_result_ready() {

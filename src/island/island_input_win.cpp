@@ -14,6 +14,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/home_page_win.h"
+#include "island/music_actions.h"
 #include "island/notices_win.h"
 #include "island/tool_pages.h"
 #include "island/tools_win.h"
@@ -30,8 +31,6 @@ void redraw_when_idle(App& app) {
     if (!app.animating) redraw(app);
 }
 
-void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(std::move(command)); }
-
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
     if (click_home_tile(app, target)) {
@@ -46,24 +45,9 @@ void click(App& app, const HitTarget& target, float x) {
     case HitTag::SettingsButton: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); break;
     case HitTag::PreviousPage: go_to_page(app, app.page + count - 1); break;
     case HitTag::NextPage: go_to_page(app, app.page + 1); break;
-    case HitTag::MediaPrevious: send_media(app, MediaCommand{MediaCommandKind::Previous}); break;
-    case HitTag::MediaNext: send_media(app, MediaCommand{MediaCommandKind::Next}); break;
-    case HitTag::MediaPlayPause: send_media(app, MediaCommand{MediaCommandKind::TogglePlayPause}); break;
-    case HitTag::SeekBar: {
-        float fraction = std::clamp((x - 146.0f) / 248.0f, 0.0f, 1.0f);
-        MediaCommand seek{MediaCommandKind::Seek};
-        seek.seek_seconds = fraction * app.media.duration;
-        send_media(app, seek);
-        break;
-    }
-    case HitTag::LyricsButton:
-        app.settings.lyrics = !app.settings.lyrics;
-        save_settings(app.settings);
-        app.springs[SPRING_LYRICS_VIEW].target = app.settings.lyrics ? 1.0f : 0.0f;
-        start_frames(app);
-        break;
     default:
-        if (!handle_calendar_click(app, target.tag, target.index)) (void)handle_ask_click(app, target.tag, target.index);
+        if (!music_click(app, target, x) && !handle_calendar_click(app, target.tag, target.index))
+            (void)handle_ask_click(app, target.tag, target.index);
         break;
     }
     redraw(app);
@@ -90,7 +74,7 @@ void on_mouse_move(int client_x, int client_y) {
         track_shelf_press(app, x, y);
 
         if (app.capture_drag) {
-            // The volume slider comes with the audio endpoint.
+            set_volume_from_slider(app, x);
         } else if (app.tucked) {
             if (!app.untuck_armed) {
                 app.untuck_armed = true;
@@ -128,6 +112,7 @@ void on_left_button_down(int client_x, int client_y) {
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
             SetCapture(app.hwnd);
+            set_volume_from_slider(app, point.x);
             redraw(app);
         }
     });
@@ -180,6 +165,7 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
         POINT point{screen_x, screen_y};
         ScreenToClient(window, &point);
         PointerState at = island_point(app, point.x, point.y);
+        if (music_wheel(app, island_hit_test(app, at.x, at.y), delta)) return;
         float d = floating_offset(app);
         if (current_page_kind(app) == PageKind::Calendar && at.x > 266 && at.y > 34 + d) {
             step_calendar_month(app, delta < 0 ? 1 : -1);

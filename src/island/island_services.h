@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "render/hud.h"
 #include "tools/drop_target_win.h"
 
 namespace orlu {
@@ -36,16 +37,11 @@ void end_tool_inputs(App& app, HandBack hand_back);
 
 void start_ocr_capture();
 
-enum class HudKind : uint8_t { Volume, Brightness, Caps, Lang, Battery, Device, Limit, Peripheral };
-struct HudShow {
-    HudKind kind = HudKind::Volume;
-    float level = 0;
-    bool muted = false;
-    uint8_t percent = 0;
-    bool charging = false;
-    std::string text; // a device's name, a language's code
-};
+// The HUD (hud_win.cpp): a request from any producer, shown when its setting allows and
+// the island is collapsed; its timeout, served every frame and by TIMER_HUD_HIDE; the
+// Caps Lock and keyboard-language poll, every 120 ms and every sixteenth frame.
 void show_hud(App& app, const HudShow& hud);
 void tick_hud(App& app);
+void poll_keyboard_hud(App& app);
 
 } // namespace orlu

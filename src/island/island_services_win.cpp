@@ -23,10 +23,5 @@ void end_page_inputs(App& app, HandBack hand_back) {
 
 void start_ocr_capture() { write_event_log("ocr capture"); }
 
-// No HUD painter yet: the request is noted.
-void show_hud(App&, const HudShow& hud) {
-    write_event_log("hud " + std::to_string(static_cast<int>(hud.kind)) + " " + std::to_string(hud.level));
-}
-void tick_hud(App&) {}
 
 } // namespace orlu

@@ -55,6 +55,6 @@ void on_ocr_result_ready();
 
 // ---- the one-second tick and the face's blink (second_tick_win.cpp) ----
 void second_tick();
-void blink_face();
+void blink_face(HWND window);
 
 } // namespace orlu

@@ -25,7 +25,7 @@ BalloonText hotkey_conflict_balloon(std::span<const std::string_view> names, UiL
     static constexpr TextPair TITLE{"Shortcut not available", "میانبر آزاد نیست"};
     static constexpr TextPair JOINER{" and ", " و "};
     static constexpr TextPair TEMPLATE{"{} is used by another app, so it won't work.",
-                                       "{} دست برنامهٔ دیگری است و کار نمیکند."};
+                                       "{} دست برنامهٔ دیگری است و کار نمی‌کند."};
     std::string joined;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0) joined += JOINER.pick(language);

@@ -2,6 +2,7 @@
 // UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
 #include <windows.h>
 
+#include "island/music_actions.h"
 #include "island/app.h"
 #include "island/blink.h"
 #include "island/island_actions.h"
@@ -123,7 +124,7 @@ void second_tick() {
             hud.percent = *percent;
             show_hud(app, hud);
         }
-        ++app.tick_count; // the audio endpoint's re-check and volume re-read come with the endpoint
+        tick_audio_endpoint(app, app.tick_count++);
 
         if (!serve_full_screen(app)) return;
         if (!app.suspended) {
@@ -133,7 +134,7 @@ void second_tick() {
     });
 }
 
-void blink_face() {
+void blink_face(HWND window) {
     bool served = with_app([](App& app) {
         bool can_blink = app.settings.face && !app.tucked && !app.suspended &&
                          app.springs[SPRING_EXPAND].position < 0.2f;
@@ -144,10 +145,12 @@ void blink_face() {
         }
         SetTimer(app.hwnd, TIMER_BLINK, plan.next_delay_ms, nullptr);
     });
-    // The blink re-arms itself only from here; one that found the App busy comes back.
+    // The blink re-arms itself only from here; one that found the App busy (the tray
+    // menu's modal loop holds it) comes back. The retry is armed through the window
+    // itself: borrowing the App for it would fail the same way, and the face would never
+    // blink again.
     if (!served) {
-        if (auto retry = retry_delay_for_unserved_timer(TIMER_BLINK))
-            with_app([&](App& app) { SetTimer(app.hwnd, TIMER_BLINK, *retry, nullptr); });
+        if (auto retry = retry_delay_for_unserved_timer(TIMER_BLINK)) SetTimer(window, TIMER_BLINK, *retry, nullptr);
     }
 }
 

@@ -23,7 +23,7 @@ inline constexpr std::array<std::string_view, 12> JALALI_MONTHS_EN{
     "Farvardin", "Ordibehesht", "Khordad", "Tir", "Mordad", "Shahrivar", "Mehr", "Aban", "Azar", "Dey", "Bahman", "Esfand",
 };
 inline constexpr std::array<std::string_view, 7> WEEKDAYS_FA{
-    "یکشنبه", "دوشنبه", "سهشنبه", "چهارشنبه", "پنجشنبه", "جمعه", "شنبه",
+    "یکشنبه", "دوشنبه", "سه‌شنبه", "چهارشنبه", "پنج‌شنبه", "جمعه", "شنبه",
 };
 inline constexpr std::array<std::string_view, 12> GREGORIAN_MONTHS_FA{
     "ژانویه", "فوریه", "مارس", "آوریل", "مه", "ژوئن", "ژوئیه", "اوت", "سپتامبر", "اکتبر", "نوامبر", "دسامبر",

@@ -5,6 +5,7 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include <d2d1.h>
 #include <dwrite.h>
+#include <dwrite_2.h>
 
 #include <array>
 #include <optional>
@@ -34,6 +35,9 @@ void use_font_files(std::vector<std::span<const uint8_t>> files);
 // The thread's collection: every system font, then the embedded files; built on first
 // use and never replaced. None when it could not be built.
 IDWriteFontCollection* font_collection(IDWriteFactory* factory);
+// The thread's font fallback: Arabic-script characters to the embedded Vazir, the rest as
+// the system falls back; every text format takes it. None without the platform's builder.
+IDWriteFontFallback* font_fallback(IDWriteFactory* factory);
 // Whether a family resolves in the thread's collection (or, without one, the system's).
 bool family_available(IDWriteFactory* factory, std::string_view family);
 

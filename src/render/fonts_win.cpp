@@ -3,6 +3,9 @@
 // UI thread only: the collection lives in a thread-local cell.
 #include <dwrite_3.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
@@ -19,6 +22,8 @@ struct FontCell {
     // The loader must outlive every font file reference it made.
     ComPtr<IDWriteInMemoryFontFileLoader> loader;
     ComPtr<IDWriteFactory> factory;
+    bool fallback_built = false;
+    ComPtr<IDWriteFontFallback> fallback;
 };
 
 FontCell& font_cell() {
@@ -66,6 +71,103 @@ ComPtr<IDWriteFontCollection> build_collection(IDWriteFactory* factory, FontCell
     return collection;
 }
 
+// Arabic script (Persian digits among them) and the joiners that shape with it.
+bool arabic_script(wchar_t c) {
+    return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+           c == 0x200C || c == 0x200D || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+// Text in a Latin style that holds Arabic-script characters (the wing clock's Persian
+// digits in Poppins) would draw missing-glyph boxes: the system's fallback names fonts the
+// collection lacks. This fallback sends runs of Arabic script to the embedded Vazir and
+// everything else to the system's fallback. It is our own object because Wine's fallback
+// builder makes one that maps nothing, and a layout given it never finishes.
+class IslandFontFallback final : public IDWriteFontFallback {
+public:
+    IslandFontFallback(ComPtr<IDWriteFontCollection> collection, ComPtr<IDWriteFontFallback> system)
+        : collection_(std::move(collection)), system_(std::move(system)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontFallback)) {
+            *out = static_cast<IDWriteFontFallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE MapCharacters(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
+                                            IDWriteFontCollection* base_collection, const wchar_t* base_family,
+                                            DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                                            DWRITE_FONT_STRETCH stretch, UINT32* mapped_length, IDWriteFont** font,
+                                            FLOAT* scale) override {
+        if (!source || !mapped_length || !font || !scale) return E_INVALIDARG;
+        *mapped_length = 0;
+        *font = nullptr;
+        *scale = 1;
+        if (length == 0) return S_OK;
+        const wchar_t* text = nullptr;
+        UINT32 available = 0;
+        if (FAILED(source->GetTextAtPosition(position, &text, &available)) || !text || available == 0) {
+            *mapped_length = length;
+            return S_OK;
+        }
+        // One run of Arabic script, or one run without it; the layout asks again for the rest.
+        UINT32 run = 1;
+        bool arabic = arabic_script(text[0]);
+        while (run < std::min(length, available) && arabic_script(text[run]) == arabic) ++run;
+        if (arabic) {
+            if (IDWriteFont* vazir = vazir_font(weight, style, stretch)) {
+                *mapped_length = run;
+                *font = vazir;
+                return S_OK;
+            }
+        }
+        if (system_)
+            return system_->MapCharacters(source, position, run, base_collection, base_family, weight, style, stretch,
+                                          mapped_length, font, scale);
+        *mapped_length = run;
+        return S_OK;
+    }
+
+private:
+    // A new reference to the Vazir face nearest to the asked weight, or none.
+    IDWriteFont* vazir_font(DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
+        std::wstring name = to_wide(VAZIR);
+        UINT32 index = 0;
+        BOOL exists = FALSE;
+        if (FAILED(collection_->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return nullptr;
+        ComPtr<IDWriteFontFamily> family;
+        if (FAILED(collection_->GetFontFamily(index, family.put())) || !family) return nullptr;
+        IDWriteFont* font = nullptr;
+        if (FAILED(family->GetFirstMatchingFont(weight, stretch, style, &font))) return nullptr;
+        return font;
+    }
+
+    std::atomic<ULONG> references_{1};
+    ComPtr<IDWriteFontCollection> collection_;
+    ComPtr<IDWriteFontFallback> system_;
+};
+
+ComPtr<IDWriteFontFallback> build_fallback(IDWriteFactory* factory, IDWriteFontCollection* collection) {
+    if (!collection) return {};
+    ComPtr<IDWriteFontFallback> system;
+    ComPtr<IDWriteFactory2> factory2;
+    if (SUCCEEDED(factory->QueryInterface(__uuidof(IDWriteFactory2), factory2.put_void())) && factory2)
+        (void)factory2->GetSystemFontFallback(system.put());
+    collection->AddRef();
+    return ComPtr<IDWriteFontFallback>::adopt(
+        new IslandFontFallback(ComPtr<IDWriteFontCollection>::adopt(collection), std::move(system)));
+}
+
 bool family_in(IDWriteFontCollection* collection, std::string_view family) {
     if (!collection) return false;
     UINT32 index = 0;
@@ -104,6 +206,15 @@ IDWriteFontCollection* font_collection(IDWriteFactory* factory) {
     return cell.collection.get();
 }
 
+IDWriteFontFallback* font_fallback(IDWriteFactory* factory) {
+    FontCell& cell = font_cell();
+    if (!cell.fallback_built) {
+        cell.fallback_built = true;
+        cell.fallback = build_fallback(factory, font_collection(factory));
+    }
+    return cell.fallback.get();
+}
+
 bool family_available(IDWriteFactory* factory, std::string_view family) {
     if (IDWriteFontCollection* collection = font_collection(factory)) return family_in(collection, family);
     ComPtr<IDWriteFontCollection> system;
@@ -132,6 +243,10 @@ Result<ComPtr<IDWriteTextFormat>> create_text_format(IDWriteFactory* factory, st
                                            persian ? L"fa-IR" : L"en-US", format.put());
     ComPtr<IDWriteTextFormat> made = TRY(check_interface(hr, format));
     if (persian) TRY(check(made->SetReadingDirection(DWRITE_READING_DIRECTION_RIGHT_TO_LEFT)));
+    if (IDWriteFontFallback* fallback = font_fallback(factory)) {
+        ComPtr<IDWriteTextFormat1> format1;
+        if (SUCCEEDED(made.query(format1)) && format1) (void)format1->SetFontFallback(fallback);
+    }
     TRY(check(made->SetTextAlignment(static_cast<DWRITE_TEXT_ALIGNMENT>(alignment))));
     TRY(check(made->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_CENTER)));
     TRY(check(made->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP)));

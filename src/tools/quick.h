@@ -25,7 +25,7 @@ inline constexpr size_t TRANSLATE_LIMIT = 450; // bytes of UTF-8
 
 inline constexpr TextPair TRANSLATION_OFF_MESSAGE = {
     "Translation is off. Turn it on in Settings > Shortcuts (it sends the text to MyMemory)",
-    "ترجمه خاموش است. در تنظیمات › میانبرها روشنش کنید (متن به MyMemory فرستاده میشود)"};
+    "ترجمه خاموش است. در تنظیمات › میانبرها روشنش کنید (متن به MyMemory فرستاده می‌شود)"};
 inline constexpr TextPair TOO_LONG_TO_TRANSLATE_MESSAGE = {"That is too long to translate here",
                                                            "برای ترجمه در اینجا خیلی طولانی است"};
 inline constexpr TextPair RIAL_AND_TOMAN_MESSAGE = {"Rial and toman have no market rate here",

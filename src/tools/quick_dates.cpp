@@ -24,8 +24,8 @@ constexpr TextPair JALALI_MONTH_NAMES[12] = {
 };
 
 constexpr TextPair WEEKDAY_NAMES[7] = {
-    {"Sunday", "یکشنبه"},    {"Monday", "دوشنبه"}, {"Tuesday", "سهشنبه"}, {"Wednesday", "چهارشنبه"},
-    {"Thursday", "پنجشنبه"}, {"Friday", "جمعه"},   {"Saturday", "شنبه"},
+    {"Sunday", "یکشنبه"},    {"Monday", "دوشنبه"}, {"Tuesday", "سه‌شنبه"}, {"Wednesday", "چهارشنبه"},
+    {"Thursday", "پنج‌شنبه"}, {"Friday", "جمعه"},   {"Saturday", "شنبه"},
 };
 
 constexpr int SAKAMOTO_OFFSETS[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};

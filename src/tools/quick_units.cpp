@@ -11,25 +11,25 @@ namespace orlu {
 const std::array<UnitDef, 44> UNITS = {{
     {{"m", "meter", "metre", "متر"}, 1, UnitCategory::Length},
     {{"km", "kilometer", "kilometre", "کیلومتر"}, 1000, UnitCategory::Length},
-    {{"cm", "centimeter", "centimetre", "سانتیمتر", "سانتیمتر"}, 0.01, UnitCategory::Length},
-    {{"mm", "millimeter", "millimetre", "میلیمتر", "میلیمتر"}, 0.001, UnitCategory::Length},
+    {{"cm", "centimeter", "centimetre", "سانتیمتر", "سانتی‌متر"}, 0.01, UnitCategory::Length},
+    {{"mm", "millimeter", "millimetre", "میلیمتر", "میلی‌متر"}, 0.001, UnitCategory::Length},
     {{"mi", "mile", "miles", "مایل"}, 1609.344, UnitCategory::Length},
     {{"yd", "yard", "yards"}, 0.9144, UnitCategory::Length},
     {{"ft", "foot", "feet", "فوت", "پا"}, 0.3048, UnitCategory::Length},
     {{"in", "inch", "inches", "\"", "اینچ"}, 0.0254, UnitCategory::Length},
     {{"kg", "kilogram", "kilo", "کیلو", "کیلوگرم"}, 1, UnitCategory::Mass},
     {{"g", "gram", "گرم"}, 0.001, UnitCategory::Mass},
-    {{"mg", "milligram", "میلیگرم"}, 0.000001, UnitCategory::Mass},
+    {{"mg", "milligram", "میلیگرم", "میلی‌گرم"}, 0.000001, UnitCategory::Mass},
     {{"t", "tonne", "ton", "تن"}, 1000, UnitCategory::Mass},
     {{"lb", "lbs", "pound", "پوند"}, 0.45359237, UnitCategory::Mass},
     {{"oz", "ounce", "اونس"}, 0.028349523, UnitCategory::Mass},
     {{"l", "liter", "litre", "لیتر"}, 1, UnitCategory::Volume},
-    {{"ml", "milliliter", "millilitre", "میلیلیتر"}, 0.001, UnitCategory::Volume},
+    {{"ml", "milliliter", "millilitre", "میلیلیتر", "میلی‌لیتر"}, 0.001, UnitCategory::Volume},
     {{"gal", "gallon", "گالن"}, 3.785411784, UnitCategory::Volume},
     {{"cup"}, 0.2365882365, UnitCategory::Volume},
     {{"tbsp"}, 0.0147867648, UnitCategory::Volume},
     {{"tsp"}, 0.0049289216, UnitCategory::Volume},
-    {{"c", "celsius", "°c", "سانتیگراد"}, 0, UnitCategory::Temperature},
+    {{"c", "celsius", "°c", "سانتیگراد", "سانتی‌گراد"}, 0, UnitCategory::Temperature},
     {{"f", "fahrenheit", "°f", "فارنهایت"}, 0, UnitCategory::Temperature},
     {{"k", "kelvin", "کلوین"}, 0, UnitCategory::Temperature},
     {{"m/s", "mps"}, 1, UnitCategory::Speed},
@@ -47,7 +47,7 @@ const std::array<UnitDef, 44> UNITS = {{
     {{"mib"}, 1048576.0, UnitCategory::Data},
     {{"gib"}, 1073741824.0, UnitCategory::Data},
     {{"tib"}, 1099511627776.0, UnitCategory::Data},
-    {{"ms", "millisecond", "milliseconds", "میلیثانیه"}, 0.001, UnitCategory::Time},
+    {{"ms", "millisecond", "milliseconds", "میلیثانیه", "میلی‌ثانیه"}, 0.001, UnitCategory::Time},
     {{"s", "sec", "second", "seconds", "ثانیه"}, 1, UnitCategory::Time},
     {{"min", "minute", "minutes", "دقیقه"}, 60, UnitCategory::Time},
     {{"h", "hr", "hour", "hours", "ساعت"}, 3600, UnitCategory::Time},
@@ -295,7 +295,7 @@ std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_vie
         value_text = format_answer_number(value, Grouping::Thousands);
         copy_text = format_answer_number(value, Grouping::Plain);
     }
-    std::string note = language == UiLanguage::Persian ? "بروز شده " : "rates of ";
+    std::string note = language == UiLanguage::Persian ? "به‌روز شده " : "rates of ";
     return AskAnswer::Answer{
         value_text + " " + std::string(to),
         "1 " + std::string(from) + " = " + format_answer_number(rate, Grouping::Thousands) + " " +

@@ -95,13 +95,10 @@ std::filesystem::path rates_cache_path(const std::filesystem::path& data_folder)
     return data_folder / "rates.json";
 }
 
-std::string rates_url(std::string_view base) {
-    return std::string(base) + "/v6/latest/USD";
-}
+std::string rates_url(std::string_view base) { return service_url(base, "/v6/latest/USD"); }
 
 std::string translation_url(std::string_view base, std::string_view text, bool to_persian) {
-    return std::string(base) + "/get?q=" + percent_encode(text) +
-           "&langpair=" + percent_encode(to_persian ? "en|fa" : "fa|en");
+    return service_url(base, "/get?q=" + percent_encode(text) + "&langpair=" + percent_encode(to_persian ? "en|fa" : "fa|en"));
 }
 
 int64_t unix_time_now() {

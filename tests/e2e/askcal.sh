@@ -52,7 +52,13 @@ shows() {
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
 # Island units to screen pixels at scale 1: x + 690, y as it is.
-click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
+# The pointer goes there by way of a neighbouring point, never leaving the island (leaving
+# it would start the collapse of an island that hover opened).
+click_island() {
+    xdotool mousemove $(($1 + 689)) "$2"; sleep 0.2
+    xdotool mousemove $(($1 + 690)) "$2"; sleep 0.4
+    xdotool click 1
+}
 
 # The services: the calendar answers any month with the same real-shaped answer, but only
 # with the key; the exchange rates and the translation answer as the real ones do.

@@ -38,7 +38,7 @@ TEST(LaunchMode, ConflictBalloonNamesEveryFailedHotkeyInOrder) {
     std::vector<std::string_view> two = {"Ctrl+Alt+T", "Ctrl+Alt+O"};
     auto persian = hotkey_conflict_balloon(two, UiLanguage::Persian);
     EXPECT_EQ(persian.title, "میانبر آزاد نیست");
-    EXPECT_EQ(persian.text, "Ctrl+Alt+T و Ctrl+Alt+O دست برنامهٔ دیگری است و کار نمیکند.");
+    EXPECT_EQ(persian.text, "Ctrl+Alt+T و Ctrl+Alt+O دست برنامهٔ دیگری است و کار نمی‌کند.");
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 //   window_probe hotkey <id>          posts WM_HOTKEY <id> to the island
 //   window_probe close <ms>           posts WM_CLOSE and waits for the island's process to end
 //   window_probe backdrop <ms>        shows a light window behind everything, for screenshots
+//   window_probe post <message> <wparam> <lparam>
+//                                     posts a message (WM_APP + n given as its number) to the island
 //   window_probe squat <ms>           holds an event under the island's mutex name, so that
 //                                     the island's single-instance mutex cannot be created
+//   window_probe preview <id>         posts the settings window's preview request <id>
+//   window_probe focus <ms>           shows a small window that takes the keyboard (keys
+//                                     typed with xdotool reach Wine only through one)
 // Prints key=value lines; exits 0 when the island window was found (and, for close, ended).
 #include <windows.h>
 
@@ -112,6 +117,32 @@ int backdrop(DWORD ms) {
     return 0;
 }
 
+int post_preview(int id) {
+    HWND island = find_island();
+    if (!island) return 1;
+    PostMessageW(island, WM_APP + 30, static_cast<WPARAM>(id), 0); // MSG_SETTINGS_PREVIEW
+    return 0;
+}
+
+int focus(DWORD ms) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"Orlu probe keyboard", WS_POPUP | WS_VISIBLE | WS_BORDER, 0,
+                                  GetSystemMetrics(SM_CYSCREEN) - 40, 40, 40, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+    if (!window) return 1;
+    SetForegroundWindow(window);
+    SetFocus(window);
+    std::printf("focused=%d\n", GetForegroundWindow() == window ? 1 : 0);
+    std::fflush(stdout);
+    DWORD end = GetTickCount() + ms;
+    MSG message;
+    while (GetTickCount() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    DestroyWindow(window);
+    return 0;
+}
+
 int squat(DWORD ms) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, L"Local\\OrluNotch.SingleInstance");
     if (!event) return 1;
@@ -120,6 +151,16 @@ int squat(DWORD ms) {
     Sleep(ms);
     CloseHandle(event);
     return 0;
+}
+
+int post(int argc, wchar_t** argv) {
+    HWND island = find_island();
+    if (!island || argc < 5) return 1;
+    auto number = [](const wchar_t* text) { return std::wcstoll(text, nullptr, 10); };
+    return PostMessageW(island, static_cast<UINT>(number(argv[2])), static_cast<WPARAM>(number(argv[3])),
+                        static_cast<LPARAM>(number(argv[4])))
+               ? 0
+               : 1;
 }
 
 } // namespace
@@ -132,6 +173,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"hotkey") return post_hotkey(static_cast<int>(value));
     if (command == L"close") return close_and_wait(static_cast<DWORD>(value > 0 ? value : 5000));
     if (command == L"backdrop") return backdrop(static_cast<DWORD>(value > 0 ? value : 3000));
+    if (command == L"post") return post(argc, argv);
     if (command == L"squat") return squat(static_cast<DWORD>(value > 0 ? value : 3000));
+    if (command == L"preview") return post_preview(static_cast<int>(value));
+    if (command == L"focus") return focus(static_cast<DWORD>(value > 0 ? value : 3000));
     return 2;
 }

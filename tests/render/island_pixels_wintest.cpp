@@ -290,6 +290,40 @@ TEST(IslandPixels, PersianTextRunsRightToLeftInVazir) {
     }
 }
 
+TEST(IslandPixels, PersianDigitsInALatinStyleDrawInVazirWithoutBoxes) {
+    // The wing clock with lang=fa: Persian digits in the Poppins clock style.
+    const char* clock = "\u06F1\u06F2:\u06F3\u06F4"; // "۱۲:۳۴"
+    WicCanvas canvas(440, 160, 2);
+    DrawResources& res = canvas.resources();
+    std::wstring wide = to_wide(clock);
+    ComPtr<IDWriteTextLayout> layout;
+    ASSERT_HRESULT_SUCCEEDED(res.dwrite_factory->CreateTextLayout(
+        wide.c_str(), static_cast<UINT32>(wide.size()),
+        res.text_styles[static_cast<size_t>(TextStyle::CompactLeft)].get(), 200, 40, layout.put()));
+    GlyphRunRecorder recorder;
+    recorder.collection = font_collection(res.dwrite_factory.get());
+    ASSERT_HRESULT_SUCCEEDED(layout->Draw(nullptr, &recorder, 0, 0));
+    int vazir_runs = 0;
+    for (const auto& run : recorder.runs) {
+        EXPECT_TRUE(run.family == L"Vazir" || run.family == L"Poppins Latin");
+        vazir_runs += run.family == L"Vazir";
+    }
+    EXPECT_GE(vazir_runs, 2); // the digits on both sides of the colon
+
+    // Drawn, the clock has the ink of the same text set in Vazir itself, not of four boxes.
+    auto vazir = create_text_format(res.dwrite_factory.get(), VAZIR, 13, 600, DWRITE_TEXT_ALIGNMENT_LEADING, false);
+    ASSERT_TRUE(vazir.is_ok());
+    DrawContext ctx = canvas.begin();
+    draw_island_text(ctx, clock, TextStyle::CompactLeft, {10, 5, 200, 35}, WHITE);
+    ctx.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), vazir.value().get(), {10, 40, 200, 75},
+                         ctx.solid(WHITE));
+    canvas.end("persian-clock-latin-style");
+    int latin_style = bright_pixels(canvas, 10, 200, 5, 38, 2);
+    int in_vazir = bright_pixels(canvas, 10, 200, 40, 75, 2);
+    EXPECT_GT(in_vazir, 20);
+    EXPECT_NEAR(latin_style, in_vazir, in_vazir / 4) << "Latin style " << latin_style << ", Vazir " << in_vazir;
+}
+
 TEST(IslandPixels, MissingFamiliesFallBackSoTextStillDraws) {
     WicCanvas canvas(W, 40, 1);
     DrawContext ctx = canvas.begin();

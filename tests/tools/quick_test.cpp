@@ -231,7 +231,7 @@ TEST_F(AskDispatch, CurrencyNeedsRatesAndTheSetting) {
     EXPECT_EQ(ask("$ to eur").answer, UNKNOWN);                  // no amount after the symbol
     EXPECT_EQ(answer("10 pounds in kg").kind, AskKind::Convert); // "pound" alone is the mass
     EXPECT_EQ(answer("100 usd to eur", {UiLanguage::Persian, true, false}).subtitle,
-              "1 USD = 0.92 EUR \u00B7 بروز شده 2026-12-14");
+              "1 USD = 0.92 EUR \u00B7 به‌روز شده 2026-12-14");
 }
 
 TEST_F(AskDispatch, RialAndTomanAreRefused) {

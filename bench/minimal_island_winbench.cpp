@@ -1,0 +1,136 @@
+// minimal_island_winbench [face|noface|open]
+// The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
+// top-most tool window at the top centre of the primary monitor, a Direct2D DC render
+// target bound to a DIB of the island's surface size (540 × 264), a black pill drawn once,
+// and the face's blink (2.6 to 6.8 s apart, 15 ms frames for 0.22 s) redrawing the eyes.
+// "noface" draws the pill and then only waits; "open" draws the open island (404 × 176)
+// once and waits. No other timer, no poll. Runs until WM_CLOSE or 10 minutes.
+#include <windows.h>
+
+#include <d2d1.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int SURFACE_W = 540, SURFACE_H = 264;
+constexpr UINT_PTR TIMER_BLINK = 6, TIMER_FRAME = 5, TIMER_LIFETIME = 10;
+
+struct Minimal {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    HBITMAP dib = nullptr;
+    ID2D1Factory* factory = nullptr;
+    ID2D1DCRenderTarget* target = nullptr;
+    ID2D1SolidColorBrush* brush = nullptr;
+    bool open = false;
+    int width = 180, height = 34;
+    DWORD blink_started = 0;
+    bool blinking = false;
+    uint32_t rng = 0x2545F491u;
+};
+Minimal M;
+
+uint32_t next_random() {
+    M.rng ^= M.rng << 13;
+    M.rng ^= M.rng >> 17;
+    M.rng ^= M.rng << 5;
+    return M.rng;
+}
+
+void draw() {
+    RECT bound{0, 0, M.width, M.height};
+    if (FAILED(M.target->BindDC(M.dc, &bound))) return;
+    M.target->BeginDraw();
+    M.target->Clear({0, 0, 0, 0});
+    float w = static_cast<float>(M.width), h = static_cast<float>(M.height);
+    M.brush->SetColor({0, 0, 0, 1});
+    M.target->FillRoundedRectangle({{0, -20, w, h}, 14, 14}, M.brush);
+    if (!M.open) {
+        float openness = 1;
+        if (M.blinking) {
+            float t = static_cast<float>(GetTickCount() - M.blink_started) / 1000.0f;
+            openness = std::fabs(1 - 2 * std::fmin(t / 0.22f, 1.0f));
+        }
+        M.brush->SetColor({1, 1, 1, 1});
+        for (float x : {w / 2 - 8.5f, w / 2 + 8.5f})
+            M.target->FillEllipse({{x, h / 2}, 2.7f, std::fmax(5.2f * openness, 0.7f)}, M.brush);
+    }
+    M.target->EndDraw();
+    POINT source{0, 0};
+    SIZE size{M.width, M.height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(M.window, nullptr, nullptr, &size, M.dc, &source, 0, &blend, ULW_ALPHA);
+}
+
+void arm_blink() { SetTimer(M.window, TIMER_BLINK, 2600 + next_random() % 4200, nullptr); }
+
+LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_TIMER:
+        if (wparam == TIMER_BLINK) {
+            KillTimer(window, TIMER_BLINK);
+            M.blinking = true;
+            M.blink_started = GetTickCount();
+            SetTimer(window, TIMER_FRAME, 15, nullptr);
+            arm_blink();
+        } else if (wparam == TIMER_FRAME) {
+            draw();
+            if (GetTickCount() - M.blink_started > 220) {
+                M.blinking = false;
+                KillTimer(window, TIMER_FRAME);
+                draw();
+            }
+        } else if (wparam == TIMER_LIFETIME) {
+            DestroyWindow(window);
+        }
+        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring mode = argc > 1 ? argv[1] : L"face";
+    M.open = mode == L"open";
+    if (M.open) M.width = 404, M.height = 176;
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"OrluMinimalIsland";
+    RegisterClassW(&window_class);
+    int screen = GetSystemMetrics(SM_CXSCREEN);
+    M.window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                               L"OrluMinimalIsland", L"Orlu minimal", WS_POPUP, (screen - M.width) / 2, 0, M.width,
+                               M.height, nullptr, nullptr, window_class.hInstance, nullptr);
+    M.dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), SURFACE_W, -SURFACE_H, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    M.dib = CreateDIBSection(M.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(M.dc, M.dib);
+    D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
+                      reinterpret_cast<void**>(&M.factory));
+    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
+                                             {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                             96,
+                                             96,
+                                             D2D1_RENDER_TARGET_USAGE_NONE,
+                                             D2D1_FEATURE_LEVEL_DEFAULT};
+    if (!M.factory || FAILED(M.factory->CreateDCRenderTarget(&properties, &M.target)) ||
+        FAILED(M.target->CreateSolidColorBrush({0, 0, 0, 1}, &M.brush)))
+        return 1;
+    draw();
+    ShowWindow(M.window, SW_SHOWNOACTIVATE);
+    if (mode == L"face") arm_blink();
+    SetTimer(M.window, TIMER_LIFETIME, 600000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Times the open island's frame on the Music page with six lyric lines in view (render and
+// present, through the App as orlu.exe draws it), beside the open frame of a page whose
+// body draws nothing.
+// Run under Wine: build/windows/programs/music_winbench.exe [frames]
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "island/app.h"
+#include "island/island_window.h"
+#include "render/island_frame.h"
+
+using namespace orlu;
+
+namespace {
+
+void settle_open(App& app) {
+    for (size_t slot : {SPRING_OPEN, SPRING_EXPAND, SPRING_PAGE_ENTER, SPRING_ART_FADE, SPRING_TRACK_CHANGE})
+        app.springs[slot] = Spring{1, 0, 1, 300, 1};
+}
+
+double time_frames(App& app, int count) {
+    (void)render_frame(app); // warm up: the track change, the lyrics copy, text layouts
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+        Result<void> r = render_frame(app);
+        if (!r) {
+            std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
+            return -1;
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    int count = argc > 1 ? _wtoi(argv[1]) : 300;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"OrluMusicBench";
+    RegisterClassW(&window_class);
+    HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, L"OrluMusicBench",
+                                L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, window_class.hInstance, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+
+    Settings settings;
+    settings.lyrics = true;
+    settings.lyrics_online = false; // no request: the lyrics are put in place below
+    auto built = build_app(hwnd, settings);
+    if (!built) {
+        std::fprintf(stderr, "no app: %s\n", built.error().describe().c_str());
+        return 1;
+    }
+    App& app = *built.value();
+    settle_open(app);
+    app.springs[SPRING_LYRICS_VIEW] = Spring{1, 0, 1, 300, 1};
+
+    NowPlaying track;
+    track.title = "Paper Lanterns";
+    track.artist = "The Example Band";
+    track.duration = 213;
+    track.position = 20;
+    track.last_updated = system_time_ticks();
+    track.has_session = true;
+    track.playing = true;
+    track.seekable = true;
+    track.shuffle = false;
+    {
+        std::lock_guard lock(app.now_playing->mutex);
+        app.now_playing->value = track;
+    }
+    {
+        std::lock_guard lock(app.lyrics->mutex);
+        LyricsState& state = app.lyrics->value;
+        state.status = LyricsStatus::Synced;
+        state.track_key = track_key(track.title, track.artist);
+        const char* lines[] = {"Paper lanterns on the water", "Drifting where the river bends",
+                               "Every light a little promise", "That the long night never ends",
+                               "Hold the string and let it wander", "Let the current take the flame"};
+        for (int i = 0; i < 6; ++i) state.lines.push_back({12.0 + 3 * i, lines[i]});
+    }
+    // Line 2 current: the six lines around it are in view.
+    app.springs[SPRING_LYRICS_SCROLL] = Spring{2, 0, 2, 200, 1};
+
+    app.page = 0; // Music
+    double music_ms = time_frames(app, count);
+    size_t home = 0;
+    for (size_t i = 0; i < app.pages.size(); ++i)
+        if (app.pages[i] == PageKind::Home) home = i;
+    app.page = home; // a body that draws nothing yet
+    double empty_ms = time_frames(app, count);
+
+    std::printf("open frame, Music page with six lyric lines (render and present): %.3f ms\n", music_ms);
+    std::printf("open frame, empty page body (render and present): %.3f ms\n", empty_ms);
+    drop_app(std::move(built.value()));
+    DestroyWindow(hwnd);
+    CoUninitialize();
+    return 0;
+}
