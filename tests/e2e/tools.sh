@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The everyday tools as a person uses them, under Wine on the virtual display, with a data
 # folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
-# day's millilitres, two paths sent by another process land on the shelf, a to-do typed
-# and ticked lands in todo.txt, and a note still being typed survives Quit. Each page is screenshotted to
-# $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
+# day's millilitres, two paths sent by another process land on the shelf, another
+# process's copies enter the clipboard history once, a to-do typed and ticked lands in
+# todo.txt, and a note still being typed survives Quit and log-off. Each page is
+# screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 PROGRAMS=$ORLU_BUILD/windows/programs
@@ -33,13 +34,12 @@ go_page() {
     xdotool click 1; sleep 0.9
     xdotool mousemove 960 100; sleep 0.6
 }
-# The text Tesseract reads in a part of the open island (island units X Y W H; the island
+# The text Tesseract reads in a part of the screenshot NAME (island units X Y W H; the island
 # is drawn at scale 1), grey, inverted to dark on light and scaled up four times; the
 # coloured text made black; the picture read is kept in $RESULTS/tools/ocr-NAME.png.
 reads() { # name, text, x, y, w, h
     local picture=$shots/ocr-$1.png
-    import -window root -crop "${5}x${6}+$((690 + $3))+$4" +repage "$work/raw.png" 2>/dev/null
-    convert "$work/raw.png" -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 92% "$picture" 2>/dev/null
+    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 92% "$picture" 2>/dev/null
     tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
     grep -qiF -- "$2" "$work/$1.txt"
 }
@@ -89,6 +89,18 @@ xdotool mousemove 960 100; sleep 0.8
 shot shelf-files
 check orld_paths_add_two_shelf_lines [ "$(lines_of shelf.txt)" = 2 ]
 check shelf_page_shows_the_files reads shelf-files "report" 98 64 344 86
+"$WINE" "$TOOLS" clip "copied from another app"
+sleep 0.8
+"$WINE" "$TOOLS" clip "copied from another app"
+sleep 0.8
+check clipboard_copy_adds_one_history_line [ "$(lines_of clipboard.txt)" = 1 ]
+check clipboard_history_holds_the_text grep -qF '"x":"copied from another app"' "$data/clipboard.txt"
+check event_log_has_no_clip_text bash -c "! grep -qF 'copied from another app' '$events'"
+click_at 212 50
+xdotool mousemove 960 100; sleep 0.6
+shot shelf-clipboard
+check shelf_clipboard_tab_shows_the_copy reads shelf-clipboard "copied from another app" 98 66 344 82
+
 # --- To-do: typed, entered, ticked ---
 go_page 3
 # Wine takes the keyboard from a window it has just brought to the front once more, which
