@@ -58,6 +58,11 @@ void write_all(HANDLE handle, std::string_view bytes) {
 } // namespace
 
 HWND find_island() {
+    // No island holds its mutex: there is no window to look for, and the child leaves
+    // before the window calls load user32 and its graphics stack (most of a child's start).
+    HANDLE instance = OpenMutexW(SYNCHRONIZE, FALSE, ISLAND_INSTANCE_MUTEX);
+    if (!instance) return nullptr;
+    CloseHandle(instance);
     HWND candidate = nullptr;
     while ((candidate = FindWindowExW(nullptr, candidate, ISLAND_CLASS, nullptr)))
         if (window_runs_this_program(candidate)) return candidate;

@@ -19,6 +19,8 @@ inline constexpr unsigned PERMISSION_WAIT_SECONDS = 300;
 inline constexpr unsigned REPLY_WAIT_SECONDS = 1800;
 inline constexpr UINT ISLAND_CHECK_MS = 2000;
 inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";
+// The running island's single-instance mutex.
+inline constexpr wchar_t ISLAND_INSTANCE_MUTEX[] = L"Local\\OrluNotch.SingleInstance";
 inline constexpr wchar_t ANSWER_CLASS[] = L"OrluHookAnswer";
 
 struct SendResult {

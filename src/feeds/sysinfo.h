@@ -37,6 +37,13 @@ bool time_format_uses_24_hours(std::u16string_view format);
 
 // Fills the record from the system (Windows; a native build only keeps it).
 void sample_system_stats(SystemStats& stats);
+// What a sample reads: the battery always (its warnings need it), the processor and memory
+// load only while something shows them.
+struct StatsWanted {
+    bool cpu = true;
+    bool memory = true;
+};
+void sample_system_stats(SystemStats& stats, StatsWanted wanted);
 bool locale_uses_24_hour_clock();
 
 } // namespace orlu

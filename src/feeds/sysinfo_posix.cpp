@@ -4,6 +4,7 @@
 namespace orlu {
 
 void sample_system_stats(SystemStats&) {}
+void sample_system_stats(SystemStats&, StatsWanted) {}
 bool locale_uses_24_hour_clock() { return true; }
 
 } // namespace orlu

@@ -12,13 +12,16 @@ uint64_t ticks(const FILETIME& time) {
 
 } // namespace
 
-void sample_system_stats(SystemStats& stats) {
+void sample_system_stats(SystemStats& stats) { sample_system_stats(stats, StatsWanted{}); }
+
+void sample_system_stats(SystemStats& stats, StatsWanted wanted) {
     FILETIME idle{}, kernel{}, user{};
-    if (GetSystemTimes(&idle, &kernel, &user)) add_cpu_times(stats, ticks(idle), ticks(kernel), ticks(user));
+    if (wanted.cpu && GetSystemTimes(&idle, &kernel, &user))
+        add_cpu_times(stats, ticks(idle), ticks(kernel), ticks(user));
 
     MEMORYSTATUSEX memory{};
     memory.dwLength = sizeof(memory);
-    if (GlobalMemoryStatusEx(&memory)) stats.memory_load = memory.dwMemoryLoad;
+    if (wanted.memory && GlobalMemoryStatusEx(&memory)) stats.memory_load = memory.dwMemoryLoad;
 
     SYSTEM_POWER_STATUS power{};
     stats.battery = GetSystemPowerStatus(&power)

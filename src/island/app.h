@@ -98,6 +98,7 @@ struct App : IslandState {
     uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
     HudSlot hud;                // the shown HUD (hud_win.cpp)
     KeyboardSeen keyboard_seen; // Caps Lock and layout at the last keyboard poll
+    bool keyboard_poll_armed = false; // TIMER_HUD_POLL runs
 
     // Drawing resources
     ComPtr<ID2D1Factory> d2d_factory;

@@ -2,6 +2,7 @@
 #include "island/commands_win.h"
 
 #include "island/app.h"
+#include "island/island_services.h"
 #include "island/commands.h"
 #include "island/island_actions.h"
 #include "island/island_window.h"
@@ -127,6 +128,7 @@ void run_command(App& app, uint32_t code) {
     }
     if (std::optional<Afterwards> afterwards = apply_settings_command(app.settings, command)) {
         if (*afterwards != Afterwards::Nothing) follow_settings_change(app, command);
+        schedule_keyboard_poll(app);
         finish(app, *afterwards);
         return;
     }

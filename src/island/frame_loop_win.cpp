@@ -15,6 +15,7 @@
 
 #include <dwmapi.h>
 
+#include <cmath>
 #include <thread>
 
 namespace orlu {
@@ -88,6 +89,24 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     return in;
 }
 
+// While nothing but a blink keeps the frame timer on the settled, collapsed island, a
+// timer frame redraws the eyes alone.
+std::optional<DirtyRect> blink_area(const App& app) {
+    FrameTimerInputs in = frame_timer_inputs(app);
+    if (!in.blink_running) return std::nullopt;
+    in.blink_running = false;
+    if (frame_timer_period_ms(in) != 0 || app.tucked || any_spring_moving(app.springs, app.spring_map))
+        return std::nullopt;
+    const FixedSprings& s = app.springs;
+    for (size_t shown : {SPRING_OPEN, SPRING_EXPAND, SPRING_HUD_SHOWN, SPRING_BANNER_SHOWN})
+        if (std::fabs(s[shown].position) > 0.001f) return std::nullopt;
+    IslandGeometry g = island_outline(app);
+    // The two eyes, 17 units apart, with their glow (radius 11) and a margin.
+    float cy = g.top + (34 + 3 * s[SPRING_HOVER_BOUNCE].position) / 2 + s[SPRING_EYE_Y].position;
+    float ex = s[SPRING_EYE_X].position;
+    return DirtyRect{261.5f + ex - 14, cy - 14, 278.5f + ex + 14, cy + 14};
+}
+
 } // namespace
 
 bool any_spring_moving(const App& app) { return any_spring_moving(app.springs, app.spring_map); }
@@ -127,7 +146,8 @@ void on_frame_timer() {
         if (!app.suspended) {
             Instant render_started = MonoClock::now();
             int period = app.frame_timer_period;
-            (void)render_frame(app);
+            std::optional<DirtyRect> eyes = blink_area(app);
+            (void)render_frame(app, eyes ? std::span<const DirtyRect>(&*eyes, 1) : std::span<const DirtyRect>());
             schedule_frame_timer(app);
             // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
             if (frame_log_enabled())

@@ -67,4 +67,17 @@ void poll_keyboard_hud(App& app) {
     }
 }
 
+void schedule_keyboard_poll(App& app) {
+    // The 120 ms poll serves only the Caps Lock and language HUDs: with them off it sleeps.
+    bool wanted = app.settings.hud_keys;
+    if (wanted == app.keyboard_poll_armed) return;
+    app.keyboard_poll_armed = wanted;
+    if (wanted) {
+        app.keyboard_seen = {}; // a change made while it slept is no news
+        SetTimer(app.hwnd, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
+    } else {
+        KillTimer(app.hwnd, TIMER_HUD_POLL);
+    }
+}
+
 } // namespace orlu

@@ -43,5 +43,7 @@ void start_ocr_capture();
 void show_hud(App& app, const HudShow& hud);
 void tick_hud(App& app);
 void poll_keyboard_hud(App& app);
+// Arms TIMER_HUD_POLL while the Caps Lock and language HUDs are on, and kills it otherwise.
+void schedule_keyboard_poll(App& app);
 
 } // namespace orlu

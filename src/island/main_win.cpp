@@ -7,6 +7,7 @@
 
 #include "agents/child_modes.h"
 #include "island/app.h"
+#include "island/island_services.h"
 #include "core/env.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
@@ -141,7 +142,7 @@ void register_hotkeys(HWND window) {
 }
 
 Result<void> run_island() {
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Local\\OrluNotch.SingleInstance");
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, L"Local\\OrluNotch.SingleInstance") /* ISLAND_INSTANCE_MUTEX */;
     if (!mutex) return last_error();
     if (GetLastError() == ERROR_ALREADY_EXISTS) return Ok{}; // another instance runs: leave silently
     // The handle is kept for the life of the process.
@@ -178,7 +179,7 @@ Result<void> run_island() {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     apply_start_expanded();
     SetTimer(window, TIMER_TICK, TICK_PERIOD_MS, nullptr);
-    SetTimer(window, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
+    with_app(schedule_keyboard_poll); // TIMER_HUD_POLL, while its HUDs are on
     (void)register_brightness_notification(window);
     register_hotkeys(window);
 

@@ -105,11 +105,35 @@ bool serve_full_screen(App& app) {
     return true;
 }
 
+// The wings show the processor or memory load, or the open island's pages may.
+StatsWanted stats_wanted(const App& app) {
+    auto shows = [&app](RestItem item) {
+        for (const auto* items : {&app.settings.rest_left, &app.settings.rest_right})
+            for (RestItem shown : *items)
+                if (shown == item) return true;
+        return false;
+    };
+    bool open = island_open(app);
+    return {open || shows(RestItem::Cpu), open || shows(RestItem::Ram)};
+}
+
+// A visible window above the island in the z-order that overlaps it. Re-asserting the
+// topmost place costs dozens of server round trips under Wine; most ticks need none.
+bool window_above(HWND island) {
+    RECT own{};
+    if (!GetWindowRect(island, &own)) return true;
+    for (HWND w = GetWindow(island, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        RECT other{}, common{};
+        if (IsWindowVisible(w) && GetWindowRect(w, &other) && IntersectRect(&common, &own, &other)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void second_tick() {
     with_app([](App& app) {
-        sample_system_stats(app.stats);
+        sample_system_stats(app.stats, stats_wanted(app));
         Instant now = MonoClock::now();
         // Sessions age out with the session model; their orphaned waits are released here.
         if (release_orphaned_waits(app)) redraw(app);
@@ -128,7 +152,8 @@ void second_tick() {
 
         if (!serve_full_screen(app)) return;
         if (!app.suspended) {
-            SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+            if (window_above(app.hwnd))
+                SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
             if (!app.animating) redraw(app);
         }
     });

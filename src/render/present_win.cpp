@@ -20,10 +20,16 @@ Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& res
     }
     std::span<const Rect> rects = use_caller_list ? dirty : std::span<const Rect>(whole);
 
+    WindowRegion window{placement.offset_x, placement.width, placement.height};
+    PixelRect area = dirty_pixels(use_caller_list ? dirty : std::span<const Rect>{}, scale, window);
+    // A frame of one small dirty rectangle (a blink's eyes) binds only that part of the
+    // surface: the target's fixed cost per frame grows with the bound area.
     RECT bound{0, 0, placement.width, placement.height};
+    if (use_caller_list && rects.size() == 1 && area.right > area.left && area.bottom > area.top)
+        bound = {area.left, area.top, area.right, area.bottom};
     TRY(check(target->BindDC(surface.memory_dc, &bound)));
-    DrawContext ctx{&res, target, {}, static_cast<float>(placement.offset_x), static_cast<float>(placement.offset_y),
-                    scale};
+    DrawContext ctx{&res, target, {}, static_cast<float>(placement.offset_x + bound.left),
+                    static_cast<float>(placement.offset_y + bound.top), scale};
     target->BeginDraw();
     for (const Rect& rect : rects) {
         ctx.reset_transform();
@@ -36,8 +42,6 @@ Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& res
             return painted.release_error();
         }
     }
-    WindowRegion window{placement.offset_x, placement.width, placement.height};
-    PixelRect area = dirty_pixels(use_caller_list ? dirty : std::span<const Rect>{}, scale, window);
     TRY(check(target->EndDraw()));
 
     POINT destination{surface.origin.x + placement.offset_x, surface.origin.y + placement.offset_y};

@@ -70,7 +70,12 @@ TEST(HookAnswerWindow, IslandIsLookedForOnlyInThisProgram) {
     HWND own = CreateWindowExW(WS_EX_TOOLWINDOW, ISLAND_CLASS, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                window_class.hInstance, nullptr);
     ASSERT_NE(own, nullptr);
+    // Without the island's single-instance mutex no window is looked for at all.
+    EXPECT_EQ(find_island(), nullptr);
+    HANDLE instance = CreateMutexW(nullptr, TRUE, ISLAND_INSTANCE_MUTEX);
+    ASSERT_NE(instance, nullptr);
     EXPECT_EQ(find_island(), own);
+    CloseHandle(instance);
     DestroyWindow(own);
     UnregisterClassW(ISLAND_CLASS, window_class.hInstance);
 }

@@ -16,54 +16,22 @@ FIXTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
 shots=$RESULTS/music
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/orlu-music.XXXXXX)
-server=""
 backdrop=""
 cleanup() {
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    stop_web_server
     "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# ---- the lyrics service: lrclib-shaped answers, every request logged ----
-cat >"$work/lyrics_server.py" <<'PY'
-import http.server, sys, pathlib, urllib.parse
-fixtures, log_path, port_path = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        with open(log_path, "a") as log:
-            log.write(self.path + "\n")
-        url = urllib.parse.urlparse(self.path)
-        query = urllib.parse.parse_qs(url.query)
-        if url.path == "/api/get" and query.get("track_name") == ["Paper Lanterns"]:
-            status, name = 200, "lrclib-get-200.json"
-        elif url.path == "/api/get":
-            status, name = 404, "lrclib-get-404.json"
-        elif url.path == "/api/search":
-            status, name = 200, "lrclib-search-empty.json"
-        else:
-            status, name = 404, "lrclib-get-404.json"
-        body = (fixtures / name).read_bytes()
-        self.send_response(status)
-        self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
-pathlib.Path(port_path).write_text(str(server.server_address[1]))
-server.timeout = 1
-for _ in range(600):  # stops by itself after about ten minutes at most
-    server.handle_request()
-PY
-requests=$work/requests.log
-: >"$requests"
-python3 "$work/lyrics_server.py" "$FIXTURES" "$requests" "$work/port" &
-server=$!
-for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(cat "$work/port")
+# The lyrics service: lrclib-shaped answers by path (common.bash's web server), one folder
+# for a track it does not know (the get answers 404, the search an empty list) and one for
+# a track it knows.
+unknown_service=$FIXTURES/music-unknown
+known_service=$FIXTURES/music-known
+# Other services may be asked through the same seam; only the lyrics paths count here.
+lyrics_asked() { grep -c '^GET /api/' "$WEB_LOG"; }
 
 appdata=$work/appdata
 mkdir -p "$appdata/Orlu"
@@ -72,7 +40,7 @@ events=$work/events.log
 
 start_island() { # fake media value
     : >"$events"
-    ORLU_FAKE_MEDIA="$1" ORLU_WEB_BASE="http://127.0.0.1:$port" ORLU_EXPANDED=1 ORLU_EVENTLOG="Z:$events" \
+    ORLU_FAKE_MEDIA="$1" ORLU_EXPANDED=1 ORLU_EVENTLOG="Z:$events" \
         "$WINE" "$WITH_ENV" "APPDATA=Z:$appdata" -- "$ORLU" >"$work/orlu.out" 2>&1 &
     for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
     xdotool mousemove 960 700
@@ -99,6 +67,7 @@ backdrop=$!
 sleep 1
 
 # ---- 1. a track the service does not know ----
+start_web_server "$unknown_service"
 start_island "Unknown Song|Nobody|100"
 click_at 108 140 # the lyrics button: the lyrics view instead of the cover
 sleep 1.5
@@ -108,10 +77,8 @@ echo "$text" >"$shots/unknown-track.txt"
 check lyrics_view_says_nothing_was_found grep -qi "no lyrics found" <<<"$text"
 none_files=$(grep -l '^#none' "$lyrics_dir"/*.lrc 2>/dev/null | wc -l)
 check not_found_is_cached_as_none [ "$none_files" -eq 1 ]
-check not_found_asked_get_then_search bash -c "grep -q '^/api/get?track_name=Unknown%20Song' '$requests' && grep -q '^/api/search?track_name=Unknown%20Song' '$requests'"
+check not_found_asked_get_then_search bash -c "grep -q '^GET /api/get?track_name=Unknown%20Song' '$WEB_LOG' && grep -q '^GET /api/search?track_name=Unknown%20Song' '$WEB_LOG'"
 stop_island
-# Other services may be asked through the same seam; only the lyrics paths count here.
-lyrics_asked() { grep -c '^/api/' "$requests"; }
 asked=$(lyrics_asked)
 start_island "Unknown Song|Nobody|100"
 check cached_not_found_asks_nothing_on_the_next_start [ "$(lyrics_asked)" -eq "$asked" ]
@@ -119,7 +86,10 @@ click_at 108 140 # the lyrics view off again (the setting is saved)
 sleep 1
 stop_island
 
+stop_web_server
+
 # ---- 2. a known track ----
+start_web_server "$known_service"
 start_island "Paper Lanterns|The Example Band|213"
 shot now-playing
 text=$(read_screen now-playing)
@@ -129,7 +99,7 @@ check page_shows_the_artist grep -Eq "Exam ?ple Band" <<<"$text"
 check seek_row_shows_elapsed_time grep -Eq "0:0[0-9]" <<<"$text"
 check seek_row_shows_remaining_time grep -Eq -- "-3:[0-9][0-9]" <<<"$text"
 synced=$(grep -l '^#synced' "$lyrics_dir"/*.lrc 2>/dev/null | head -n 1)
-check lyrics_came_through_the_loopback_seam grep -q '^/api/get?track_name=Paper%20Lanterns&artist_name=The%20Example%20Band&duration=213' "$requests"
+check lyrics_came_through_the_loopback_seam grep -q '^GET /api/get?track_name=Paper%20Lanterns&artist_name=The%20Example%20Band&duration=213' "$WEB_LOG"
 check synced_lyrics_are_cached_by_track_key bash -c "[ -n '$synced' ] && grep -q 'Paper lanterns on the water' '$synced' && [[ \$(basename '$synced') =~ ^[0-9a-f]{16}\.lrc$ ]]"
 
 # Playing: the pause bars leave the button's centre dark; paused, the triangle covers it.
@@ -156,11 +126,18 @@ sleep 0.5
 # The volume HUD on the collapsed island: a posted MSG_VOLUME_CHANGED (WM_APP + 20).
 "$WINE" "$PROBE" hotkey 1 # collapse
 sleep 1.2
+shot volume-hud-before
 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
-sleep 0.4
+sleep 0.6
 shot volume-hud
-check volume_change_shows_the_volume_hud grep -q "hud 0 " "$events"
-sleep 2.5
+check volume_change_asks_for_the_muted_volume_hud grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
+sleep 2.5 # past the HUD's deadline (1.73 s) and its fade
 shot volume-hud-gone
+# The island's band of the screen: the HUD changes it, and its end puts it back.
+band() { convert "$shots/$1.png" -crop 540x120+690+0 +repage "$work/$1.band.png"; }
+differs() { ! compare -metric AE "$work/$1.band.png" "$work/$2.band.png" null: 2>/dev/null; }
+band volume-hud-before; band volume-hud; band volume-hud-gone
+check volume_hud_is_drawn_on_the_collapsed_island differs volume-hud-before volume-hud
+check volume_hud_fades_after_its_deadline bash -c "[ \"\$(compare -metric AE '$work/volume-hud-before.band.png' '$work/volume-hud-gone.band.png' null: 2>&1)\" -lt 400 ]"
 stop_island
 exit 0

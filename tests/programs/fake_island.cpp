@@ -156,6 +156,9 @@ int wmain(int argc, wchar_t** argv) {
     island_class.hInstance = instance;
     island_class.lpszClassName = L"OrluNotchWindow";
     RegisterClassW(&island_class);
+    // As the island does: hook children look for this mutex before they look for a window.
+    HANDLE instance_mutex = CreateMutexW(nullptr, TRUE, L"Local\\OrluNotch.SingleInstance");
+    (void)instance_mutex; // held until the process ends
     WNDCLASSW impostor_class{};
     impostor_class.lpfnWndProc = DefWindowProcW;
     impostor_class.hInstance = instance;
