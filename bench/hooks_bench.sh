@@ -63,12 +63,32 @@ echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial
 echo " no island running:"
 medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" | report
 
-"$WINE" "$PROGRAMS/fake_island.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
-    --lifetime 600000 >/dev/null 2>&1 &
-ISLAND_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/ready.txt" ] && break; sleep 0.1; done
+# A child talks only to an island that runs its own executable: the fake island is started
+# from the child's path, and the real program is put back in its place once it runs.
+BIN=$WORK/bin
+mkdir -p "$BIN"
+cp "$BUILD_DIR/windows/orlu.exe" "$BIN/orlu.exe"
+start_fake_island() { # steps for each answered event...
+    [ -n "$ISLAND_PID" ] && { kill "$ISLAND_PID" 2>/dev/null; wait "$ISLAND_PID" 2>/dev/null; }
+    rm -f "$WORK/ready.txt"; : >"$WORK/log.txt"
+    local args=() step
+    for step in "$@"; do args+=(--then "$step"); done
+    mv "$BIN/orlu.exe" "$BIN/orlu.real"; cp "$PROGRAMS/fake_island.exe" "$BIN/orlu.exe"
+    "$WINE" "$BIN/orlu.exe" --log "Z:${WORK//\//\\}\\log.txt" --ready "Z:${WORK//\//\\}\\ready.txt" \
+        --lifetime 600000 "${args[@]}" >/dev/null 2>&1 &
+    ISLAND_PID=$!
+    for _ in $(seq 100); do [ -s "$WORK/ready.txt" ] && break; sleep 0.1; done
+    mv "$BIN/orlu.exe" "$BIN/fake-island-$RANDOM.exe"; mv "$BIN/orlu.real" "$BIN/orlu.exe"
+}
+start_fake_island
 echo " with the fake island:"
-medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" \
-    "status|$WORK/status.json|$BUILD_DIR/windows/orlu.exe --status" | report
+medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$BIN/orlu.exe --hook" \
+    "status|$WORK/status.json|$BIN/orlu.exe --status" | report
 events=$(wc -l <"$WORK/log.txt")
 echo "  (the fake island received $events events)"
+
+# A permission the island answers at once: the child waits for the answer and prints it.
+printf '{"hook_event_name":"PermissionRequest","session_id":"bench","cwd":"C:\\\\work","tool_name":"Bash","tool_input":{"command":"rm -rf build"}}' >"$WORK/permission.json"
+start_fake_island 'answer:{"d":"allow"}'
+echo " with the fake island answering the permission:"
+medians "$TRIVIAL" "hook_permission|$WORK/permission.json|$BIN/orlu.exe --hook" | report

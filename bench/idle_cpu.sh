@@ -29,7 +29,8 @@ ticks_per_second=$(getconf CLK_TCK)
 "$WINE" "$BUILD_DIR/windows/orlu.exe" >/dev/null 2>&1 &
 orlu=$!
 sleep 5 # start-up, the first frames and the start-up sound
-server=$(pgrep -n -x wineserver || echo "")
+# Debian's server is wineserver64; the one serving this prefix is the newest of either name.
+server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || echo "")
 orlu_before=$(cpu_ticks "$orlu")
 server_before=$([ -n "$server" ] && cpu_ticks "$server" || echo 0)
 sleep "$SECONDS_TO_RUN"

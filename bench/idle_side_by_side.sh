@@ -14,7 +14,7 @@ source "$(dirname "$0")/../scripts/common.sh"
 SECONDS_TO_RUN=${1:-20}
 SETTLE=${SETTLE:-6}
 PROGRAMS=$BUILD_DIR/windows/programs
-ORLU=$BUILD_DIR/windows/orlu.exe
+ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe} # ORLU_EXE: another build to compare
 MINIMAL=$PROGRAMS/minimal_island_winbench.exe
 for program in "$ORLU" "$MINIMAL" "$PROGRAMS/window_probe.exe"; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
@@ -33,7 +33,7 @@ prefix_pids() {
     local environ pid
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}; pid=${pid%/environ}
-        tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        { tr '\0' '\n' <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; } 2>/dev/null && echo "$pid"
     done
 }
 # One line per thread: "pid/tid name ns_on_cpu timeslices".
@@ -52,7 +52,7 @@ memory_mb() { # pid: "rss private"
         "/proc/$1/smaps_rollup" 2>/dev/null || echo "0 0"
 }
 # The pid of the Windows program named (its Linux process is the Wine loader).
-program_pid() { pgrep -n -f "$1" || true; }
+program_pid() { pgrep -n -x "${1:0:15}" || true; } # the kernel keeps 15 characters of a name
 
 # measure LABEL PROGRAM_NAME command...: prints "LABEL cpu% wakes/s rss private" to the
 # table and its busiest threads to $WORK/threads.

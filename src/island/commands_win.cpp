@@ -1,6 +1,7 @@
 // UI thread only.
 #include "island/commands_win.h"
 
+#include "island/agent_commands_win.h"
 #include "island/app.h"
 #include "island/island_services.h"
 #include "island/commands.h"
@@ -18,6 +19,13 @@ constexpr wchar_t RUN_KEY[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 constexpr wchar_t RUN_VALUE[] = L"Orlu";
 
 constexpr TextPair AUTOSTART_FAILED{"Couldn't change Start with Windows.", "تنظیم اجرا با شروع ویندوز انجام نشد."};
+constexpr TextPair AGENT_SETTINGS_FAILED{"Couldn't change Claude Code settings", "تنظیمات Claude Code تغییر نکرد"};
+
+// 113 and 121: the settings are not saved; a failure is told in a balloon.
+void toggle_agent(App& app, IntegratedAgent agent) {
+    if (std::optional<std::string> error = toggle_agent_integration(agent))
+        show_tray_balloon(app, "Orlu", std::string(AGENT_SETTINGS_FAILED.pick(app.settings.lang)) + ": " + *error);
+}
 
 std::wstring executable_path() {
     std::wstring path(32768, L'\0');
@@ -88,6 +96,8 @@ void run_island_command(App& app, Command command) {
         if (!toggle_autostart()) show_tray_balloon(app, "Orlu", AUTOSTART_FAILED.pick(app.settings.lang));
         return;
     case Command::OpenSettings: PostMessageW(app.hwnd, MSG_OPEN_SETTINGS, 0, 0); return;
+    case Command::ToggleClaudeHooks: toggle_agent(app, IntegratedAgent::Claude); return;
+    case Command::ToggleCodexHooks: toggle_agent(app, IntegratedAgent::Codex); return;
     case Command::OpenNotificationAccess:
         ShellExecuteW(nullptr, L"open", L"ms-settings:privacy-notifications", nullptr, nullptr, SW_SHOWNORMAL);
         return;

@@ -1,41 +1,108 @@
-// The settings window in its least form: its state lives in its cell and goes with the
-// window; the pages, rows and painter arrive with the settings window's own module.
+// The settings window's cell and the state operations around it: pages, search, reveal,
+// refresh, the settings copy, commands and previews. Nothing here holds the state and the
+// App borrowed at once: a command releases the state before it borrows the App, because
+// run_command redraws the island and may send messages that come back here.
 // UI thread only.
 #include "settings_window/settings_state_win.h"
+
+#include <dwmapi.h>
+
+#include "core/files.h"
+#include "core/paths.h"
+#include "island/app.h"
+#include "island/commands_win.h"
+#include "island/island_window.h"
+#include "settings_window/settings_facts_win.h"
+#include "settings_window/settings_layout.h"
 
 namespace orlu {
 namespace {
 
 thread_local BorrowCell<SettingsWindowState> settings_state;
 
+// By number: older MinGW headers lack the name.
+constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
+
 } // namespace
 
 BorrowCell<SettingsWindowState>& settings_state_cell() { return settings_state; }
 
 void install_settings_state(std::unique_ptr<SettingsWindowState> state) {
-    (void)settings_state.install(std::move(state));
+    (void)settings_state.install(std::move(state)); // an earlier state is dropped here
+}
+
+HWND settings_window_handle() {
+    return settings_state.with([](SettingsWindowState& state) { return state.hwnd; }, HWND{nullptr});
+}
+
+void repaint_settings_window(const SettingsWindowState& state) { InvalidateRect(state.hwnd, nullptr, FALSE); }
+
+void restart_page_reveal(SettingsWindowState& state) {
+    state.page_shown_at = MonoClock::now();
+    state.scroll = 0;
+    if (auto spring = state.springs.find(SETTINGS_SCROLL_KEY); spring != state.springs.end()) {
+        spring->second.position = 0;
+        spring->second.velocity = 0;
+    }
+}
+
+void select_settings_page(SettingsWindowState& state, size_t page) {
+    if (page == state.page && state.search.empty()) return;
+    state.search.clear();
+    state.page = page;
+    if (page == static_cast<size_t>(SettingsPage::Activity)) state.activity = load_activity_entries();
+    restart_page_reveal(state);
+    repaint_settings_window(state);
+}
+
+void set_search_query(SettingsWindowState& state, std::string text) {
+    if (text != state.search) {
+        state.search = std::move(text);
+        restart_page_reveal(state); // the new content starts at the top at once
+    }
+    repaint_settings_window(state);
 }
 
 void show_settings_page(size_t page) {
-    settings_state.with([page](SettingsWindowState& state) {
-        state.page = page;
-        state.page_shown_at = MonoClock::now();
-        InvalidateRect(state.window, nullptr, FALSE);
+    settings_state.with([page](SettingsWindowState& state) { select_settings_page(state, std::min<size_t>(page, 14)); });
+}
+
+void refresh_settings_window() {
+    if (!settings_state.available()) return;
+    Settings settings = current_settings(); // before the state is borrowed
+    settings_state.with([&](SettingsWindowState& state) {
+        state.activity = load_activity_entries();
+        if (state.facts) state.facts->forget(); // a command may just have changed what they show
+        BOOL dark = settings.theme == SettingsTheme::Light ? FALSE : TRUE;
+        DwmSetWindowAttribute(state.hwnd, USE_IMMERSIVE_DARK_MODE, &dark, sizeof(dark));
+        repaint_settings_window(state);
     });
 }
 
-LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_DESTROY: {
-        auto state = settings_state.take(); // its resources go with it
-        return 0;
-    }
-    case WM_NCHITTEST: {
-        LRESULT hit = DefWindowProcW(window, message, wparam, lparam);
-        return hit == HTCLIENT ? HTCAPTION : hit; // movable until the window draws its own header
-    }
-    default: return DefWindowProcW(window, message, wparam, lparam);
-    }
+Settings current_settings() {
+    std::optional<Settings> copy = with_app([](App& app) { return std::optional<Settings>(app.settings); },
+                                            std::optional<Settings>{});
+    return copy ? *copy : load_settings();
+}
+
+void apply_settings_command(uint64_t code) {
+    if (code > UINT32_MAX) return;
+    with_app([code](App& app) { run_command(app, static_cast<uint32_t>(code)); });
+}
+
+void post_settings_preview(uint64_t id) {
+    HWND island = FindWindowW(ISLAND_WINDOW_CLASS, nullptr);
+    if (island) PostMessageW(island, MSG_SETTINGS_PREVIEW, static_cast<WPARAM>(id), 0);
+}
+
+std::vector<ActivityEntry> load_activity_entries() {
+    std::optional<std::string> text = read_text_file(data_dir() / "activity.txt");
+    return text ? parse_activity_entries(*text) : std::vector<ActivityEntry>{};
+}
+
+void delete_activity_log() {
+    std::error_code error;
+    std::filesystem::remove(data_dir() / "activity.txt", error); // a failure is ignored
 }
 
 } // namespace orlu

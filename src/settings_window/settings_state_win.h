@@ -1,43 +1,106 @@
 #pragma once
 // The settings window's state while the window is open, held in the UI thread's
-// SETTINGS_STATE cell. The island creates the window and the state; the settings window's
-// own module draws and serves it.
+// SETTINGS_STATE cell: its click regions, search text, activity list, city edit, clocks,
+// drawing resources and springs. The island opens the window (MSG_OPEN_SETTINGS); the
+// window procedure and the painter borrow the state from the cell for one message each.
 // UI thread only.
 #include <windows.h>
 
 #include <d2d1.h>
 #include <dwrite.h>
 
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/borrow_cell.h"
 #include "core/clock.h"
+#include "core/settings.h"
 #include "core/springs.h"
 #include "platform/com_ptr.h"
+#include "settings_window/settings_activity.h"
+#include "settings_window/settings_hits.h"
+#include "settings_window/settings_resources_win.h"
 
 namespace orlu {
 
 inline constexpr wchar_t SETTINGS_WINDOW_CLASS[] = L"OrluSettingsWindow";
 inline constexpr UINT_PTR TIMER_SETTINGS_REFRESH = 1;
+// One frame of a running animation.
+inline constexpr UINT_PTR TIMER_SETTINGS_FRAME = 2;
+inline constexpr UINT SETTINGS_FRAME_MS = 15;
+
+class CachedSettingsFacts;
 
 struct SettingsWindowState {
-    HWND window = nullptr;
-    float scale = 1;
-    size_t page = 0;
-    Instant opened_at{};
+    std::vector<SettingsHit> hits;
+    std::string search;
+    std::vector<ActivityEntry> activity;
+    std::optional<std::string> city_edit;
     Instant page_shown_at{};
-    SpringMap spring_map;
+    Instant opened_at{};
+    std::optional<Instant> last_paint;
+    std::optional<Instant> poke_at;
     ComPtr<ID2D1Factory> d2d_factory;
+    ComPtr<IDWriteFactory> dwrite_factory;
+    // Device resources: dropped when the device is lost and made again at the next paint.
     ComPtr<ID2D1HwndRenderTarget> render_target;
     ComPtr<ID2D1SolidColorBrush> brush;
+    std::array<ComPtr<ID2D1RadialGradientBrush>, 4> glows;
     ComPtr<ID2D1StrokeStyle> stroke_style;
-    ComPtr<IDWriteFactory> dwrite_factory;
-    ComPtr<IDWriteTextFormat> title_format;
+    ComPtr<IDWriteTextFormat> badge_format;
+    SettingsFormats formats_en;
+    SettingsFormats formats_fa;
+    SpringMap springs;
+    HWND hwnd = nullptr;
+    size_t page = 0;
+    bool pointer_inside = false;
+    float pointer_x = 0;
+    float pointer_y = 0;
+    std::optional<wchar_t> pending_high_surrogate;
+    float scale = 1;
+    float scroll = 0;
+    float content_height = 0;
+    bool tracking_leave = false;
+    bool search_focused = false;
+    bool persian_layout = false; // the language of the last paint
+    bool icon_font = false;      // "Segoe Fluent Icons" is on this machine
+    // The outside facts the pages show, each read at most once a second.
+    std::shared_ptr<CachedSettingsFacts> facts;
 };
 
 BorrowCell<SettingsWindowState>& settings_state_cell();
+// Drops a state already there, then stores the new one.
 void install_settings_state(std::unique_ptr<SettingsWindowState> state);
+// Selects page min(n, 14) when the window is open.
 void show_settings_page(size_t page);
+// Re-reads the activity log and the theme and repaints, when the window is open.
+void refresh_settings_window();
+// Whether the settings window is open (its state present and not borrowed), and its window.
+HWND settings_window_handle();
+
+// Device resources for the window's current render target: brush and glows.
+Result<void> create_settings_device_resources(SettingsWindowState& state);
+Result<void> create_settings_render_target(SettingsWindowState& state);
+
+// The state's own operations (the state borrowed by the caller).
+void select_settings_page(SettingsWindowState& state, size_t page);
+void restart_page_reveal(SettingsWindowState& state);
+void set_search_query(SettingsWindowState& state, std::string text);
+void repaint_settings_window(const SettingsWindowState& state);
+
+// The live settings, copied from the App when it is free, else read from settings.txt.
+Settings current_settings();
+// run_command on the App when it is free; nothing otherwise.
+void apply_settings_command(uint64_t code);
+// Posts MSG_SETTINGS_PREVIEW with the id to the island window.
+void post_settings_preview(uint64_t id);
+
+// The activity log as the window shows it.
+std::vector<ActivityEntry> load_activity_entries();
+void delete_activity_log();
 
 LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -1,3 +1,6 @@
+// Opening the settings window (MSG_OPEN_SETTINGS): an open window is raised and may change
+// page; otherwise the class, the window, its drawing objects and its state are made, in
+// this order, and a failure anywhere leaves nothing behind.
 // UI thread only.
 #include "settings_window/settings_window_open.h"
 
@@ -7,9 +10,12 @@
 
 #include <algorithm>
 
-#include "island/app.h"
 #include "core/numeric.h"
+#include "island/app.h"
 #include "platform/win_error.h"
+#include "render/draw_win.h"
+#include "settings_window/settings_facts_win.h"
+#include "settings_window/settings_layout.h"
 #include "settings_window/settings_state_win.h"
 
 namespace orlu {
@@ -19,19 +25,20 @@ namespace {
 constexpr DWORD USE_IMMERSIVE_DARK_MODE = 20;
 constexpr DWORD WINDOW_CORNER_PREFERENCE = 33;
 
-void register_settings_class() {
+bool register_settings_class(HINSTANCE instance, HCURSOR arrow) {
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = settings_wnd_proc;
-    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.hInstance = instance;
     window_class.hIcon = load_app_icon(GetSystemMetrics(SM_CXICON));
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hCursor = arrow;
     window_class.lpszClassName = SETTINGS_WINDOW_CLASS;
-    RegisterClassW(&window_class); // fails harmlessly when the class exists
+    RegisterClassW(&window_class); // a second registration fails harmlessly
+    return true;
 }
 
 void centre_on_primary(HWND window, float scale) {
-    int width = saturating_cast<int>(840.0 * scale);
-    int height = saturating_cast<int>(660.0 * scale);
+    int width = saturating_cast<int>(SETTINGS_WINDOW_WIDTH * scale);
+    int height = saturating_cast<int>(SETTINGS_WINDOW_HEIGHT * scale);
     int x = 100, y = 100;
     for (const MonitorEntry& monitor : list_monitors()) {
         if (!monitor.primary) continue;
@@ -48,44 +55,31 @@ Result<void> create_resources(SettingsWindowState& state) {
     HRESULT hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
                                    state.d2d_factory.put_void());
     state.d2d_factory = TRY(check_interface(hr, std::move(state.d2d_factory)));
-
-    RECT client{};
-    GetClientRect(state.window, &client);
-    D2D1_SIZE_U size{static_cast<UINT32>(std::max<LONG>(client.right - client.left, 1)),
-                     static_cast<UINT32>(std::max<LONG>(client.bottom - client.top, 1))};
-    float dpi = 96.0f * state.scale;
-    auto properties = D2D1::RenderTargetProperties(
-        D2D1_RENDER_TARGET_TYPE_DEFAULT,
-        D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), dpi, dpi);
-    hr = state.d2d_factory->CreateHwndRenderTarget(properties, D2D1::HwndRenderTargetProperties(state.window, size),
-                                                   state.render_target.put());
-    state.render_target = TRY(check_interface(hr, std::move(state.render_target)));
-
-    hr = state.render_target->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), state.brush.put());
-    state.brush = TRY(check_interface(hr, std::move(state.brush)));
+    TRY(create_settings_render_target(state));
     auto stroke = D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND,
-                                              D2D1_LINE_JOIN_ROUND);
+                                              D2D1_LINE_JOIN_ROUND, 1.0f);
     hr = state.d2d_factory->CreateStrokeStyle(&stroke, nullptr, 0, state.stroke_style.put());
     state.stroke_style = TRY(check_interface(hr, std::move(state.stroke_style)));
-
     hr = DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                              reinterpret_cast<IUnknown**>(state.dwrite_factory.put()));
     state.dwrite_factory = TRY(check_interface(hr, std::move(state.dwrite_factory)));
-    hr = state.dwrite_factory->CreateTextFormat(L"Segoe UI Variable Text", nullptr, DWRITE_FONT_WEIGHT_BOLD,
-                                                DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, 12.0f, L"",
-                                                state.title_format.put());
-    state.title_format = TRY(check_interface(hr, std::move(state.title_format)));
-    state.title_format->SetTextAlignment(DWRITE_TEXT_ALIGNMENT_CENTER);
+    state.badge_format = TRY(create_text_format(state.dwrite_factory.get(), "Segoe UI Variable Text", 12, 700, 2, false));
+    state.formats_en = TRY(create_settings_text_formats(state.dwrite_factory.get(), false));
+    state.formats_fa = TRY(create_settings_text_formats(state.dwrite_factory.get(), true));
+    state.icon_font = family_available(state.dwrite_factory.get(), "Segoe Fluent Icons");
     return Ok{};
 }
 
-// A new window with its state, or nothing (the window it made is gone again).
+// A new window with its state, or nothing: a failed opening destroys the window it made.
 bool create_settings_window(UiLanguage language, SettingsTheme theme) {
-    register_settings_class();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    if (!instance || !arrow) return false;
+    register_settings_class(instance, arrow);
     const wchar_t* caption = language == UiLanguage::Persian ? L"تنظیمات Orlu" : L"Orlu Settings";
     HWND window = CreateWindowExW(0, SETTINGS_WINDOW_CLASS, caption,
                                   WS_POPUP | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 100, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                  CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
 
     BOOL dark = theme == SettingsTheme::Light ? FALSE : TRUE;
@@ -94,9 +88,9 @@ bool create_settings_window(UiLanguage language, SettingsTheme theme) {
     DwmSetWindowAttribute(window, WINDOW_CORNER_PREFERENCE, &round, sizeof(round));
 
     auto state = std::make_unique<SettingsWindowState>();
-    state->window = window;
+    state->hwnd = window;
     state->scale = static_cast<float>(GetDpiForWindow(window)) / 96.0f;
-    if (state->scale <= 0) state->scale = 1;
+    if (!(state->scale > 0)) state->scale = 1;
     centre_on_primary(window, state->scale);
     if (create_resources(*state).is_error()) {
         // A window without its state would be an orphan that nobody shows or closes.
@@ -105,8 +99,11 @@ bool create_settings_window(UiLanguage language, SettingsTheme theme) {
         return false;
     }
     Instant now = MonoClock::now();
+    state->activity = load_activity_entries();
     state->opened_at = now;
     state->page_shown_at = now;
+    state->persian_layout = language == UiLanguage::Persian;
+    state->facts = std::make_shared<CachedSettingsFacts>();
     install_settings_state(std::move(state));
     SetTimer(window, TIMER_SETTINGS_REFRESH, 1000, nullptr);
     ShowWindow(window, SW_SHOW);
@@ -115,6 +112,33 @@ bool create_settings_window(UiLanguage language, SettingsTheme theme) {
 }
 
 } // namespace
+
+Result<void> create_settings_render_target(SettingsWindowState& state) {
+    RECT client{};
+    GetClientRect(state.hwnd, &client);
+    D2D1_SIZE_U size{static_cast<UINT32>(std::max<LONG>(client.right - client.left, 1)),
+                     static_cast<UINT32>(std::max<LONG>(client.bottom - client.top, 1))};
+    float dpi = 96.0f * state.scale;
+    auto properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
+        dpi, dpi);
+    ComPtr<ID2D1HwndRenderTarget> target;
+    HRESULT hr = state.d2d_factory->CreateHwndRenderTarget(
+        properties, D2D1::HwndRenderTargetProperties(state.hwnd, size), target.put());
+    state.render_target = TRY(check_interface(hr, std::move(target)));
+    Result<void> made = create_settings_device_resources(state);
+    if (made.is_error()) state.render_target.reset(); // tried again at the next paint
+    return made;
+}
+
+Result<void> create_settings_device_resources(SettingsWindowState& state) {
+    ComPtr<ID2D1SolidColorBrush> brush;
+    HRESULT hr = state.render_target->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), brush.put());
+    state.brush = TRY(check_interface(hr, std::move(brush)));
+    for (size_t i = 0; i < state.glows.size(); ++i)
+        state.glows[i] = TRY(create_settings_glow_brush(state.render_target.get(), SETTINGS_GLOW_COLOURS[i]));
+    return Ok{};
+}
 
 SettingsOpen settings_open_action(bool has_state, bool borrowed) {
     if (!has_state) return SettingsOpen::Create;
@@ -127,22 +151,17 @@ void open_settings_window(WPARAM page) {
     case SettingsOpen::Leave: return;
     case SettingsOpen::Raise:
         cell.with([](SettingsWindowState& state) {
-            ShowWindow(state.window, SW_RESTORE);
-            SetForegroundWindow(state.window);
+            ShowWindow(state.hwnd, SW_RESTORE);
+            SetForegroundWindow(state.hwnd);
         });
         break;
     case SettingsOpen::Create: {
-        struct Look {
-            UiLanguage language;
-            SettingsTheme theme;
-        };
-        Look look = with_app([](App& app) { return Look{app.settings.lang, app.settings.theme}; },
-                             Look{UiLanguage::English, SettingsTheme::Dark});
-        if (!create_settings_window(look.language, look.theme)) return;
+        Settings settings = current_settings();
+        if (!create_settings_window(settings.lang, settings.theme)) return;
         break;
     }
     }
-    if (page != 0) show_settings_page(page - 1);
+    if (page != 0) show_settings_page(page - 1); // min(n, 14) there
 }
 
 } // namespace orlu

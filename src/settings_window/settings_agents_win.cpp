@@ -1,0 +1,24 @@
+// UI thread only.
+#include "settings_window/settings_agents_win.h"
+
+#include <algorithm>
+
+#include "island/app.h"
+
+namespace orlu {
+
+AgentCardStatus agent_card_status(CardAgent agent) {
+    return with_app(
+        [agent](App& app) {
+            AgentCardStatus status;
+            AgentKind kind = agent == CardAgent::Codex ? AgentKind::Codex : AgentKind::Claude;
+            // The most urgent session decides (NeedsYou first); the usage windows come
+            // with the agents' limits.
+            for (const AgentSession& session : app.sessions)
+                if (session.agent == kind) status.state = std::min(status.state, static_cast<uint8_t>(session.state));
+            return status;
+        },
+        AgentCardStatus{});
+}
+
+} // namespace orlu

@@ -1,0 +1,59 @@
+#pragma once
+// The click regions the settings painter leaves behind and the window procedure searches,
+// the preview ids a row may post to the island, and the hover key of each region.
+// Pure; any thread.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace orlu {
+
+enum class SettingsHitKind : uint64_t {
+    SelectPage = 0,     // value: the page
+    ApplyCommand = 1,   // value: the command code
+    OpenDataFolder = 2, // create the data folder and open it in the shell
+    Close = 3,          // destroy the window
+    Preview = 4,        // value: the preview id
+    SearchBox = 5,      // focus the search box
+    ThemeToggle = 6,    // apply 561 while dark, 560 while light
+    PokeBuddy = 7,      // poke the agent card's mascot
+    ClearActivity = 8,  // delete the activity log
+    EditCity = 9,       // start editing the weather city
+};
+
+struct SettingsHit {
+    float left = 0, top = 0, right = 0, bottom = 0; // device-independent pixels, edges included
+    SettingsHitKind kind = SettingsHitKind::SelectPage;
+    uint64_t value = 0;
+    bool operator==(const SettingsHit&) const = default;
+
+    bool contains(float x, float y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+};
+
+// The last pushed region that holds the point: later regions lie on top.
+std::optional<SettingsHit> find_settings_hit(std::span<const SettingsHit> hits, float x, float y);
+
+// The id of a region's hover spring: SelectPage v 1000 + v, ApplyCommand v v, OpenDataFolder
+// 9001, Close 9002, SearchBox 9003, ThemeToggle 9004, PokeBuddy 9005, ClearActivity 9006,
+// EditCity 9007, Preview v 9100 + v.
+uint64_t settings_hover_id(SettingsHitKind kind, uint64_t value);
+
+// Preview ids (MSG_SETTINGS_PREVIEW's wParam).
+inline constexpr uint64_t PREVIEW_HUD_VOLUME = 0;
+inline constexpr uint64_t PREVIEW_HUD_BRIGHTNESS = 1;
+inline constexpr uint64_t PREVIEW_HUD_CAPS = 2;
+inline constexpr uint64_t PREVIEW_HUD_LANG = 3;
+inline constexpr uint64_t PREVIEW_HUD_BATTERY = 4;
+inline constexpr uint64_t PREVIEW_HUD_DEVICE = 5;
+inline constexpr uint64_t PREVIEW_AGENT_PERMISSION = 10;
+inline constexpr uint64_t PREVIEW_AGENT_QUESTION = 11;
+inline constexpr uint64_t PREVIEW_AGENT_PLAN = 12;
+inline constexpr uint64_t PREVIEW_AGENT_REPLY = 13;
+inline constexpr uint64_t PREVIEW_USAGE_LIMIT = 14;
+inline constexpr uint64_t PREVIEW_CODEX_PERMISSION = 15;
+inline constexpr uint64_t PREVIEW_NOTIFICATION = 16;
+inline constexpr uint64_t PREVIEW_SOUND_BASE = 30;
+inline constexpr uint64_t PREVIEW_VOICE_BASE = 40;
+
+} // namespace orlu
