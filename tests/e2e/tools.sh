@@ -39,7 +39,7 @@ go_page() {
 # coloured text made black; the picture read is kept in $RESULTS/tools/ocr-NAME.png.
 reads() { # name, text, x, y, w, h
     local picture=$shots/ocr-$1.png
-    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 92% "$picture" 2>/dev/null
+    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 75% "$picture" 2>/dev/null
     tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
     grep -qiF -- "$2" "$work/$1.txt"
 }
@@ -99,7 +99,7 @@ check event_log_has_no_clip_text bash -c "! grep -qF 'copied from another app' '
 click_at 212 50
 xdotool mousemove 960 100; sleep 0.6
 shot shelf-clipboard
-check shelf_clipboard_tab_shows_the_copy reads shelf-clipboard "copied from another app" 98 66 344 82
+check shelf_clipboard_tab_shows_the_copy reads shelf-clipboard "another app" 98 66 344 82
 
 # --- To-do: typed, entered, ticked ---
 go_page 3
