@@ -1,6 +1,6 @@
 // Times the open island's frame on the Music page with six lyric lines in view (render and
-// present, through the App as orlu.exe draws it), beside the open frame of a page whose
-// body draws nothing.
+// present, through the App as orlu.exe draws it), beside the same open frame on the Home
+// page. render_winbench gives the open frame without any page body.
 // Run under Wine: build/windows/programs/music_winbench.exe [frames]
 #include <windows.h>
 
@@ -91,11 +91,11 @@ int wmain(int argc, wchar_t** argv) {
     size_t home = 0;
     for (size_t i = 0; i < app.pages.size(); ++i)
         if (app.pages[i] == PageKind::Home) home = i;
-    app.page = home; // a body that draws nothing yet
-    double empty_ms = time_frames(app, count);
+    app.page = home;
+    double home_ms = time_frames(app, count);
 
     std::printf("open frame, Music page with six lyric lines (render and present): %.3f ms\n", music_ms);
-    std::printf("open frame, empty page body (render and present): %.3f ms\n", empty_ms);
+    std::printf("open frame, Home page (render and present): %.3f ms\n", home_ms);
     drop_app(std::move(built.value()));
     DestroyWindow(hwnd);
     CoUninitialize();

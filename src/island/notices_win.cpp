@@ -7,6 +7,7 @@
 #include "island/island_actions.h"
 #include "platform/win_strings.h"
 #include "render/island_frame.h"
+#include "settings_window/settings_state_win.h"
 
 namespace orlu {
 namespace {
@@ -57,7 +58,7 @@ void on_notifications_changed() {
         if (take_in_notifications(app.settings, app.banners, app.notify_apps, std::move(arrived), MonoClock::now(),
                                   system_is_quiet))
             (void)save_notify_apps(app.notify_apps); // a failure is written again with the next change
-        // An open settings window lists the new apps on its next repaint (it refreshes every second).
+        refresh_settings_window(); // an open settings window lists the new apps
         show_next_banner(app);
     });
 }

@@ -14,37 +14,25 @@ WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
 shots=$RESULTS/feeds
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/orlu-feeds.XXXXXX)
-backdrop="" island="" server=""
+backdrop="" island=""
 cleanup() {
     [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    stop_web_server
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The weather service on loopback: the j1 answer for Tehran, "not found" for anything else.
-python3 - "$ORLU_ROOT/tests/e2e/data/wttr-j1-tehran.json" "$work/port" "$work/requests.log" <<'PY' &
-import http.server, sys
-answer = open(sys.argv[1], "rb").read()
-class Weather(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        with open(sys.argv[3], "a") as log: log.write(self.path + "\n")
-        body = answer if self.path == "/Tehran?format=j1" else b'{"data":{"error":[{"msg":"Unable to find any matching weather location"}]}}'
-        self.send_response(200); self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(body))); self.end_headers(); self.wfile.write(body)
-    def log_message(self, *args): pass
-server = http.server.HTTPServer(("127.0.0.1", 0), Weather)
-open(sys.argv[2], "w").write(str(server.server_address[1]))
-server.serve_forever()
-PY
-server=$!
-for i in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+# The weather service on loopback: the j1 answer for Tehran (any other city gets a 404).
+mkdir -p "$work/web"
+cp "$ORLU_ROOT/tests/e2e/data/wttr-j1-tehran.json" "$work/web/Tehran"
+start_web_server "$work/web" || echo "FAIL web_server_starts"
 
 # A data folder of the run's own, with the city set and the Music page off (Home first).
 data_win="Z:${work//\//\\}\\appdata"
 mkdir -p "$work/appdata/Orlu"
 printf 'city=Tehran\npages_off=music\n' >"$work/appdata/Orlu/settings.txt"
+printf '%s\n' '{"n":"Promo Deals","m":true}' >"$work/appdata/Orlu/notify-apps.txt" # muted earlier
 : >"$work/toasts.txt"
 events=$work/events.log
 
@@ -59,11 +47,19 @@ read_area() { # shot, x0, y0, x1, y1
     tesseract "$work/$1-$2-$3.png" - --psm 6 2>/dev/null | tr -s ' \n' ' '
 }
 read_top() { read_area "$1" 0 0 540 200; }
-height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+# The island window's height; asked again when a busy machine lets the probe come back empty.
+height() {
+    local h i
+    for i in 1 2 3; do
+        h=$("$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r')
+        [ -n "$h" ] && break
+    done
+    echo "${h:-0}"
+}
 
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
-ORLU_WEB_BASE="http://127.0.0.1:$(cat "$work/port")" ORLU_EVENTLOG="Z:$events" \
+ORLU_EVENTLOG="Z:$events" \
     ORLU_FAKE_NOTIFICATIONS="Z:$work/toasts.txt" \
     "$WINE" "$WITH_ENV" "APPDATA=$data_win" -- "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
@@ -71,21 +67,33 @@ for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=
 xdotool mousemove 700 600
 sleep 2
 collapsed=$(height)
-check island_runs_without_listener_radios_or_bluetooth [ -n "$collapsed" ]
-check weather_asked_for_the_city_through_the_seam grep -qx '/Tehran?format=j1' "$work/requests.log"
+check island_runs_without_listener_radios_or_bluetooth [ "$collapsed" -gt 0 ]
+check weather_asked_for_the_city_through_the_seam web_requested "GET /Tehran?format=j1 "
 
-# A toast arrives: within a poll (1.2 s) the banner grows the island and shows it.
+# Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
+# grows the island and shows it.
+printf '%s\n' '{"id":40,"app":"Promo Deals","aumid":"","texts":["Flash sale","Everything must go"]}' >>"$work/toasts.txt"
 printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
 sleep 2.5
 shot banner
 banner_text=$(read_top banner)
 app_text=$(read_area banner 150 4 330 24)
 echo "banner reads: $banner_text / $app_text"
-check banner_grows_the_island [ "$(height)" -gt "$collapsed" ]
+# How far down the island's black body reaches at the screen's centre, in a screenshot.
+body_depth() {
+    local cx=$(( $(identify -format '%w' "$shots/$1.png") / 2 ))
+    convert "$shots/$1.png" -crop 1x160+$cx+0 +repage -depth 8 txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 && $4 < 20 && $5 < 20 && $6 < 20 { n++ } END { print n + 0 }'
+}
+grown=$(body_depth banner)
+echo "island body $grown px deep with the banner"
+check banner_grows_the_island [ "$grown" -ge 60 ]
 check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
 check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
 check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
-check sender_learned_into_notify_apps grep -qx '{"n":"Telegram","m":false}' "$work/appdata/Orlu/notify-apps.txt"
+check muted_app_shows_no_banner bash -c "! grep -q 'Flash sale' <<<'$banner_text'"
+check sender_learned_into_notify_apps diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') \
+    "$work/appdata/Orlu/notify-apps.txt"
 check notice_logged grep -q 'notice app="Telegram"' "$events"
 
 # It leaves after its 5.2 s hold (the pointer is away), and the island is collapsed again.
@@ -93,9 +101,9 @@ sleep 6
 shot banner-gone
 gone_text=$(read_top banner-gone)
 check banner_leaves_after_its_hold bash -c "! grep -q 'Sara' <<<'$gone_text'"
-after=$(height)
-echo "collapsed height $collapsed, after the banner $after"
-check island_shrinks_back [ "$after" -le $((collapsed + 2)) ]
+after=$(body_depth banner-gone)
+echo "island body $after px deep after the banner"
+check island_shrinks_back [ "$after" -le 40 ]
 
 # The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
 # the island open.
