@@ -1,19 +1,331 @@
 #include "agents/agent_sessions.h"
 
-namespace orlu {
+#include <algorithm>
+#include <limits>
 
-std::vector<intptr_t> waiting_child_windows(const std::vector<AgentSession>& sessions) {
-    std::vector<intptr_t> windows;
-    auto add = [&](intptr_t window) {
-        if (window != 0 && window != DEMO_ANSWER_WINDOW) windows.push_back(window);
-    };
-    for (const auto& session : sessions) {
-        if (session.prompt) add(session.prompt->answer_window);
-        if (session.reply_window) add(*session.reply_window);
-    }
-    return windows;
+#include "core/text.h"
+
+namespace orlu {
+namespace {
+
+std::string str_of(const Json& event, std::string_view key) { return json_string(event, key).value_or(""); }
+
+bool bool_of(const Json& event, std::string_view key) { return json_bool(event, key).value_or(false); }
+
+// A non-negative JSON integer as its low 32 bits; anything else is 0.
+std::optional<uint32_t> count_of(const Json& event, std::string_view key) {
+    auto it = event.find(std::string(key));
+    if (it == event.end()) return std::nullopt;
+    if (it->is_number_unsigned()) return static_cast<uint32_t>(it->get<uint64_t>());
+    if (it->is_number_integer() && it->get<int64_t>() >= 0) return static_cast<uint32_t>(it->get<int64_t>());
+    return std::nullopt;
 }
 
-HooksStatus codex_hooks_status() { return {}; }
+std::string last_component(std::string_view path) {
+    std::string_view last;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        std::string_view piece = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
+        if (!piece.empty()) last = piece;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return std::string(last.empty() ? path : last);
+}
+
+std::string token_of(const Json& event) { return str_of(event, "tk"); }
+
+enum class ToolClass : uint8_t { Empty, Edit, Read, Run, Search, Browse, SubAgent, Plan, Other };
+
+ToolClass classify_tool(std::string_view tool) {
+    struct Row {
+        std::string_view name;
+        ToolClass kind;
+    };
+    static constexpr Row TOOLS[] = {
+        {"Edit", ToolClass::Edit},       {"Write", ToolClass::Edit},          {"MultiEdit", ToolClass::Edit},
+        {"NotebookEdit", ToolClass::Edit}, {"apply_patch", ToolClass::Edit},  {"Read", ToolClass::Read},
+        {"Bash", ToolClass::Run},        {"shell", ToolClass::Run},           {"PowerShell", ToolClass::Run},
+        {"local_shell", ToolClass::Run}, {"exec_command", ToolClass::Run},    {"unified_exec", ToolClass::Run},
+        {"Grep", ToolClass::Search},     {"Glob", ToolClass::Search},         {"WebFetch", ToolClass::Browse},
+        {"WebSearch", ToolClass::Browse}, {"web_search", ToolClass::Browse},  {"Task", ToolClass::SubAgent},
+        {"Agent", ToolClass::SubAgent},  {"spawn_agent", ToolClass::SubAgent}, {"TodoWrite", ToolClass::Plan},
+        {"update_plan", ToolClass::Plan},
+    };
+    if (tool.empty()) return ToolClass::Empty;
+    for (const Row& row : TOOLS)
+        if (row.name == tool) return row.kind;
+    return ToolClass::Other;
+}
+
+// PreToolUse: the activity of the tool call, and what it adds to the turn.
+Activity pre_tool_use(AgentSession& session, const Json& event, Instant now) {
+    std::string tool = str_of(event, "tool");
+    std::string detail = str_of(event, "detail");
+    Activity activity;
+    switch (classify_tool(tool)) {
+    case ToolClass::Empty: activity = {ActivityKind::Thinking, ""}; break;
+    case ToolClass::Edit:
+        activity = {ActivityKind::Edit, detail};
+        if (!detail.empty()) session.files.insert(detail);
+        break;
+    case ToolClass::Read: activity = {ActivityKind::Read, detail}; break;
+    case ToolClass::Run:
+        activity = {ActivityKind::Run, detail};
+        ++session.commands;
+        break;
+    case ToolClass::Search: activity = {ActivityKind::Search, detail}; break;
+    case ToolClass::Browse: activity = {ActivityKind::Browse, detail}; break;
+    case ToolClass::SubAgent: activity = {ActivityKind::SubAgent, detail}; break;
+    case ToolClass::Plan: {
+        activity = {ActivityKind::PlanUpdate, ""};
+        auto total = count_of(event, "todo_total");
+        if (total && *total != 0)
+            session.todo = TodoProgress{str_of(event, "todo_now"), count_of(event, "todo_done").value_or(0), *total};
+        break;
+    }
+    case ToolClass::Other: activity = {ActivityKind::OtherTool, short_tool_name(tool)}; break;
+    }
+    if (!session.turn_started_at) session.turn_started_at = now;
+    session.history.push_back({activity, now, ToolOutcome::Running});
+    if (session.history.size() > HISTORY_LIMIT)
+        session.history.erase(session.history.begin(),
+                              session.history.begin() + static_cast<ptrdiff_t>(session.history.size() - HISTORY_LIMIT));
+    return activity;
+}
+
+std::vector<std::string> strings_of(const Json& array) {
+    std::vector<std::string> out;
+    if (!array.is_array()) return out;
+    for (const Json& item : array)
+        if (item.is_string()) out.push_back(item.get<std::string>());
+    return out;
+}
+
+PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
+    PendingPrompt prompt;
+    auto ask = event.find("ask");
+    auto plan = event.find("plan");
+    if (ask != event.end() && ask->is_array() && !ask->empty()) {
+        prompt.kind = PromptKind::Questions;
+        for (const Json& item : *ask) {
+            Question question;
+            if (item.is_object()) {
+                question.q = str_of(item, "q");
+                question.h = str_of(item, "h");
+                question.multi = bool_of(item, "multi");
+                if (auto opts = item.find("opts"); opts != item.end()) question.opts = strings_of(*opts);
+            }
+            prompt.questions.push_back(std::move(question));
+        }
+    } else if (plan != event.end() && plan->is_array()) {
+        prompt.kind = PromptKind::Plan;
+        prompt.plan = strings_of(*plan);
+    }
+    prompt.tool = str_of(event, "tool");
+    prompt.detail = str_of(event, "detail");
+    prompt.always = bool_of(event, "always");
+    prompt.arrived_at = now;
+    prompt.child = {window, token_of(event)};
+    return prompt;
+}
+
+bool idle_notice(const Json& event) {
+    return str_of(event, "ntype") == "idle_prompt" ||
+           to_lower(str_of(event, "msg")).find("waiting for your input") != std::string::npos;
+}
+
+struct Change {
+    Activity activity;
+    SessionState state;
+};
+
+} // namespace
+
+std::optional<intptr_t> answer_window_of(const Json& event) {
+    auto it = event.find("rh");
+    if (it == event.end()) return std::nullopt;
+    int64_t value = 0;
+    if (it->is_number_integer() && !it->is_number_unsigned())
+        value = it->get<int64_t>();
+    else if (it->is_number_unsigned() && it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        value = static_cast<int64_t>(it->get<uint64_t>());
+    else
+        return std::nullopt;
+    if (value == 0) return std::nullopt;
+    return static_cast<intptr_t>(value);
+}
+
+std::string short_tool_name(std::string_view tool) {
+    while (tool.starts_with("mcp__")) tool.remove_prefix(5);
+    size_t last = tool.rfind("__");
+    if (last != std::string_view::npos) tool.remove_prefix(last + 2);
+    return std::string(tool);
+}
+
+EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& event, Instant now) {
+    EventOutcome outcome;
+    if (!event.is_object()) return outcome;
+    std::string sid = str_of(event, "sid");
+    if (sid.empty()) return outcome;
+    std::string name = str_of(event, "e");
+
+    auto found = std::find_if(sessions.begin(), sessions.end(), [&](const AgentSession& s) { return s.id == sid; });
+    if (found == sessions.end()) {
+        if (name == "SessionEnd") return outcome;
+        AgentSession fresh;
+        fresh.id = sid;
+        fresh.state_changed_at = now;
+        fresh.last_event_at = now;
+        sessions.push_back(std::move(fresh));
+        found = sessions.end() - 1;
+    }
+    AgentSession& session = *found;
+
+    if (name != "PermissionRequest" && name != "ReplyWait" && name != "PreToolUse" && name != "Notification" &&
+        session.pending) {
+        outcome.releases.push_back(session.pending->child);
+        session.pending.reset();
+    }
+    if (name == "ReplyWait") {
+        if (auto window = answer_window_of(event)) {
+            if (session.reply_window) outcome.releases.push_back(*session.reply_window);
+            session.reply_window = WaitingChild{*window, token_of(event)};
+        }
+        return outcome;
+    }
+    if ((name == "UserPromptSubmit" || name == "SessionEnd") && session.reply_window) {
+        outcome.releases.push_back(*session.reply_window);
+        session.reply_window.reset();
+    }
+    if (name == "SessionEnd") {
+        std::erase_if(sessions, [&](const AgentSession& s) { return s.id == sid; });
+        return outcome;
+    }
+
+    if (std::string cwd = str_of(event, "cwd"); !cwd.empty()) session.project = last_component(cwd);
+    if (std::string agent = str_of(event, "ag"); !agent.empty())
+        session.agent = agent == "codex" ? AgentKind::Codex : AgentKind::Claude;
+    session.last_event_at = now;
+
+    std::optional<Change> change;
+    if (name == "SessionStart") {
+        change = Change{{ActivityKind::Idle, ""}, SessionState::Ready};
+    } else if (name == "UserPromptSubmit") {
+        session.prompt = str_of(event, "prompt");
+        session.turn_started_at = now;
+        session.turn_ended_at.reset();
+        session.history.clear();
+        session.files.clear();
+        session.commands = 0;
+        session.failed = false;
+        change = Change{{ActivityKind::Thinking, ""}, SessionState::Working};
+    } else if (name == "PreToolUse") {
+        change = Change{pre_tool_use(session, event, now), SessionState::Working};
+    } else if (name == "PostToolUse" || name == "PostToolUseFailure") {
+        for (auto it = session.history.rbegin(); it != session.history.rend(); ++it) {
+            if (it->outcome != ToolOutcome::Running) continue;
+            it->outcome = name == "PostToolUse" ? ToolOutcome::Succeeded : ToolOutcome::Failed;
+            break;
+        }
+        change = Change{{ActivityKind::Thinking, ""}, SessionState::Working};
+    } else if (name == "Stop" || name == "StopFailure") {
+        session.turn_ended_at = now;
+        session.failed = name == "StopFailure";
+        if (session.turn_started_at && session.state != SessionState::Done) {
+            double seconds = turn_duration(session, now).value_or(0);
+            outcome.turn_record = TurnRecord{session.project,
+                                             session.prompt,
+                                             static_cast<uint32_t>(std::min(seconds, 4294967295.0)),
+                                             static_cast<uint32_t>(session.files.size()),
+                                             session.commands,
+                                             session.agent,
+                                             !session.failed};
+        }
+        change = Change{{ActivityKind::Idle, ""}, SessionState::Done};
+    } else if (name == "PermissionRequest") {
+        if (auto window = answer_window_of(event)) {
+            if (session.pending) outcome.releases.push_back(session.pending->child);
+            session.pending = prompt_of(event, *window, now);
+            outcome.prompt_arrived = true;
+        }
+        std::string text(trim(str_of(event, "tool") + " " + str_of(event, "detail")));
+        change = Change{{ActivityKind::Waiting, text}, SessionState::NeedsYou};
+    } else if (name == "Notification") {
+        bool idle = idle_notice(event);
+        bool resting = session.state == SessionState::Done || session.state == SessionState::Ready;
+        if (!(idle && resting) && !session.pending)
+            change = Change{{ActivityKind::Waiting, str_of(event, "msg")}, SessionState::NeedsYou};
+    }
+    if (!change) return outcome;
+
+    bool calls = change->state == SessionState::NeedsYou || change->state == SessionState::Done;
+    if (change->state == session.state) {
+        session.activity = std::move(change->activity);
+        if (outcome.prompt_arrived && calls) outcome.attention = change->state;
+    } else {
+        session.state_changed_at = now;
+        session.state = change->state;
+        session.activity = std::move(change->activity);
+        if (calls) outcome.attention = change->state;
+    }
+    return outcome;
+}
+
+std::optional<double> turn_duration(const AgentSession& session, Instant now) {
+    if (!session.turn_started_at) return std::nullopt;
+    return seconds_between(*session.turn_started_at, session.turn_ended_at.value_or(now));
+}
+
+std::vector<AgentSession> sorted_sessions(const std::vector<AgentSession>& sessions) {
+    std::vector<AgentSession> sorted = sessions;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AgentSession& a, const AgentSession& b) {
+        if (a.state != b.state) return a.state < b.state;
+        return a.state_changed_at > b.state_changed_at;
+    });
+    return sorted;
+}
+
+std::vector<WaitingChild> waiting_children(const std::vector<AgentSession>& sessions) {
+    std::vector<WaitingChild> children;
+    auto add = [&](const WaitingChild& child) {
+        if (child.window != 0 && child.window != DEMO_ANSWER_WINDOW) children.push_back(child);
+    };
+    for (const auto& session : sessions) {
+        if (session.pending) add(session.pending->child);
+        if (session.reply_window) add(*session.reply_window);
+    }
+    return children;
+}
+
+bool prune_sessions(std::vector<AgentSession>& sessions, Instant now) {
+    size_t removed = std::erase_if(sessions, [now](const AgentSession& s) {
+        double quiet = seconds_between(s.last_event_at, now);
+        bool active = s.state == SessionState::NeedsYou || s.state == SessionState::Working;
+        return quiet >= (active ? SESSION_ACTIVE_LIMIT : SESSION_IDLE_LIMIT);
+    });
+    return removed > 0;
+}
+
+bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive) {
+    auto gone = [alive](intptr_t window) { return window != DEMO_ANSWER_WINDOW && !alive(window); };
+    bool changed = false;
+    for (AgentSession& session : sessions) {
+        if (session.pending && gone(session.pending->child.window)) {
+            session.pending.reset();
+            if (session.state == SessionState::NeedsYou) {
+                session.state = SessionState::Working;
+                session.activity = {ActivityKind::Thinking, ""};
+            }
+            changed = true;
+        }
+        if (session.reply_window && gone(session.reply_window->window)) {
+            session.reply_window.reset();
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 } // namespace orlu

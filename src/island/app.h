@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include "agents/agent_sessions.h"
+#include "agents/usage_limits.h"
 #include "core/borrow_cell.h"
 #include "core/jalali.h"
 #include "core/channel.h"
@@ -173,7 +174,17 @@ struct App : IslandState {
 
     // Agents
     bool codex_found = false;
+    bool claude_hooks_seen = false; // a hook of ours in Claude Code's settings
     std::vector<AgentSession> sessions;
+    std::optional<std::string> selected_session;
+    Instant session_picked_at{}; // the shown session was picked or answered
+    std::vector<std::string> session_dot_ids; // the session of each dot in session_dots
+    UsageLimits usage_limits{};
+    std::vector<LimitWarning> limit_warnings;
+    std::string reply_text;
+    std::optional<wchar_t> reply_surrogate;
+    std::vector<Instant> buddy_pokes;
+    std::optional<Instant> buddy_dizzy_at;
 };
 
 // ---- the cell (app_win.cpp) ----

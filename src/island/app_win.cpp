@@ -2,6 +2,7 @@
 // UI thread only. Workers started here get clones of the shared records and the receiving
 // ends of their channels, never the App.
 #include "island/app.h"
+#include "island/agent_island.h"
 
 #include "core/env.h"
 #include "island/frame_pacing.h"
@@ -165,7 +166,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     auto app = std::make_unique<App>();
     app->hwnd = window;
     app->settings = settings;
-    app->codex_found = codex_hooks_status().present;
+    refresh_agent_hooks(*app);
 
     // Any failure from here returns after the App's owners release what was made so far.
     app->d2d_factory = TRY(drawing_step(create_d2d_factory(), "start Direct2D"));
@@ -261,14 +262,9 @@ void drop_app(std::unique_ptr<App> app) {
 
     // 1. Release the hook children still waiting for an answer: an empty answer lets them
     //    exit at once instead of waiting out their own time-out.
-    auto children = waiting_child_windows(app->sessions);
-    for (intptr_t child : children) {
-        COPYDATASTRUCT empty{COPYDATA_ANSWER, 0, nullptr};
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(reinterpret_cast<HWND>(child), WM_COPYDATA, reinterpret_cast<WPARAM>(app->hwnd),
-                            reinterpret_cast<LPARAM>(&empty), SMTO_ABORTIFHUNG, 800, &ignored);
-    }
-    write_event_log("drop_app children=" + std::to_string(children.size()));
+    size_t children = waiting_children(app->sessions).size();
+    release_waiting_children(*app);
+    write_event_log("drop_app children=" + std::to_string(children));
 
     // 2. Hotkeys.
     for (int id = 1; id <= 4; ++id) UnregisterHotKey(app->hwnd, id);

@@ -2,7 +2,6 @@
 // only ever parsed by the Ask engine; nothing typed here runs anything.
 // UI thread only, with the App borrowed by the caller.
 #include "core/paths.h"
-#include "core/web_services.h"
 #include "feeds/sounds.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -56,8 +55,6 @@ AskLookupContext ask_lookup_context(const App& app) {
     context.data_folder = data_dir();
     HWND window = app.hwnd;
     context.notify = [window] { PostMessageW(window, MSG_ASK_RESULT_READY, 0, 0); };
-    context.rates_base = service_url(EXCHANGE_RATES_BASE, "");
-    context.translation_base = service_url(TRANSLATION_BASE, "");
     return context;
 }
 

@@ -1,8 +1,10 @@
+#include "island/agent_island.h"
 #include "island/page_bodies.h"
 
 namespace orlu {
 
-// Least form until the page is built: the frame, header and strip draw; the body is empty.
-void paint_claude_page(DrawContext&, App&, const PageBodyFrame&) {}
+void paint_claude_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
+    paint_agent_page(ctx, app, frame, AgentKind::Claude);
+}
 
 } // namespace orlu

@@ -2,6 +2,7 @@
 #include "island/commands_win.h"
 
 #include "island/agent_commands_win.h"
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "island/island_services.h"
 #include "island/commands.h"
@@ -25,6 +26,9 @@ constexpr TextPair AGENT_SETTINGS_FAILED{"Couldn't change Claude Code settings",
 void toggle_agent(App& app, IntegratedAgent agent) {
     if (std::optional<std::string> error = toggle_agent_integration(agent))
         show_tray_balloon(app, "Orlu", std::string(AGENT_SETTINGS_FAILED.pick(app.settings.lang)) + ": " + *error);
+    // The Codex page and the Claude Code page's empty state follow the files at once.
+    refresh_agent_hooks(app);
+    rebuild_pages(app);
 }
 
 std::wstring executable_path() {
@@ -55,6 +59,7 @@ void follow_settings_change(App& app, const DecodedCommand& command) {
     case CommandGroup::SoundPack:
     case CommandGroup::SoundVolume: preview_sound_pack(app.settings); break;
     case CommandGroup::PageToggle: rebuild_pages(app); break;
+    case CommandGroup::ClaudeWarn: forget_limit_warnings(app); break;
     default: break;
     }
 }

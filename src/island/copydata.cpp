@@ -27,7 +27,7 @@ std::vector<std::string> split_shelf_paths(std::string_view payload) {
 
 bool answer_hook_event(std::string_view payload, const std::function<bool(const Json&)>& take) {
     std::optional<Json> event = parse_json(payload);
-    if (!event) return true;
+    if (!event) return false; // a child that waits would wait for nothing
     bool taken = take(*event);
     bool waits = event->is_object() && event->contains("rh");
     return taken || !waits;

@@ -24,10 +24,11 @@ CopyDataKind classify_copydata(uintptr_t tag, const void* data, size_t size);
 // pieces dropped.
 std::vector<std::string> split_shelf_paths(std::string_view payload);
 
-// The answer to a hook event. Bad JSON is answered TRUE and changes nothing. An event
-// whose child waits for an answer (it names its answer window, "rh") that `take` could not
-// apply is answered FALSE, so the child exits at once and the agent asks on its own;
-// any other event is answered TRUE.
+// The answer to a hook event. An event whose child waits for an answer (it names its
+// answer window, "rh") that `take` could not apply is answered FALSE, so the child exits at
+// once and the agent asks on its own; so is a payload that is not JSON, which changes
+// nothing (whoever sent it, a child that waits must not wait for nothing). Any other event
+// is answered TRUE.
 bool answer_hook_event(std::string_view payload, const std::function<bool(const Json&)>& take);
 
 } // namespace orlu

@@ -56,7 +56,7 @@ void set_tucked(App& app, bool tucked) {
 
 OuterHold outer_hold(const App& app) {
     for (const AgentSession& session : app.sessions)
-        if (session.prompt) return OuterHold::Held;
+        if (session.pending) return OuterHold::Held;
     return app.tools.todo_input ? OuterHold::Held : OuterHold::None;
 }
 
@@ -104,7 +104,7 @@ void rebuild_pages(App& app) {
     bool codex = app.codex_found;
     for (const AgentSession& session : app.sessions) {
         if (session.agent == AgentKind::Codex) codex = true;
-        if (session.prompt)
+        if (session.pending)
             inputs.forced.push_back(session.agent == AgentKind::Codex ? PageKind::Codex : PageKind::ClaudeCode);
     }
     inputs.codex = codex ? CodexPage::Allowed : CodexPage::OnlyWhenForced;

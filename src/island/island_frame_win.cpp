@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "feeds/sysinfo.h"
 #include "island/page_bodies.h"
@@ -169,9 +170,11 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.rest_left = items_of(app.settings.rest_left);
     frame.rest_right = items_of(app.settings.rest_right);
     bool music = app.media.has_session && app.media.playing && app.settings.live;
+    std::optional<SessionState> attention = agent_attention(app.sessions, app.settings.claude, now);
+    AgentShown signal = attention ? static_cast<AgentShown>(*attention) : AgentShown::None;
     WingChoice wings = choose_wings({.rest_left = !frame.rest_left.empty(),
                                      .rest_right = !frame.rest_right.empty(),
-                                     .attention = AgentShown::None, // the agent bridge reports none yet
+                                     .attention = signal,
                                      .focus_running = app.focus.deadline.has_value(),
                                      .water_due = app.water_due,
                                      .music = music});
@@ -186,15 +189,21 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     app.springs[SPRING_RIGHT_SLOT].target = right_shown ? 1.0f : 0.0f;
     if (wings.right != CompactContent::Nothing) renderer.right_slot = wings.right;
     if (wings.left != CompactContent::Nothing) renderer.left_slot = wings.left;
-    bool attention = false;
     spring_target(app.spring_map, GLOW_KEY, app.agent_status != 4 && attention ? 1.0f : 0.0f, GLOW_STIFFNESS, 1);
-    if (!attention && app.springs[SPRING_LEFT_SLOT].position < 0.01f && app.springs[SPRING_RIGHT_SLOT].position < 0.01f)
-        app.agent_status = 4;
+    if (!attention) {
+        // The fading wing keeps its colour until both slots have faded out.
+        if (app.springs[SPRING_LEFT_SLOT].position < 0.01f && app.springs[SPRING_RIGHT_SLOT].position < 0.01f)
+            app.agent_status = 4;
+    } else if (app.agent_status != static_cast<uint8_t>(*attention)) {
+        app.agent_status = static_cast<uint8_t>(*attention);
+        app.compact_changed_at = now;
+    }
 
     // What the painter reads.
     frame.shape = island_shape(app);
     frame.glow = spring_value(app.spring_map, GLOW_KEY);
     frame.agent_status = shown_state(app.agent_status);
+    frame.agent = agent_wing(app, now);
     frame.seconds = static_cast<float>(seconds_between(app.started_at, now));
     if (app.blink_started) frame.blink_seconds = static_cast<float>(seconds_between(*app.blink_started, now));
     frame.face = app.settings.face;

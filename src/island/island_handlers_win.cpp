@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "island/agent_island.h"
 #include "island/music_actions.h"
 #include "island/app.h"
 #include "island/island_actions.h"
@@ -108,8 +109,8 @@ void on_settings_preview(WPARAM id) {
             preview_notification(app);
             return;
         }
-        // The agent-demo previews come with their painters.
         write_event_log("preview " + std::to_string(id));
+        if (is_agent_preview(static_cast<uint32_t>(id))) play_demo_step(app, static_cast<uint32_t>(id));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "island/hit_test_win.h"
 #include "island/island_actions.h"
@@ -33,6 +34,7 @@ void redraw_when_idle(App& app) {
 
 // The click actions the island serves itself (the page modules serve their own targets).
 void click(App& app, const HitTarget& target, float x) {
+    if (handle_agent_click(app, target)) return;
     if (click_home_tile(app, target)) {
         start_frames(app);
         redraw(app);
@@ -148,6 +150,7 @@ void on_left_button_up(int client_x, int client_y) {
         end_tool_inputs_for_click(app, target);
         if (static_cast<uint8_t>(target.tag) < static_cast<uint8_t>(HitTag::AskInput))
             leave_ask_input(app, GiveBackFocus::Yes);
+        if (target.tag != HitTag::ReplyBox) leave_reply_input(app, ReplySubmit::No, true);
         click(app, target, point.x);
     });
 }

@@ -2,6 +2,7 @@
 // UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
 #include <windows.h>
 
+#include "island/agent_island.h"
 #include "island/music_actions.h"
 #include "island/app.h"
 #include "island/blink.h"
@@ -16,28 +17,6 @@
 
 namespace orlu {
 namespace {
-
-bool live_window(intptr_t handle) {
-    return handle == DEMO_ANSWER_WINDOW || IsWindow(reinterpret_cast<HWND>(handle));
-}
-
-// Prompts and reply waits whose child went away without an answer are released, so that
-// the island does not wait for a child that no longer exists.
-bool release_orphaned_waits(App& app) {
-    bool changed = false;
-    for (AgentSession& session : app.sessions) {
-        if (session.prompt && !live_window(session.prompt->answer_window)) {
-            session.prompt.reset();
-            if (session.state == SessionState::NeedsYou) session.state = SessionState::Working;
-            changed = true;
-        }
-        if (session.reply_window && !live_window(*session.reply_window)) {
-            session.reply_window.reset();
-            changed = true;
-        }
-    }
-    return changed;
-}
 
 void attention_bounce(App& app) {
     app.springs[SPRING_HOVER_BOUNCE].velocity += ATTENTION_KICK;
@@ -135,9 +114,8 @@ void second_tick() {
     with_app([](App& app) {
         sample_system_stats(app.stats, stats_wanted(app));
         Instant now = MonoClock::now();
-        // Sessions age out with the session model; their orphaned waits are released here.
-        if (release_orphaned_waits(app)) redraw(app);
-        if (app.tick_count % 5 == 0) app.codex_found = codex_hooks_status().present;
+        serve_agent_sessions(app, now);
+        if (app.tick_count % 5 == 0) refresh_agent_hooks(app);
         rebuild_pages(app);
         serve_day_records(app, now);
         expire_banner(app);

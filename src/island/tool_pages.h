@@ -12,7 +12,8 @@ namespace orlu {
 
 // compute_ask_answer of App.ask_input with the settings and today's date.
 AskReply app_ask_reply(App& app);
-// Where the lookups keep their cache, which services they reach and whom they tell.
+// Where the lookups keep their cache and whom they tell (the services' bases and the
+// loopback seam are the lookups' own).
 AskLookupContext ask_lookup_context(const App& app);
 // True when the tag was one of the Ask page's (47 to 49) and was handled.
 bool handle_ask_click(App& app, HitTag tag, uint64_t index);

@@ -2,17 +2,249 @@
 
 #include <gtest/gtest.h>
 
+#include "agents/hook_event.h"
+
 namespace orlu {
 namespace {
 
+using namespace std::chrono_literals;
+
+const Instant T0{};
+
+// Real-shaped hook inputs (from the shared fixtures, transcript paths shortened), compacted
+// as the hook child sends them.
+Json claude(const char* input) { return agent_hook_event(HookAgent::Claude, *parse_json(input)); }
+Json codex(const char* input) { return agent_hook_event(HookAgent::Codex, *parse_json(input)); }
+
+constexpr const char* CLAUDE_PROMPT = R"json({"session_id":"9b2f","transcript_path":"C:\\t.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"UserPromptSubmit","prompt":"Fix the failing test in src\\calc.cpp and run ctest.\nبعد از آن نتیجه را خلاصه کن."})json";
+constexpr const char* CLAUDE_BASH = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ctest --test-dir build --output-on-failure","description":"Run the test suite","timeout":120000},"tool_use_id":"toolu_01"})json";
+constexpr const char* CLAUDE_EDIT = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PreToolUse","tool_name":"Edit","tool_input":{"file_path":"C:\\Users\\sara\\src\\orbit\\src\\calc.cpp","old_string":"a","new_string":"b"}})json";
+constexpr const char* CLAUDE_POST = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PostToolUse","tool_name":"Write","tool_input":{"file_path":"C:\\Users\\sara\\src\\orbit\\tests\\rates_test.cpp"},"tool_response":{"success":true}})json";
+constexpr const char* CLAUDE_STOP = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"Stop","stop_hook_active":false,"last_assistant_message":"All 42 tests pass."})json";
+constexpr const char* CLAUDE_IDLE = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"Notification","message":"Claude is waiting for your input","notification_type":"idle_prompt"})json";
+constexpr const char* CLAUDE_PERMISSION = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"npm install --save-dev vitest","description":"Install vitest as a dev dependency"},"permission_suggestions":[{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm install:*"}],"behavior":"allow","destination":"localSettings"}]})json";
+constexpr const char* CODEX_BASH = R"json({"session_id":"019cad3e","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PreToolUse","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cmake --build build --target tests"}})json";
+constexpr const char* CODEX_STOP = R"json({"session_id":"019cad3e","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"Stop","model":"gpt-5-codex","stop_hook_active":false})json";
+
+Json with_window(Json event, int64_t window, const char* token = "00112233445566778899aabbccddeeff") {
+    event["rh"] = window;
+    event["tk"] = token;
+    return event;
+}
+
+TEST(AgentSessions, ClaudeTurnFromPromptToStop) {
+    std::vector<AgentSession> sessions;
+    EventOutcome start = apply_hook_event(sessions, claude(CLAUDE_PROMPT), T0);
+    ASSERT_EQ(sessions.size(), 1u);
+    const AgentSession& s = sessions[0];
+    EXPECT_EQ(s.project, "orbit");
+    EXPECT_EQ(s.prompt, "Fix the failing test in src\\calc.cpp and run ctest.");
+    EXPECT_EQ(s.state, SessionState::Working);
+    EXPECT_FALSE(start.attention);
+
+    apply_hook_event(sessions, claude(CLAUDE_EDIT), T0 + 2s);
+    EXPECT_EQ(s.activity, (Activity{ActivityKind::Edit, "calc.cpp"}));
+    apply_hook_event(sessions, claude(CLAUDE_EDIT), T0 + 3s); // the same file counts once
+    apply_hook_event(sessions, claude(CLAUDE_BASH), T0 + 4s);
+    EXPECT_EQ(s.activity, (Activity{ActivityKind::Run, "ctest --test-dir build --output-on-failure"}));
+    apply_hook_event(sessions, claude(CLAUDE_POST), T0 + 5s);
+    EXPECT_EQ(s.history.back().outcome, ToolOutcome::Succeeded);
+    EXPECT_EQ(s.history[1].outcome, ToolOutcome::Running);
+    EXPECT_EQ(s.activity.kind, ActivityKind::Thinking);
+
+    EventOutcome stop = apply_hook_event(sessions, claude(CLAUDE_STOP), T0 + 83s);
+    EXPECT_EQ(s.state, SessionState::Done);
+    EXPECT_EQ(stop.attention, SessionState::Done);
+    ASSERT_TRUE(stop.turn_record);
+    EXPECT_EQ(stop.turn_record->seconds, 83u);
+    EXPECT_EQ(stop.turn_record->files, 1u);
+    EXPECT_EQ(stop.turn_record->commands, 1u);
+    EXPECT_EQ(stop.turn_record->project, "orbit");
+    EXPECT_TRUE(stop.turn_record->ok);
+
+    EventOutcome again = apply_hook_event(sessions, claude(CLAUDE_STOP), T0 + 90s);
+    EXPECT_FALSE(again.turn_record); // a second Stop logs nothing
+    // An idle notice after Stop leaves the session Done.
+    apply_hook_event(sessions, claude(CLAUDE_IDLE), T0 + 95s);
+    EXPECT_EQ(s.state, SessionState::Done);
+}
+
+TEST(AgentSessions, CodexSessionsAreCodexWithoutTurnStart) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, codex(CODEX_BASH), T0);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].agent, AgentKind::Codex);
+    EXPECT_EQ(sessions[0].commands, 1u);
+    EXPECT_TRUE(sessions[0].turn_started_at); // the first PreToolUse starts the turn
+    EventOutcome stop = apply_hook_event(sessions, codex(CODEX_STOP), T0 + 10s);
+    ASSERT_TRUE(stop.turn_record);
+    EXPECT_EQ(stop.turn_record->agent, AgentKind::Codex);
+    EXPECT_EQ(stop.turn_record->seconds, 10u);
+}
+
+TEST(AgentSessions, PermissionPromptsKeepTheChildAndItsToken) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, claude(CLAUDE_PROMPT), T0);
+    EventOutcome asked = apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 4242), T0 + 1s);
+    const AgentSession& s = sessions[0];
+    EXPECT_TRUE(asked.prompt_arrived);
+    EXPECT_EQ(asked.attention, SessionState::NeedsYou);
+    ASSERT_TRUE(s.pending);
+    EXPECT_EQ(s.pending->kind, PromptKind::Permission);
+    EXPECT_TRUE(s.pending->always);
+    EXPECT_EQ(s.pending->child, (WaitingChild{4242, "00112233445566778899aabbccddeeff"}));
+    EXPECT_EQ(s.activity, (Activity{ActivityKind::Waiting, "Bash npm install --save-dev vitest"}));
+
+    // A PreToolUse keeps the prompt; a second request supersedes it; a PostToolUse releases it.
+    EXPECT_TRUE(apply_hook_event(sessions, claude(CLAUDE_BASH), T0 + 2s).releases.empty());
+    EventOutcome second = apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 5252, "ff"), T0 + 3s);
+    EXPECT_EQ(second.releases, (std::vector<WaitingChild>{{4242, "00112233445566778899aabbccddeeff"}}));
+    EventOutcome post = apply_hook_event(sessions, claude(CLAUDE_POST), T0 + 4s);
+    EXPECT_EQ(post.releases, (std::vector<WaitingChild>{{5252, "ff"}}));
+    EXPECT_FALSE(s.pending);
+}
+
+TEST(AgentSessions, AnswerWindowMustBeANonZeroInteger) {
+    struct Case {
+        const char* rh;
+        bool stored;
+    };
+    const Case cases[] = {{"0", false}, {"\"12\"", false}, {"1.5", false}, {"-7", true},
+                          {"18446744073709551615", false}, {"9223372036854775807", true}, {"null", false}};
+    for (const Case& c : cases) {
+        std::vector<AgentSession> sessions;
+        Json event = claude(CLAUDE_PERMISSION);
+        event["rh"] = *parse_json(c.rh);
+        EventOutcome outcome = apply_hook_event(sessions, event, T0);
+        EXPECT_EQ(outcome.prompt_arrived, c.stored) << c.rh;
+        EXPECT_EQ(sessions[0].state, SessionState::NeedsYou) << c.rh;
+        EXPECT_EQ(sessions[0].pending.has_value(), c.stored) << c.rh;
+    }
+}
+
+TEST(AgentSessions, PromptKindsFromAskAndPlan) {
+    std::vector<AgentSession> sessions;
+    Json ask = *parse_json(R"json({"e":"PermissionRequest","sid":"a","tool":"AskUserQuestion","always":false,
+        "ask":[{"q":"Which?","h":"Pick","multi":true,"opts":["A",3,"B"]}],"rh":9})json");
+    apply_hook_event(sessions, ask, T0);
+    ASSERT_EQ(sessions[0].pending->kind, PromptKind::Questions);
+    EXPECT_EQ(sessions[0].pending->questions[0].opts, (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(sessions[0].pending->questions[0].multi);
+
+    Json empty_ask = *parse_json(R"json({"e":"PermissionRequest","sid":"b","tool":"X","ask":[],"rh":9})json");
+    apply_hook_event(sessions, empty_ask, T0);
+    EXPECT_EQ(sessions[1].pending->kind, PromptKind::Permission);
+
+    Json plan = *parse_json(R"json({"e":"PermissionRequest","sid":"c","tool":"ExitPlanMode","plan":[],"rh":9})json");
+    apply_hook_event(sessions, plan, T0);
+    EXPECT_EQ(sessions[2].pending->kind, PromptKind::Plan);
+}
+
+TEST(AgentSessions, ReplyWaitAndSessionEnd) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, claude(CLAUDE_STOP), T0);
+    Json wait = *parse_json(R"json({"e":"ReplyWait","sid":"9b2f","rh":77,"tk":"aa"})json");
+    apply_hook_event(sessions, wait, T0 + 100s);
+    EXPECT_EQ(sessions[0].reply_window, (WaitingChild{77, "aa"}));
+    EXPECT_EQ(sessions[0].last_event_at, T0); // ReplyWait does not refresh it
+    apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 88), T0 + 101s);
+
+    Json end = *parse_json(R"json({"e":"SessionEnd","sid":"9b2f"})json");
+    EventOutcome ended = apply_hook_event(sessions, end, T0 + 102s);
+    EXPECT_TRUE(sessions.empty());
+    ASSERT_EQ(ended.releases.size(), 2u);
+    EXPECT_EQ(ended.releases[0].window, 88);
+    EXPECT_EQ(ended.releases[1].window, 77);
+    // SessionEnd for an unknown id creates nothing.
+    apply_hook_event(sessions, end, T0);
+    EXPECT_TRUE(sessions.empty());
+}
+
+TEST(AgentSessions, ToolTableAndHistoryLimit) {
+    struct Case {
+        const char* tool;
+        ActivityKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", ActivityKind::Thinking, ""},
+        {"apply_patch", ActivityKind::Edit, "d"},
+        {"unified_exec", ActivityKind::Run, "d"},
+        {"Glob", ActivityKind::Search, "d"},
+        {"web_search", ActivityKind::Browse, "d"},
+        {"spawn_agent", ActivityKind::SubAgent, "d"},
+        {"update_plan", ActivityKind::PlanUpdate, ""},
+        {"mcp__tracker__create_issue", ActivityKind::OtherTool, "create_issue"},
+        {"mcp__mcp__x", ActivityKind::OtherTool, "x"},
+        {"odd__", ActivityKind::OtherTool, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<AgentSession> sessions;
+        Json event = Json::object();
+        event["e"] = "PreToolUse";
+        event["sid"] = "s";
+        event["tool"] = c.tool;
+        event["detail"] = "d";
+        apply_hook_event(sessions, event, T0);
+        EXPECT_EQ(sessions[0].activity, (Activity{c.kind, c.text})) << c.tool;
+    }
+    std::vector<AgentSession> sessions;
+    for (int i = 0; i < 31; ++i) {
+        Json event = *parse_json(R"json({"e":"PreToolUse","sid":"s","tool":"Read"})json");
+        event["detail"] = std::to_string(i);
+        apply_hook_event(sessions, event, T0);
+    }
+    ASSERT_EQ(sessions[0].history.size(), HISTORY_LIMIT);
+    EXPECT_EQ(sessions[0].history.front().activity.text, "1");
+}
+
+TEST(AgentSessions, TodoProgressKeptWhenTotalIsZero) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PreToolUse","sid":"s","tool":"TodoWrite","todo_done":1,"todo_total":3,"todo_now":"Run"})json"), T0);
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PreToolUse","sid":"s","tool":"TodoWrite","todo_done":0,"todo_total":0})json"), T0);
+    EXPECT_EQ(sessions[0].todo, (TodoProgress{"Run", 1, 3}));
+}
+
+TEST(AgentSessions, NotificationsTurnWorkingSessionsToNeedsYou) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, claude(CLAUDE_BASH), T0);
+    EventOutcome idle = apply_hook_event(sessions, claude(CLAUDE_IDLE), T0 + 1s);
+    EXPECT_EQ(sessions[0].state, SessionState::NeedsYou);
+    EXPECT_EQ(idle.attention, SessionState::NeedsYou);
+}
+
+TEST(AgentSessions, PruningAndOrphanedWaits) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PreToolUse","sid":"w","tool":"Read"})json"), T0);
+    apply_hook_event(sessions, *parse_json(R"json({"e":"Stop","sid":"d"})json"), T0);
+    EXPECT_FALSE(prune_sessions(sessions, T0 + 1799s));
+    EXPECT_TRUE(prune_sessions(sessions, T0 + 1800s)); // the Done session goes
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_FALSE(prune_sessions(sessions, T0 + 10799s));
+    EXPECT_TRUE(prune_sessions(sessions, T0 + 10800s));
+
+    sessions.clear();
+    apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 11), T0);
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PermissionRequest","sid":"demo","rh":-7})json"), T0);
+    EXPECT_TRUE(release_orphaned_waits(sessions, [](intptr_t) { return false; }));
+    EXPECT_FALSE(sessions[0].pending);
+    EXPECT_EQ(sessions[0].state, SessionState::Working);
+    EXPECT_EQ(sessions[0].activity.kind, ActivityKind::Thinking);
+    EXPECT_TRUE(sessions[1].pending); // the demo's placeholder is never checked
+}
+
 TEST(AgentSessions, WaitingChildrenInSessionOrderWithoutPlaceholders) {
     std::vector<AgentSession> sessions(4);
-    sessions[0].prompt = PendingPrompt{101};
-    sessions[0].reply_window = 102;
-    sessions[1].prompt = PendingPrompt{DEMO_ANSWER_WINDOW};
-    sessions[2].reply_window = 0;
-    sessions[3].reply_window = 301;
-    EXPECT_EQ(waiting_child_windows(sessions), (std::vector<intptr_t>{101, 102, 301}));
+    sessions[0].pending = PendingPrompt{};
+    sessions[0].pending->child = {101, "a"};
+    sessions[0].reply_window = WaitingChild{102, "b"};
+    sessions[1].pending = PendingPrompt{};
+    sessions[1].pending->child = {DEMO_ANSWER_WINDOW, ""};
+    sessions[2].reply_window = WaitingChild{0, ""};
+    sessions[3].reply_window = WaitingChild{301, "c"};
+    std::vector<intptr_t> windows;
+    for (const WaitingChild& child : waiting_children(sessions)) windows.push_back(child.window);
+    EXPECT_EQ(windows, (std::vector<intptr_t>{101, 102, 301}));
 }
 
 } // namespace

@@ -91,7 +91,7 @@ settle
 answer() { "$WINE" "$DRIVER" copydata "$1" "$2" "$3" | grep '^answer=' | cut -d= -f2 | tr -d '\r'; }
 check copydata_event_65535_bytes_true [ "$(answer 0x4F524C55 65535 json)" = TRUE ]
 check copydata_event_65536_bytes_false [ "$(answer 0x4F524C55 65536 json)" = FALSE ]
-check copydata_event_bad_json_true [ "$(answer 0x4F524C55 100 bad)" = TRUE ]
+check copydata_event_bad_json_false [ "$(answer 0x4F524C55 100 bad)" = FALSE ]
 check copydata_waiting_event_not_taken_false [ "$(answer 0x4F524C55 200 waiting)" = FALSE ]
 check copydata_unknown_tag_false [ "$(answer 0x12345678 10 json)" = FALSE ]
 check copydata_empty_payload_false [ "$(answer 0x4F524C55 0 json)" = FALSE ]

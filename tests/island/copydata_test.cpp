@@ -43,7 +43,7 @@ TEST(CopyData, HookEventAnswers) {
         bool offered;
     };
     const Case cases[] = {
-        {"{not json", false, true, false},
+        {"{not json", false, false, false}, // it may come from a child that waits: release it
         {R"json({"e":"Stop","ag":"claude"})json", false, true, true},
         {R"json({"e":"PermissionRequest","rh":1234})json", true, true, true},
         {R"json({"e":"PermissionRequest","rh":1234})json", false, false, true}, // busy or off: release it

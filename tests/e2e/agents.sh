@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The coding agents on the island, end to end under Wine: the real orlu.exe and real hook
+# children ("--hook", "--codex-hook", "--reply", "--status"). A permission request opens
+# the Claude Code page with its buttons, clicks at the drawn buttons answer the waiting
+# child, plans and questions are answered by click, a typed reply reaches "--reply", the
+# activity log gets one line per turn, the usage ring reads the status line's use, the
+# collapsed island shows the agent badge, and the children never wait for nothing (the
+# "claude" setting off, the island killed). Screenshots go to $RESULTS/agents/.
+# Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
+shots=$RESULTS/agents
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-agents.XXXXXX)
+backdrop=""
+island=""
+# The island's data folder is this script's own while it runs.
+roaming=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming
+data=$roaming/Orlu
+saved=$work/saved-data
+[ -d "$data" ] && mv "$data" "$saved"
+# Without a window manager, Wine's X11 driver maps a window anew the first time it may be
+# activated, and the keyboard focus the reply box just took goes with the old mapping.
+# Unmanaged, the island keeps its mapping and takes the X focus directly.
+x11_key='HKCU\Software\Wine\X11 Driver'
+"$WINE" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1
+cleanup() {
+    "$WINE" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1
+    [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
+    [ -n "$island" ] && kill "$island" 2>/dev/null
+    jobs -p | xargs -r kill 2>/dev/null
+    cp "$events" "$shots/events.log" 2>/dev/null
+    rm -rf "$data"
+    [ -d "$saved" ] && mv "$saved" "$data"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' TERM INT
+
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+# One line of small text: a box in island units, scaled up more.
+line_text() { # shot name, left, top, width, height
+    convert "$shots/$1.png" -crop "$4x$5+$(($2 + 690))+$3" -colorspace Gray -resize 500% -negate "$work/line.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$work/line.png" - --psm 7 2>/dev/null | tr '\n' ' '
+}
+reads() { grep -qi -- "$2" <<<"$1"; }
+reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
+point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
+# Island units to the screen: the surface is centred on the screen's top edge at scale 1.
+click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
+events=$work/events.log
+logged() { grep -q -- "$1" "$events"; }
+# Waits until the island has taken `count` events of a name (children start slowly on a
+# busy machine), then for the island to finish opening.
+taken() { # event name, count
+    local i
+    for i in $(seq 1 150); do
+        local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
+        [ "${n:-0}" -ge "$2" ] && { sleep 1.2; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+child() { # name, input file, mode: starts a hook child in the background
+    "$WINE" "$ORLU" "$3" <"$2" >"$work/$1.out" 2>"$work/$1.err" &
+    echo $! >"$work/$1.pid"
+}
+finish() { # name, seconds: waits for the child; its exit code goes to $work/name.rc
+    local pid; pid=$(cat "$work/$1.pid")
+    local i
+    for i in $(seq 1 $(($2 * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; echo timeout >"$work/$1.rc"; return; fi
+    wait "$pid"; echo $? >"$work/$1.rc"
+}
+rc_of() { cat "$work/$1.rc"; }
+out_has() { grep -q -- "$2" "$work/$1.out"; }
+send() { "$WINE" "$ORLU" "$2" <"$1" >/dev/null 2>&1; } # a child that does not wait
+
+cat >"$work/bash.json" <<'JSON'
+{"session_id":"s1","transcript_path":"C:\\t.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"npm install --save-dev vitest","description":"Install vitest as a dev dependency"},"permission_suggestions":[{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm install:*"}],"behavior":"allow","destination":"localSettings"}]}
+JSON
+cat >"$work/codex.json" <<'JSON'
+{"session_id":"019cad3e","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cmake --build build --target tests"}}
+JSON
+cat >"$work/plan.json" <<'JSON'
+{"session_id":"s1","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode","tool_input":{"plan":"# Plan\n- Add the retry gate\n- Two table tests"}}
+JSON
+cat >"$work/ask.json" <<'JSON'
+{"session_id":"s1","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":[{"question":"Which framework?","header":"Framework","multiSelect":false,"options":[{"label":"doctest"},{"label":"Catch2"}]}]}}
+JSON
+turn() { # session, cwd folder, event name, extra keys
+    printf '{"session_id":"%s","cwd":"C:\\\\w\\\\%s","hook_event_name":"%s"%s}' "$1" "$2" "$3" "${4:-}"
+}
+turn s1 orbit UserPromptSubmit ',"prompt":"Summarise it"' >"$work/s1-prompt.json"
+turn s1 orbit Stop >"$work/s1-stop.json"
+printf '{"session_id":"s1","hook_event_name":"Stop"}' >"$work/reply.json"
+turn act actproj UserPromptSubmit ',"prompt":"Fix the test"' >"$work/act-prompt.json"
+turn act actproj PreToolUse ',"tool_name":"Edit","tool_input":{"file_path":"C:\\\\w\\\\actproj\\\\calc.cpp"}' >"$work/act-edit.json"
+turn act actproj PreToolUse ',"tool_name":"Bash","tool_input":{"command":"ctest"}' >"$work/act-bash.json"
+turn act actproj Stop >"$work/act-stop.json"
+turn note orbit Notification ',"message":"Claude needs your permission to use Bash","notification_type":"permission_prompt"' >"$work/notice.json"
+cat >"$work/status.json" <<'JSON'
+{"session_id":"s1","model":{"id":"claude-opus","display_name":"Opus"},"context_window":{"used_percentage":21},"rate_limits":{"five_hour":{"used_percentage":37,"resets_at":4102444800},"seven_day":{"used_percentage":12,"resets_at":4102444800}}}
+JSON
+
+export ORLU_EVENTLOG="Z:$events"
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
+"$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
+island=$!
+for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+xdotool mousemove 700 500
+sleep 1
+
+# A Bash permission request opens the Claude Code page with Deny / Always / Allow.
+child allow "$work/bash.json" --hook
+taken PermissionRequest 1
+shot permission-card
+check permission_opens_the_island logged 'island open'
+check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'npm install'
+buttons="$(line_text permission-card 250 120 54 22) $(line_text permission-card 310 120 62 22) $(line_text permission-card 378 120 64 22)"
+check permission_card_has_deny_always_allow reads_all "$buttons" Deny Always Allow
+click_island 410 131 # Allow: 378..442 × 120..142
+finish allow 6
+check allow_click_exits_0 [ "$(rc_of allow)" = 0 ]
+check allow_click_prints_the_allow_json out_has allow '"behavior":"allow"'
+check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm install --save-dev vitest"'
+
+child deny "$work/bash.json" --hook
+taken PermissionRequest 2
+click_island 277 131 # Deny with Always offered: 250..304
+finish deny 6
+check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
+
+# A Codex permission request opens the Codex page.
+child codex "$work/codex.json" --codex-hook
+taken PermissionRequest 3
+shot codex-card
+check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
+click_island 410 131
+finish codex 6
+check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}}'
+
+# A plan approved by click, a question answered by clicking its first option.
+child plan "$work/plan.json" --hook
+taken PermissionRequest 4
+shot plan-card
+check plan_card_asks_to_approve reads "$(line_text plan-card 180 59 262 20)" 'approve'
+click_island 406 131 # Approve: 370..442
+finish plan 6
+check plan_approve_allows out_has plan '"behavior":"allow"'
+
+child ask "$work/ask.json" --hook
+taken PermissionRequest 5
+shot question-card
+check question_card_shows_the_question reads "$(line_text question-card 180 74 262 20)" 'Which'
+click_island 190 110 # the first chip starts at 180, 100..120
+finish ask 6
+check question_click_answers_it out_has ask '"answers":{"Which framework?":"doctest"}'
+
+# "--reply" after Stop: text typed into the reply box reaches the child.
+send "$work/s1-prompt.json" --hook
+send "$work/s1-stop.json" --hook
+child reply "$work/reply.json" --reply
+taken ReplyWait 1
+# No prompt holds the island open now: it may have collapsed, so hover the pill until it
+# opens, then go down to the box inside the open island.
+point_at 960 12
+sleep 1.5
+xdotool mousemove 990 134 # the reply box: 180..442 × 123..145
+sleep 0.6
+shot reply-box
+xdotool click 1
+sleep 0.5
+xdotool type --delay 60 "ok fine"
+sleep 0.3
+shot reply-typed
+xdotool key Return
+finish reply 6
+check reply_exits_2 [ "$(rc_of reply)" = 2 ]
+check reply_reaches_the_child grep -q 'The user replied from the Orlu island: ok fine' "$work/reply.err"
+
+# The status line's use shows in the usage ring.
+send "$work/status.json" --status
+taken Usage 1
+shot usage-ring
+check usage_ring_reads_the_five_hour_use reads "$(line_text usage-ring 120 132 70 20)" '37%'
+
+# One activity line per turn, with its counts; a second Stop adds none.
+for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step.json" --hook; done
+sleep 0.5
+lines=$(grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null)
+check activity_one_line_per_turn [ "${lines:-0}" = 1 ]
+check activity_line_counts grep -q '"a":"claude","d":"[0-9-]*","t":"[0-9:]*","p":"actproj","q":"Fix the test","ok":true,"s":[0-9]*,"f":1,"c":1}' "$data/activity.txt"
+
+# The collapsed island shows the agent badge while a session needs the user.
+xdotool mousemove 960 700
+sleep 2
+send "$work/notice.json" --hook
+taken Notification 1
+shot badge
+amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+check collapsed_island_shows_the_agent_badge [ "${amber%.*}" -gt 4 ]
+
+# With "claude" off a waiting child exits at once with no output.
+"$WINE" "$DRIVER" command 111 >/dev/null 2>&1
+sleep 0.5
+start=$(date +%s%N)
+child off "$work/bash.json" --hook
+finish off 10
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check claude_off_child_exits_at_once [ "$(rc_of off)" = 0 -a "$ms" -lt 4000 ]
+check claude_off_child_prints_nothing [ ! -s "$work/off.out" ]
+"$WINE" "$DRIVER" command 111 >/dev/null 2>&1
+sleep 0.5
+
+# Killing the island while a child waits ends the child within about 2 s.
+child orphan "$work/bash.json" --hook
+taken PermissionRequest 6
+kill "$island" 2>/dev/null
+wait "$island" 2>/dev/null
+island=""
+start=$(date +%s%N)
+finish orphan 10
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check killed_island_releases_the_child [ "$(rc_of orphan)" = 0 -a "$ms" -lt 3500 ]
+check killed_island_child_prints_nothing [ ! -s "$work/orphan.out" ]
