@@ -38,10 +38,12 @@
 #include "tools/calendar.h"
 #include "tools/day_records.h"
 #include "tools/quick_reply.h"
+#include "tools/tools_state.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orlu {
@@ -159,8 +161,11 @@ struct App : IslandState {
     std::string ask_shown_answer;
     Instant ask_answer_changed_at{};
     bool ask_answer_drawn = false; // the last frame drew an answer card (its click area)
-    // Stands in for the to-do input until the tool pages bring it; it holds the collapse.
-    bool todo_input_open = false;
+
+    // The shelf, clipboard history, note and to-do list (tools/tools_state.h), and the
+    // shelf's thumbnails by path (no bitmap: the shell gave none, not asked again).
+    ToolsState tools;
+    std::unordered_map<std::string, ComPtr<ID2D1Bitmap>> shelf_thumbnails;
 
     // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h).
     std::vector<HotArea> page_areas;

@@ -11,6 +11,7 @@
 #include "island/island_window.h"
 #include "island/music_actions.h"
 #include "core/log.h"
+#include "island/tools_win.h"
 #include "island/tray.h"
 #include "core/text.h"
 #include "tools/data_files.h"
@@ -223,6 +224,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     std::string today = today_iso_date();
     app->focus = load_focus_day(today);
     app->water = load_water_day(today, now);
+    load_tools(*app);
     LocalTime local = current_clock().local_now();
     CivilDate jalali = gregorian_to_jalali(local.year, local.month, local.day);
     app->calendar_month = MonthRequest{jalali.year, jalali.month};
@@ -256,6 +258,7 @@ std::unique_ptr<App> take_app() { return app_cell().take(); }
 
 void drop_app(std::unique_ptr<App> app) {
     if (!app) return;
+    save_tools_at_exit(*app);
 
     // 1. Release the hook children still waiting for an answer: an empty answer lets them
     //    exit at once instead of waiting out their own time-out.
@@ -281,6 +284,7 @@ void drop_app(std::unique_ptr<App> app) {
     // 5. Everything else: the drawing resources (the factory last, so that what it still
     //    owes shows as references left), the DXGI output, the channel senders (which ends
     //    the media, lyrics, status and calendar workers) and the shared records.
+    app->shelf_thumbnails.clear();
     app->renderer.reset();
     app->render_target.reset();
     app->brush.reset();

@@ -8,6 +8,7 @@
 #include "island/commands.h"
 #include "island/island_actions.h"
 #include "island/island_window.h"
+#include "island/tools_win.h"
 #include "island/notices_win.h"
 #include "island/tray.h"
 #include "feeds/sounds.h"
@@ -45,6 +46,7 @@ void preview_sound_pack(const Settings& settings) {
 
 // What a settings change means beyond the settings themselves.
 void follow_settings_change(App& app, const DecodedCommand& command) {
+    follow_tools_command(app, command);
     if (command.kind == DecodedCommand::Kind::Single) {
         if (command.single == Command::ToggleCalEvents && app.settings.cal_events) {
             int32_t t = app.calendar_month.year * 12 + app.calendar_month.month;
@@ -104,8 +106,9 @@ void run_island_command(App& app, Command command) {
     case Command::OpenNotificationAccess:
         ShellExecuteW(nullptr, L"open", L"ms-settings:privacy-notifications", nullptr, nullptr, SW_SHOWNORMAL);
         return;
-    // The clipboard history and the shelf come with their subsystems; until then these
-    // commands change nothing.
+    case Command::ClearClipboard:
+    case Command::ClearShelf: follow_tools_command(app, {DecodedCommand::Kind::Single, command}); return;
+    // The agents' integration comes with its subsystem; until then it changes nothing.
     default: return;
     }
 }

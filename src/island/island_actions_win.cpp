@@ -57,7 +57,7 @@ void set_tucked(App& app, bool tucked) {
 OuterHold outer_hold(const App& app) {
     for (const AgentSession& session : app.sessions)
         if (session.pending) return OuterHold::Held;
-    return app.todo_input_open ? OuterHold::Held : OuterHold::None;
+    return app.tools.todo_input ? OuterHold::Held : OuterHold::None;
 }
 
 void check_deadlines(App& app) {

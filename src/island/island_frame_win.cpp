@@ -10,6 +10,7 @@
 #include "feeds/sysinfo.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
+#include "island/tools_win.h"
 #include "render/banner_win.h"
 #include "render/hud_win.h"
 #include "render/present_win.h"
@@ -174,7 +175,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     WingChoice wings = choose_wings({.rest_left = !frame.rest_left.empty(),
                                      .rest_right = !frame.rest_right.empty(),
                                      .attention = signal,
-                                     .focus_running = false,
+                                     .focus_running = app.focus.deadline.has_value(),
                                      .water_due = app.water_due,
                                      .music = music});
     DirectWriteMeasurer measurer(renderer.resources);
@@ -216,6 +217,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     if (app.music.art.brush) frame.art = &app.music.art;
     if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
     frame.water_due = app.water_due;
+    if (auto remaining = running_focus_seconds(app)) frame.focus = FocusRing{app.focus.mode, *remaining};
     PageFrameSources pages;
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);

@@ -114,12 +114,7 @@ void on_settings_preview(WPARAM id) {
     });
 }
 
-void on_clipboard_update() {
-    with_app([](App& app) {
-        if (!app.settings.clip_history) return;
-        // The clipboard history comes with the shelf.
-    });
-}
+// The clipboard history, drops and drag-out: island/tools_input_win.cpp.
 
 void on_open_settings(WPARAM page) { open_settings_window(page); }
 
@@ -136,36 +131,6 @@ void on_volume_changed(WPARAM volume, LPARAM muted) {
 void on_audio_device_changed() {
     with_app(on_audio_device_change);
 }
-
-void on_drag_hover(WPARAM entered) {
-    with_app([entered](App& app) {
-        app.drag_hovering = entered != 0;
-        if (entered) {
-            if (app.tucked) set_tucked(app, false);
-            if (auto shelf = find_page(app, PageKind::Shelf)) go_to_page(app, *shelf);
-            app.auto_collapse_at.reset();
-            open_island(app);
-        } else if (!app.pointer.inside) {
-            app.auto_collapse_at = MonoClock::now() + std::chrono::milliseconds(COLLAPSE_AFTER_DRAG_LEAVE_MS);
-            SetTimer(app.hwnd, TIMER_COLLAPSE, COLLAPSE_AFTER_DRAG_LEAVE_MS, nullptr);
-        }
-        start_frames(app);
-    });
-}
-
-void on_files_dropped() {
-    with_app([](App& app) {
-        app.drag_hovering = false;
-        // The dropped paths go on the shelf when the shelf arrives.
-        if (!app.pointer.inside) {
-            app.auto_collapse_at = MonoClock::now() + std::chrono::milliseconds(COLLAPSE_AFTER_DROP_MS);
-            SetTimer(app.hwnd, TIMER_COLLAPSE, COLLAPSE_AFTER_DROP_MS, nullptr);
-        }
-        start_frames(app);
-    });
-}
-
-void on_shelf_drag_out(WPARAM) {} // the shelf's files come with the shelf
 
 void on_ocr_result_ready() {
     with_app([](App& app) {

@@ -18,6 +18,7 @@
 #include "island/music_actions.h"
 #include "island/notices_win.h"
 #include "island/tool_pages.h"
+#include "island/tools_win.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
 #include "render/island_frame.h"
@@ -39,6 +40,7 @@ void click(App& app, const HitTarget& target, float x) {
         redraw(app);
         return;
     }
+    if (handle_tools_click(app, target)) return;
     size_t count = app.pages.size();
     switch (target.tag) {
     case HitTag::PageDot: go_to_page(app, static_cast<size_t>(target.index)); break;
@@ -71,6 +73,7 @@ void on_mouse_move(int client_x, int client_y) {
         app.pointer = island_point(app, client_x, client_y);
         float x = app.pointer.x;
         float y = app.pointer.y;
+        track_shelf_press(app, x, y);
 
         if (app.capture_drag) {
             set_volume_from_slider(app, x);
@@ -107,6 +110,7 @@ void on_left_button_down(int client_x, int client_y) {
     with_app([&](App& app) {
         PointerState point = island_point(app, client_x, client_y);
         HitTarget target = island_hit_test(app, point.x, point.y);
+        note_shelf_press(app, target, point.x, point.y);
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
             SetCapture(app.hwnd);
@@ -143,6 +147,7 @@ void on_left_button_up(int client_x, int client_y) {
             leave_ask_input(app, GiveBackFocus::Yes);
             return;
         }
+        end_tool_inputs_for_click(app, target);
         if (static_cast<uint8_t>(target.tag) < static_cast<uint8_t>(HitTag::AskInput))
             leave_ask_input(app, GiveBackFocus::Yes);
         if (target.tag != HitTag::ReplyBox) leave_reply_input(app, ReplySubmit::No, true);
@@ -170,8 +175,8 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
             redraw(app);
             return;
         }
-        // The lists that scroll (shelf, clipboard, to-do) come with their pages; everywhere
-        // else the wheel turns the page.
+        if (tools_wheel(app, at.y, delta)) return; // the shelf's lists and the to-do list
+        // Everywhere else the wheel turns the page.
         size_t count = app.pages.size();
         go_to_page(app, delta < 0 ? app.page + 1 : app.page + count - 1);
     });

@@ -11,6 +11,7 @@
 
 #include "core/json.h"
 #include "render/hud.h"
+#include "tools/drop_target_win.h"
 
 namespace orlu {
 
@@ -19,8 +20,7 @@ struct App;
 // A parsed hook event; true when it was applied (borrows the App itself).
 bool on_agent_message(HWND island, const Json& event);
 
-// Paths that another process or a drop puts on the shelf.
-void drop_paths_on_shelf(HWND island, std::vector<std::string> paths);
+// Paths that another process puts on the shelf: drop_paths_on_shelf (tools/drop_target_win.h).
 
 // The text inputs of the pages, for WM_CHAR.
 void handle_ask_char(App& app, wchar_t unit);
@@ -32,6 +32,8 @@ void on_reply_input_char(wchar_t unit);
 // Ends the inputs that are open (WM_KILLFOCUS and clicks elsewhere).
 enum class HandBack : uint8_t { No, Yes };
 void end_page_inputs(App& app, HandBack hand_back);
+// The to-do entry (committed) and the note (island/tools_win.h).
+void end_tool_inputs(App& app, HandBack hand_back);
 
 void start_ocr_capture();
 

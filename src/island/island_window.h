@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tools/drop_target_win.h" // MSG_DRAG_HOVER, MSG_FILES_DROPPED, MSG_SHELF_DRAG_OUT
+
 namespace orlu {
 
 inline constexpr wchar_t ISLAND_WINDOW_CLASS[] = L"OrluNotchWindow";
@@ -15,9 +17,6 @@ inline constexpr UINT MSG_OPEN_SETTINGS = WM_APP + 3;
 inline constexpr UINT MSG_VOLUME_CHANGED = WM_APP + 20;
 inline constexpr UINT MSG_AUDIO_DEVICE_CHANGED = WM_APP + 21;
 inline constexpr UINT MSG_SETTINGS_PREVIEW = WM_APP + 30;
-inline constexpr UINT MSG_DRAG_HOVER = WM_APP + 40;
-inline constexpr UINT MSG_FILES_DROPPED = WM_APP + 41;
-inline constexpr UINT MSG_SHELF_DRAG_OUT = WM_APP + 42;
 inline constexpr UINT MSG_ASK_RESULT_READY = WM_APP + 48;
 inline constexpr UINT MSG_OCR_RESULT_READY = WM_APP + 49;
 

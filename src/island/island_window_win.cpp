@@ -15,6 +15,7 @@
 #include "island/island_services.h"
 #include "island/island_timers.h"
 #include "island/launch_mode.h"
+#include "island/tools_win.h"
 #include "island/notices_win.h"
 #include "island/status_handlers_win.h"
 #include "island/tray.h"
@@ -71,7 +72,7 @@ bool on_set_cursor() {
 LRESULT on_mouse_activate() {
     return with_app(
         [](App& app) -> LRESULT {
-            bool typing = app.todo_input_open || app.typing_reply || app.typing_note || app.ask_focused;
+            bool typing = app.tools.todo_input.has_value() || app.typing_reply || app.typing_note || app.ask_focused;
             return typing ? MA_ACTIVATE : MA_NOACTIVATE;
         },
         static_cast<LRESULT>(MA_NOACTIVATE));
@@ -209,6 +210,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     switch (message) {
     case WM_DESTROY: on_destroy(); return 0;
     case WM_CLOSE: on_close(window); return 0;
+    case WM_ENDSESSION: if (wparam) with_app(save_tools_at_exit); return 0;
     case WM_KILLFOCUS: on_kill_focus(reinterpret_cast<HWND>(wparam)); return std::nullopt;
     case WM_SETCURSOR: return on_set_cursor() ? std::optional<LRESULT>(TRUE) : std::nullopt;
     case WM_MOUSEACTIVATE: return on_mouse_activate();

@@ -1,0 +1,77 @@
+#pragma once
+// The shelf's three keeps: the files dropped on the island ("shelf.txt"), the history of
+// copied texts ("clipboard.txt", only while it is kept across restarts) and the note
+// ("note.txt"); their records, their files and the rules by which drops and clipboard
+// changes enter the lists.
+// UI thread only (pure but for the file reads and writes, which go through data_files).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/setting_options.h"
+
+namespace orlu {
+
+struct ShelfItem {
+    std::string path;
+    int64_t t = 0; // Unix seconds when it was put on the shelf
+};
+
+struct ClipItem {
+    std::string text; // without its trailing CR and LF
+    int64_t t = 0;    // Unix seconds when it was captured
+};
+
+inline constexpr size_t SHELF_LIMIT = 60;
+inline constexpr size_t CLIP_TEXT_LIMIT = 20000; // characters
+inline constexpr size_t NOTE_TYPING_LIMIT = 4000;
+
+size_t clip_keep_count(ClipKeep keep);
+
+// Readers over the values of load_json_lines: objects with a string "p" (or "x") and an
+// optional integer "t" (anything else there reads 0); every other value is skipped.
+class JsonCursor {
+public:
+    explicit JsonCursor(std::span<const Json> values) : values_(values) {}
+    const Json* next();
+
+private:
+    std::span<const Json> values_;
+    size_t index_ = 0;
+};
+std::optional<ShelfItem> next_shelf_item(JsonCursor& values);
+std::optional<ClipItem> next_clipboard_item(JsonCursor& values);
+
+Json shelf_item_json(const ShelfItem& item);
+Json clipboard_item_json(const ClipItem& item);
+// The files' text: one compact JSON object a line, each ended by "\n".
+std::string shelf_file_text(std::span<const ShelfItem> items);
+std::string clipboard_file_text(std::span<const ClipItem> items);
+
+std::vector<ShelfItem> load_shelf();
+std::vector<ClipItem> load_clipboard_history();
+void save_shelf(std::span<const ShelfItem> items);
+// With `persist` the history is written; without it the file is deleted.
+void save_clipboard_history(std::span<const ClipItem> items, bool persist);
+std::string load_note();
+void save_note(std::string_view note);
+
+// A clipboard change: the text loses its trailing CR and LF; a blank text or one of more
+// than 20,000 characters is not recorded; an equal entry moves to the top with the new
+// time; the list keeps `keep` entries. True when the history changed.
+bool record_clip(std::vector<ClipItem>& history, std::string text, int64_t now, size_t keep);
+
+// Dropped paths: the new ones (compared ignoring the case of ASCII letters) go to the top
+// in drop order; the shelf keeps 60. The number added.
+size_t add_dropped_paths(std::vector<ShelfItem>& shelf, std::span<const std::string> paths, int64_t now);
+
+// The last component of a path ("\" or "/" separated), the whole path when it has none.
+std::string_view path_file_name(std::string_view path);
+// "\\server\share\…" and "//server/…": opening or picturing them contacts the network.
+bool is_unc_path(std::string_view path);
+
+} // namespace orlu

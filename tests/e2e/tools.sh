@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The everyday tools as a person uses them, under Wine on the virtual display, with a data
+# folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
+# day's millilitres, two paths sent by another process land on the shelf, another
+# process's copies enter the clipboard history once, a to-do typed and ticked lands in
+# todo.txt, and a note still being typed survives Quit and log-off. Each page is
+# screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+PROGRAMS=$ORLU_BUILD/windows/programs
+TOOLS=$PROGRAMS/tools_driver.exe
+DRIVER=$PROGRAMS/island_driver.exe
+WITH_ENV=$PROGRAMS/with_env.exe
+shots=$RESULTS/tools
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-tools.XXXXXX)
+backdrop=""
+island=""
+cleanup() {
+    [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
+    [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+win() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+# The surface is centred on the screen's top edge: screen x = island x + 690 at scale 1.
+click_at() { xdotool mousemove $((690 + $1)) "$2"; sleep 0.25; xdotool click 1; sleep 0.6; }
+# Four pages (Focus, Water, Shelf, To-do): the strip's cells start at island x 197, 27 wide.
+go_page() {
+    xdotool mousemove 960 171; sleep 0.8
+    xdotool mousemove $((690 + 197 + 27 * $1 + 13)) 180; sleep 0.5
+    xdotool click 1; sleep 0.9
+    xdotool mousemove 960 100; sleep 0.6
+}
+# The text Tesseract reads in a part of the screenshot NAME (island units X Y W H; the island
+# is drawn at scale 1), grey, inverted to dark on light and scaled up four times; the
+# coloured text made black; the picture read is kept in $RESULTS/tools/ocr-NAME.png.
+reads() { # name, text, x, y, w, h
+    local picture=$shots/ocr-$1.png
+    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 75% "$picture" 2>/dev/null
+    tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
+    grep -qiF -- "$2" "$work/$1.txt"
+}
+data=$work/appdata/Orlu
+file_has() { grep -qxF -- "$2" "$data/$1" 2>/dev/null; }
+lines_of() { [ -f "$data/$1" ] && wc -l <"$data/$1" || echo 0; }
+
+mkdir -p "$data" "$work/files"
+printf 'pages_off=music,home,calendar,ask,claude,codex\n' >"$data/settings.txt"
+echo report >"$work/files/report.txt"
+echo plan >"$work/files/plan.txt"
+events=$work/events.log
+
+export ORLU_EVENTLOG="Z:$events" ORLU_EXPANDED=1 ORLU_FOCUS_SECONDS=3
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
+"$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
+island=$!
+for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+xdotool mousemove 960 100
+sleep 2
+
+# --- Focus: a fresh round, started, runs out (3 s) into a short break ---
+shot focus-ready
+check focus_page_shows_a_ready_round reads focus-ready "25:00" 97 52 200 40
+click_at 323 50
+shot focus-running
+check focus_start_runs_the_round reads focus-running "Running" 98 96 160 20
+sleep 4
+shot focus-break
+check focus_round_end_writes_focus_txt file_has focus.txt "done=1"
+check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38 160 16
+
+# --- Water: the Drink button adds 250 ml ---
+go_page 1
+click_at 138 137
+sleep 0.6
+shot water-drink
+check water_drink_writes_250_ml file_has water.txt "ml=250"
+check water_page_shows_the_litres reads water-drink "0.25" 97 52 140 40
+
+# --- Shelf: two paths from another process, two copies of one text ---
+go_page 2
+"$WINE" "$TOOLS" shelf "$(win "$work/files/report.txt")" "$(win "$work/files/plan.txt")" "$(win "$work/files/missing.txt")"
+sleep 1.5
+xdotool mousemove 960 100; sleep 0.8
+shot shelf-files
+check orld_paths_add_two_shelf_lines [ "$(lines_of shelf.txt)" = 2 ]
+check shelf_page_shows_the_files reads shelf-files "report" 98 64 344 86
+"$WINE" "$TOOLS" clip "copied from another app"
+sleep 0.8
+"$WINE" "$TOOLS" clip "copied from another app"
+sleep 0.8
+check clipboard_copy_adds_one_history_line [ "$(lines_of clipboard.txt)" = 1 ]
+check clipboard_history_holds_the_text grep -qF '"x":"copied from another app"' "$data/clipboard.txt"
+check event_log_has_no_clip_text bash -c "! grep -qF 'copied from another app' '$events'"
+click_at 212 50
+xdotool mousemove 960 100; sleep 0.6
+shot shelf-clipboard
+check shelf_clipboard_tab_shows_the_copy reads shelf-clipboard "another app" 98 66 344 82
+
+# --- To-do: typed, entered, ticked ---
+go_page 3
+# Wine takes the keyboard from a window it has just brought to the front once more, which
+# closes the entry; a second press on Add (which does nothing to an open entry) opens it
+# for good.
+click_at 146 137
+sleep 0.6
+click_at 146 137
+"$WINE" "$TOOLS" chars "buy oranges"
+"$WINE" "$TOOLS" unit 13
+sleep 0.5
+shot todo-typed
+check todo_enter_writes_todo_txt file_has todo.txt "[ ] buy oranges"
+"$WINE" "$TOOLS" unit 27
+sleep 0.4
+click_at 340 54
+sleep 0.8
+xdotool mousemove 960 100; sleep 0.6
+shot todo-ticked
+check todo_tick_writes_todo_txt file_has todo.txt "[x] buy oranges"
+check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
+
+# --- The note: typed, never finished, then Quit ---
+go_page 2
+click_at 288 50
+click_at 270 108
+"$WINE" "$TOOLS" chars "remember the milk"
+sleep 1.2
+shot note-typing
+check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
+"$WINE" "$TOOLS" endsession
+sleep 0.3
+check unfinished_note_saved_at_log_off [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk" ]
+"$WINE" "$TOOLS" chars " and eggs"
+sleep 0.3
+"$WINE" "$DRIVER" command 102
+ended=""
+for i in $(seq 1 75); do kill -0 "$island" 2>/dev/null || { ended=1; break; }; sleep 0.2; done
+[ -n "$ended" ] && island=""
+check quit_ends_the_island [ -n "$ended" ]
+check unfinished_note_survives_quit [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk and eggs" ]
+cp "$events" "$shots/events.log" 2>/dev/null
+exit 0

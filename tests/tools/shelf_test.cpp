@@ -1,0 +1,145 @@
+#include "tools/shelf.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "tools/data_files.h"
+
+namespace orlu {
+namespace {
+
+class ShelfFiles : public ::testing::Test {
+protected:
+    TempDir appdata;
+    ScopedEnv env{"APPDATA", path_to_utf8(appdata.path())};
+    std::filesystem::path file(std::string_view name) const { return appdata.path() / "Orlu" / name; }
+    void put(std::string_view name, std::string_view bytes) { ASSERT_TRUE(write_file_atomic(file(name), bytes)); }
+    std::string read(std::string_view name) const { return read_file_bytes(file(name)).value_or("<missing>"); }
+};
+
+TEST_F(ShelfFiles, ShelfLinesReadLeniently) {
+    put("shelf.txt", "{\"p\":\"C:\\\\a.txt\",\"t\":1700000000}\n"
+                     "{\"p\":\"C:\\\\b.txt\",\"t\":1.5}\n"
+                     "{\"p\":\"C:\\\\c.txt\"}\n"
+                     "{\"t\":5}\n"
+                     "{\"p\":7,\"t\":5}\n"
+                     "[1]\n"
+                     "{\"p\":\"C:\\\\d.txt\",\"t\":-20,\"x\":1}\n"
+                     "{\"p\":\"C:\\\\e.txt\",\"t\":18446744073709551615}\n"
+                     "{\"p\":\"C:\\\\f.txt\",\"t\":\"9\"}\n");
+    std::vector<ShelfItem> items = load_shelf();
+    struct Want {
+        const char* path;
+        int64_t t;
+    };
+    const Want WANT[] = {{"C:\\a.txt", 1700000000}, {"C:\\b.txt", 0}, {"C:\\c.txt", 0},
+                         {"C:\\d.txt", -20},        {"C:\\e.txt", 0}, {"C:\\f.txt", 0}};
+    ASSERT_EQ(items.size(), std::size(WANT));
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].path, WANT[i].path);
+        EXPECT_EQ(items[i].t, WANT[i].t) << WANT[i].path;
+    }
+}
+
+TEST_F(ShelfFiles, FilesAreWrittenByteForByte) {
+    std::vector<ShelfItem> shelf{{"C:\\Users\\me\\\"q\".txt", 1700000001}, {"D:\\نقشه.pdf", 2}};
+    save_shelf(shelf);
+    EXPECT_EQ(read("shelf.txt"), "{\"p\":\"C:\\\\Users\\\\me\\\\\\\"q\\\".txt\",\"t\":1700000001}\n"
+                                 "{\"p\":\"D:\\\\نقشه.pdf\",\"t\":2}\n");
+    EXPECT_EQ(load_shelf().size(), 2u);
+
+    std::vector<ClipItem> history{{"line\none\ttab\x01", 9}};
+    save_clipboard_history(history, true);
+    EXPECT_EQ(read("clipboard.txt"), "{\"x\":\"line\\none\\ttab\\u0001\",\"t\":9}\n");
+    ASSERT_EQ(load_clipboard_history().size(), 1u);
+    EXPECT_EQ(load_clipboard_history()[0].text, history[0].text);
+
+    save_clipboard_history(history, false);
+    EXPECT_EQ(read("clipboard.txt"), "<missing>") << "not keeping the history deletes its file";
+    save_clipboard_history(history, false); // a missing file is no error
+
+    save_shelf({});
+    EXPECT_EQ(read("shelf.txt"), "");
+}
+
+TEST_F(ShelfFiles, TheNoteKeepsItsTextAsItIs) {
+    EXPECT_EQ(load_note(), "");
+    put("note.txt", "\xEF\xBB\xBFtwo\nlines");
+    EXPECT_EQ(load_note(), "\xEF\xBB\xBFtwo\nlines");
+    save_note("new\nnote");
+    EXPECT_EQ(read("note.txt"), "new\nnote");
+}
+
+TEST(ClipHistory, CapturesFollowTheRules) {
+    std::vector<ClipItem> history;
+    EXPECT_TRUE(record_clip(history, "  first\r\n\r\n", 10, 10));
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].text, "  first") << "trailing CR and LF go, leading blanks stay";
+
+    EXPECT_FALSE(record_clip(history, " \r\n\t ", 11, 10));
+    EXPECT_FALSE(record_clip(history, std::string(20001, 'a'), 11, 10));
+    EXPECT_TRUE(record_clip(history, std::string(20000, 'a'), 11, 10));
+    EXPECT_TRUE(record_clip(history, "first", 12, 10)) << "not equal: the blanks differ";
+    EXPECT_TRUE(record_clip(history, "  first", 13, 10));
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0].text, "  first");
+    EXPECT_EQ(history[0].t, 13) << "the same text twice keeps one entry, at the top, with the newer time";
+
+    for (int i = 0; i < 10; ++i) record_clip(history, "clip " + std::to_string(i), 20 + i, 10);
+    ASSERT_EQ(history.size(), 10u);
+    EXPECT_EQ(history.front().text, "clip 9");
+    EXPECT_EQ(history.back().text, "clip 0") << "the eleventh capture drops the oldest";
+}
+
+TEST(ClipHistory, KeepCountsFollowTheSetting) {
+    EXPECT_EQ(clip_keep_count(ClipKeep::Keep10), 10u);
+    EXPECT_EQ(clip_keep_count(ClipKeep::Keep25), 25u);
+    EXPECT_EQ(clip_keep_count(ClipKeep::Keep50), 50u);
+}
+
+TEST(ShelfDrops, NewPathsGoOnTopInDropOrderOncePerPathAnyCase) {
+    std::vector<ShelfItem> shelf{{"C:\\Docs\\Report.PDF", 1}};
+    std::vector<std::string> paths{"c:\\docs\\report.pdf", "C:\\a.txt", "C:\\b.txt", "C:\\A.TXT"};
+    EXPECT_EQ(add_dropped_paths(shelf, paths, 50), 2u);
+    ASSERT_EQ(shelf.size(), 3u);
+    // The drop is walked from its end: of two spellings in one drop the later one stays.
+    EXPECT_EQ(shelf[0].path, "C:\\b.txt");
+    EXPECT_EQ(shelf[1].path, "C:\\A.TXT");
+    EXPECT_EQ(shelf[2].path, "C:\\Docs\\Report.PDF");
+    EXPECT_EQ(shelf[0].t, 50);
+
+    std::vector<std::string> again{"C:\\DOCS\\report.pdf"};
+    EXPECT_EQ(add_dropped_paths(shelf, again, 60), 0u);
+
+    std::vector<ShelfItem> empty;
+    std::vector<std::string> seventy;
+    for (int i = 0; i < 70; ++i) seventy.push_back("C:\\f" + std::to_string(i));
+    EXPECT_EQ(add_dropped_paths(empty, seventy, 1), 70u);
+    ASSERT_EQ(empty.size(), SHELF_LIMIT);
+    EXPECT_EQ(empty.front().path, "C:\\f0");
+    EXPECT_EQ(empty.back().path, "C:\\f59") << "seventy dropped keep the first sixty";
+}
+
+TEST(ShelfPaths, NamesAndNetworkPaths) {
+    struct Case {
+        const char* path;
+        const char* name;
+        bool unc;
+    };
+    const Case CASES[] = {
+        {"C:\\Users\\me\\a.txt", "a.txt", false},  {"C:\\Users\\me\\folder\\", "folder", false},
+        {"C:\\", "C:\\", false},                    {"/home/x/b.md", "b.md", false},
+        {"\\\\server\\share\\c.doc", "c.doc", true}, {"//server/share", "share", true},
+        {"\\\\?\\C:\\long\\d.txt", "d.txt", false},  {"\\\\?\\UNC\\server\\share\\e", "e", true},
+        {"plain", "plain", false},
+    };
+    for (const Case& c : CASES) {
+        EXPECT_EQ(path_file_name(c.path), c.name) << c.path;
+        EXPECT_EQ(is_unc_path(c.path), c.unc) << c.path;
+    }
+}
+
+} // namespace
+} // namespace orlu
