@@ -7,6 +7,7 @@
 # screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
 PROGRAMS=$ORLU_BUILD/windows/programs
 TOOLS=$PROGRAMS/tools_driver.exe
 DRIVER=$PROGRAMS/island_driver.exe
