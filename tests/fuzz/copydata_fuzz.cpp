@@ -14,11 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text = fuzz::text_of(payload ? payload : data, length);
     if (kind == CopyDataKind::ShelfPaths)
         for (const auto& path : split_shelf_paths(text)) fuzz::require(!path.empty());
+    // A child that waits must never be told TRUE for an event the island did not take.
     bool waits = false;
+    bool took = false;
     bool answer = answer_hook_event(text, [&](const Json& event) {
         waits = event.is_object() && event.contains("rh");
-        return (tag & 1) != 0;
+        took = (tag & 1) != 0;
+        return took;
     });
-    fuzz::require(answer || waits);
+    if (waits && !took) fuzz::require(!answer);
     return 0;
 }
