@@ -154,30 +154,30 @@ std::optional<SessionState> agent_attention(const std::vector<AgentSession>& ses
 }
 
 std::vector<PromptButton> prompt_buttons(PromptKind kind, bool always, UiLanguage language, bool floating) {
-    struct Spec {
+    struct ButtonShape {
         HitTag tag;
         TextPair label;
         float width;
         bool primary;
     };
-    std::vector<Spec> specs;
+    std::vector<ButtonShape> shapes;
     if (kind == PromptKind::Plan) {
-        specs = {{HitTag::PlanKeepPlanning, KEEP_PLANNING, 100, false}, {HitTag::PlanApprove, APPROVE, 72, true}};
+        shapes = {{HitTag::PlanKeepPlanning, KEEP_PLANNING, 100, false}, {HitTag::PlanApprove, APPROVE, 72, true}};
     } else {
-        specs.push_back({HitTag::AgentDeny, DENY, 54, false});
-        if (always) specs.push_back({HitTag::AgentAlways, ALWAYS, 62, false});
-        specs.push_back({HitTag::AgentAllow, ALLOW, 64, true});
+        shapes.push_back({HitTag::AgentDeny, DENY, 54, false});
+        if (always) shapes.push_back({HitTag::AgentAlways, ALWAYS, 62, false});
+        shapes.push_back({HitTag::AgentAllow, ALLOW, 64, true});
     }
     float total = 0;
-    for (const Spec& spec : specs) total += spec.width;
-    float x = ROW_RIGHT - (total + 6.0f * static_cast<float>(specs.size() - 1));
+    for (const ButtonShape& shape : shapes) total += shape.width;
+    float x = ROW_RIGHT - (total + 6.0f * static_cast<float>(shapes.size() - 1));
     float top = floating ? 128.0f : 120.0f;
     std::vector<PromptButton> buttons;
-    for (const Spec& spec : specs) {
-        HitTarget t = target(spec.tag);
-        buttons.push_back({t, std::string(spec.label.pick(language)), HotArea{x, top, x + spec.width, top + 22, t},
-                           spec.primary});
-        x += spec.width + 6;
+    for (const ButtonShape& shape : shapes) {
+        HitTarget t = target(shape.tag);
+        buttons.push_back({t, std::string(shape.label.pick(language)), HotArea{x, top, x + shape.width, top + 22, t},
+                           shape.primary});
+        x += shape.width + 6;
     }
     return buttons;
 }

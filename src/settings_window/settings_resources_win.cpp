@@ -56,10 +56,10 @@ std::string_view family_name(Family family, bool persian) {
 Result<SettingsFormats> create_settings_text_formats(IDWriteFactory* factory, bool persian) {
     SettingsFormats formats; // a failure drops the ones made so far
     for (size_t slot = 0; slot < SETTINGS_FORMAT_COUNT; ++slot) {
-        const FormatSpec& spec = FORMAT_TABLE[slot];
-        bool flag = persian && spec.persian_in_persian_set;
-        formats[slot] = TRY(create_text_format(factory, family_name(spec.family, persian), spec.size, spec.weight,
-                                               spec.align, flag));
+        const FormatSpec& format = FORMAT_TABLE[slot];
+        bool flag = persian && format.persian_in_persian_set;
+        formats[slot] = TRY(create_text_format(factory, family_name(format.family, persian), format.size, format.weight,
+                                               format.align, flag));
     }
     return formats;
 }
