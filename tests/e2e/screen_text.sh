@@ -32,5 +32,6 @@ sleep 2 # the opening springs settle
 today=$(date +'%a %-d %b %Y')
 text=$(island_text date-line eng)
 echo "read: $text"
-check date_line_reads_today grep -qF "$today" <<<"$text"
+# Spaces compared away: the recogniser sometimes runs "16 Dec" together.
+check date_line_reads_today grep -qF "${today// /}" <<<"${text// /}"
 exit 0
