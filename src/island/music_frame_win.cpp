@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "feeds/audio_levels.h"
 #include "island/app.h"
+#include "island/music_actions.h"
 
 namespace orlu {
 namespace {
@@ -91,6 +92,7 @@ void follow_track(App& app) {
 } // namespace
 
 void update_music_frame(App& app, Instant now) {
+    if (island_open(app) && current_page_kind(app) == PageKind::Music) wake_media_watcher(app);
     follow_art(app);
     follow_track(app);
     float dt = static_cast<float>(seconds_between(app.level_clock, now));
