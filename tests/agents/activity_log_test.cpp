@@ -63,6 +63,7 @@ TEST(ActivityLog, AppendsUntil450ThenKeeps400) {
 
 TEST(ActivityLog, DayNumbers) {
     EXPECT_EQ(date_to_day_number("1970-01-01"), 0);
+    EXPECT_EQ(date_to_day_number("2026-12-14"), 20801);
     EXPECT_EQ(date_to_day_number("2025-02-30"), date_to_day_number("2025-03-02"));
     EXPECT_EQ(date_to_day_number("+2025-03-01"), date_to_day_number("2025-03-01"));
     EXPECT_EQ(date_to_day_number("2025-03-01-x"), date_to_day_number("2025-03-01"));
@@ -85,6 +86,8 @@ TEST(ActivityLog, Streaks) {
         {{record("2025-03-05")}, {1, 0, 0}},
         {{record("2025-03-07", false)}, {0, 0, 0}},
         {{record("2025-03-06"), record("2025-03-07"), record("2025-03-07")}, {3, 2, 2}},
+        // A future day is passed over; the run ends yesterday.
+        {{record("2025-03-06"), record("2025-03-13")}, {2, 0, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(activity_day_streak(c.records, "2025-03-07"), c.stats);
 }
