@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "island/app.h"
 #include "island/commands_win.h"
+#include "tools/ocr_win.h"
 
 namespace orlu {
 
@@ -20,9 +21,7 @@ std::vector<MonitorFact> read_monitors() {
     return facts;
 }
 
-// Text recognition languages come with the capture's recognition worker; until it binds
-// the engine, none can be named.
-std::optional<std::vector<std::string>> read_ocr_languages() { return std::nullopt; }
+std::optional<std::vector<std::string>> read_ocr_languages() { return ocr_language_names(); }
 
 bool read_notification_access() { return notification_access_allowed_now(); }
 
