@@ -76,12 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ShelfItem> good_shelf;
     std::vector<ClipItem> good_clips;
     std::vector<TodoItem> good_todos;
-    int64_t t = -3;
+    uint64_t bits = 0xFFFFFFFFFFFFFFFDu; // times over the whole signed range, -3 first
     for (const std::string& line : lines_of(pieces[1])) {
+        auto t = static_cast<int64_t>(bits);
         good_shelf.push_back({line, t});
-        good_clips.push_back({line, t * 977});
+        good_clips.push_back({line, static_cast<int64_t>(bits * 977)});
         if (todo_text_in_good_form(line)) good_todos.push_back({line, (t & 1) != 0});
-        t = t * 31 + 7;
+        bits = bits * 31 + 7;
     }
     std::string before = damage + "\n";
     fuzz::require(write_data_file("shelf.txt", before));
