@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Wall time of the hook children as whole processes under Wine: "--hook" with a PreToolUse
-# event against the fake island, "--hook" with no island, and "--status", beside a Windows
+# event against the fake island, "--hook" and "--status" with no island, "--status" against
+# the fake island, and a permission the fake island answers at once, beside a Windows
 # program that does nothing. Prints the median of RUNS runs (default 40) and the ratio to
 # the trivial program. Build first (scripts/build).
 set -uo pipefail
@@ -61,7 +62,8 @@ TRIVIAL="trivial|/dev/null|$PROGRAMS/hooks_trivial_winbench.exe"
 "$WINE" "$PROGRAMS/hooks_trivial_winbench.exe" >/dev/null 2>&1 # start the wineserver
 echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial program:"
 echo " no island running:"
-medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" | report
+medians "$TRIVIAL" "hook_no_island|$WORK/pre.json|$BUILD_DIR/windows/orlu.exe --hook" \
+    "status_no_island|$WORK/status.json|$BUILD_DIR/windows/orlu.exe --status" | report
 
 # A child talks only to an island that runs its own executable: the fake island is started
 # from the child's path, and the real program is put back in its place once it runs.

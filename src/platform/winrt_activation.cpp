@@ -34,7 +34,7 @@ Result<ComPtr<IActivationFactory>> activation_factory(std::wstring_view class_id
     }
     auto name = TRY(HString::make(class_id));
     ComPtr<IActivationFactory> factory;
-    HRESULT hr = RoGetActivationFactory(name.get(), __uuidof(IActivationFactory), factory.put_void());
+    HRESULT hr = ro_get_activation_factory(name.get(), __uuidof(IActivationFactory), factory.put_void());
     factory = TRY(check_interface(hr, std::move(factory)));
 
     ComPtr<IAgileObject> agile;

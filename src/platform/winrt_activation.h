@@ -12,15 +12,16 @@
 
 #include "platform/com_ptr.h"
 #include "platform/win_error.h"
+#include "platform/winrt_runtime.h"
 
 namespace orlu {
 
 // Joins the calling thread to the multithreaded apartment for its lifetime.
 class WinRtApartment {
 public:
-    WinRtApartment() : result_(RoInitialize(RO_INIT_MULTITHREADED)) {}
+    WinRtApartment() : result_(ro_initialize(RO_INIT_MULTITHREADED)) {}
     ~WinRtApartment() {
-        if (SUCCEEDED(result_)) RoUninitialize();
+        if (SUCCEEDED(result_)) ro_uninitialize();
     }
     WinRtApartment(const WinRtApartment&) = delete;
     WinRtApartment& operator=(const WinRtApartment&) = delete;

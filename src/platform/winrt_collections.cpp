@@ -34,7 +34,7 @@ public:
         if (!current) return E_POINTER;
         *current = nullptr;
         if (position_ >= list_->texts.size()) return static_cast<HRESULT>(0x8000000B); // E_BOUNDS, newer than MinGW's headers
-        return WindowsDuplicateString(list_->texts[position_].get(), current); // the caller owns the copy
+        return windows_duplicate_string(list_->texts[position_].get(), current); // the caller owns the copy
     }
     HRESULT STDMETHODCALLTYPE get_HasCurrent(boolean* has_current) override {
         if (!has_current) return E_POINTER;
@@ -53,7 +53,7 @@ public:
         while (n < capacity && position_ < list_->texts.size()) {
             HSTRING copy = nullptr;
             if (HRESULT hr = get_Current(&copy); FAILED(hr)) {
-                for (UINT32 i = 0; i < n; ++i) WindowsDeleteString(items[i]);
+                for (UINT32 i = 0; i < n; ++i) windows_delete_string(items[i]);
                 *actual = 0;
                 return hr;
             }

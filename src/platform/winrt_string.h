@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <winstring.h>
 
+#include "platform/winrt_runtime.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,9 +46,9 @@ public:
         return &handle_;
     }
     void reset() {
-        if (handle_) WindowsDeleteString(std::exchange(handle_, nullptr));
+        if (handle_) windows_delete_string(std::exchange(handle_, nullptr));
     }
-    bool empty() const { return WindowsGetStringLen(handle_) == 0; }
+    bool empty() const { return windows_get_string_len(handle_) == 0; }
 
     // The characters without their terminator; embedded nulls are kept.
     std::wstring_view view() const;

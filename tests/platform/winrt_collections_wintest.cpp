@@ -62,7 +62,7 @@ TEST(StringIterable, IteratesItsTextsOnceEachIterator) {
         UINT32 got = 0;
         ASSERT_EQ(it->GetMany(4, many, &got), S_OK);
         EXPECT_EQ(got, 3u);
-        for (UINT32 i = 0; i < got; ++i) WindowsDeleteString(many[i]);
+        for (UINT32 i = 0; i < got; ++i) windows_delete_string(many[i]);
         ComPtr<IAgileObject> agile;
         EXPECT_EQ(iterable.value().query(agile), S_OK); // handed to the system, called anywhere
     });
