@@ -40,6 +40,18 @@ ScreenSelection clamp_selection(int32_t anchor_x, int32_t anchor_y, int32_t x, i
             clamp_to(std::max(anchor_x, x), width), clamp_to(std::max(anchor_y, y), height)};
 }
 
+int32_t size_label_top(const ScreenSelection& selection) {
+    return selection.top < 35 ? selection.bottom + 6 : selection.top - 30;
+}
+
+void dim_pixels(std::span<const uint8_t> bgra, std::span<uint8_t> out) {
+    size_t bytes = std::min(bgra.size(), out.size()) / 4 * 4;
+    for (size_t i = 0; i < bytes; i += 4) {
+        for (size_t c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>(bgra[i + c] * 40 / 100);
+        out[i + 3] = 255;
+    }
+}
+
 int32_t ocr_scale(int32_t width, int32_t height, uint32_t limit) {
     int32_t scale = height < 80 ? 3 : height < 250 ? 2 : 1;
     if (height >= 250) return scale;

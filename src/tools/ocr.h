@@ -48,6 +48,13 @@ inline constexpr uint32_t OCR_DEFAULT_LIMIT = 9800;
 // the overlay of `width` × `height`.
 ScreenSelection clamp_selection(int32_t anchor_x, int32_t anchor_y, int32_t x, int32_t y, int32_t width, int32_t height);
 
+// The top of the size label: 30 px above the selection, or 6 px below it when the
+// selection's top is within 35 px of the screen's top.
+int32_t size_label_top(const ScreenSelection& selection);
+
+// The overlay's dimmed copy of the screen: every colour byte × 40 / 100, opaque.
+void dim_pixels(std::span<const uint8_t> bgra, std::span<uint8_t> out);
+
 // 3 below 80 px high, 2 below 250, else 1; lowered when the scaled image would pass
 // `limit` (the engine's largest dimension less 200).
 int32_t ocr_scale(int32_t width, int32_t height, uint32_t limit);

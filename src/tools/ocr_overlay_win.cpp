@@ -14,7 +14,6 @@
 namespace orlu {
 namespace {
 
-constexpr int DIM_PERCENT = 40;
 constexpr COLORREF FRAME_COLOUR = RGB(255, 190, 90);
 constexpr COLORREF BOX_COLOUR = RGB(20, 20, 24);
 constexpr COLORREF PILL_EDGE = RGB(70, 70, 78);
@@ -155,7 +154,7 @@ void paint(HWND window) {
                 SelectObject(s.back_dc, old_brush);
                 SelectObject(s.back_dc, old_pen);
                 DeleteObject(pen);
-                int32_t top = r.top < 35 ? r.bottom + 6 : r.top - 30;
+                int32_t top = size_label_top(r);
                 RECT box{r.left, top, r.left + 96, top + 24};
                 HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
                 FillRect(s.back_dc, &box, fill);
@@ -307,10 +306,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     BitBlt(shot->dc, 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
     GdiFlush();
     size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    for (size_t i = 0; i < bytes; i += 4) {
-        for (size_t c = 0; c < 3; ++c) dimmed->pixels[i + c] = static_cast<uint8_t>(shot->pixels[i + c] * DIM_PERCENT / 100);
-        dimmed->pixels[i + 3] = 255;
-    }
+    dim_pixels({shot->pixels, bytes}, {dimmed->pixels, bytes});
     OverlayState fresh;
     fresh.island = request.island;
     fresh.screenshot = *shot;

@@ -30,6 +30,27 @@ TEST(OcrSelection, ClampedToTheOverlayEitherWayRound) {
     }
 }
 
+TEST(OcrSelection, SizeLabelAboveOrBelow) {
+    struct Case {
+        ScreenSelection selection;
+        int32_t top;
+    };
+    const Case CASES[] = {
+        {{400, 300, 600, 400}, 270},
+        {{10, 35, 60, 80}, 5},
+        {{10, 34, 60, 80}, 86}, // too near the top: below the selection
+        {{10, 0, 60, 20}, 26},
+    };
+    for (const Case& c : CASES) EXPECT_EQ(size_label_top(c.selection), c.top) << c.selection.top;
+}
+
+TEST(OcrPixels, TheDimmedCopyKeepsFortyPercent) {
+    const std::vector<uint8_t> shot{200, 205, 215, 0, 255, 1, 3, 77};
+    std::vector<uint8_t> dimmed(shot.size());
+    dim_pixels(shot, dimmed);
+    EXPECT_EQ(dimmed, (std::vector<uint8_t>{80, 82, 86, 255, 102, 0, 1, 255}));
+}
+
 TEST(OcrSelection, ScaleRule) {
     struct Case {
         int32_t w, h;
@@ -161,6 +182,8 @@ TEST(OcrNotice, TextsInBothLanguages) {
         const char* fa_title;
         const char* fa_body;
     };
+    // One Persian text has its zero-width non-joiners put back: "ناحیهٔ بزرگ\u200Cتر یا
+    // شفاف\u200Cتری را انتخاب کنید" (the comparative ending stands apart).
     const Case CASES[] = {
         {OcrResult::Kind::Empty, "empty", "No text found", "Try a bigger or clearer area", "متنی پیدا نشد",
          "ناحیهٔ بزرگ\u200Cتر یا شفاف\u200Cتری را انتخاب کنید"},
