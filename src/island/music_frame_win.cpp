@@ -101,4 +101,13 @@ void update_music_frame(App& app, Instant now) {
     app.music.audio_level = smooth_audio_level(app.music.audio_level, peak, dt);
 }
 
+void put_music_in_frame(const App& app, FrameInput& frame) {
+    frame.playing = app.media.playing;
+    frame.audio_level = app.music.audio_level;
+    frame.accent = app.music.accent;
+    frame.previous_accent = app.music.previous_accent;
+    if (app.music.art.brush) frame.art = &app.music.art;
+    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
+}
+
 } // namespace orlu
