@@ -28,4 +28,13 @@ std::optional<PowerSettingChange> read_power_setting(LPARAM lparam) {
     return change;
 }
 
+std::optional<RECT> read_dpi_suggestion(HWND window, WPARAM wparam, LPARAM lparam) {
+    UINT dpi = GetDpiForWindow(window);
+    if (dpi == 0 || LOWORD(wparam) != dpi || HIWORD(wparam) != dpi) return std::nullopt;
+    RECT suggested{};
+    if (!copy_from_address(static_cast<uintptr_t>(lparam), &suggested, sizeof suggested)) return std::nullopt;
+    if (suggested.right <= suggested.left || suggested.bottom <= suggested.top) return std::nullopt;
+    return suggested;
+}
+
 } // namespace orlu

@@ -28,4 +28,10 @@ inline constexpr DWORD POWER_SETTING_DATA_LIMIT = 4096;
 // through reads that cannot fault, with a data length of at most POWER_SETTING_DATA_LIMIT.
 std::optional<PowerSettingChange> read_power_setting(LPARAM lparam);
 
+// The rectangle a WM_DPICHANGED suggests for `window`: only when the message states the DPI
+// the window now has (both words of wParam equal to GetDpiForWindow) and lParam points to a
+// readable rectangle that is not empty. Another program can post or send the message with any
+// numbers, and Windows marshals neither its pointer nor checks its DPI.
+std::optional<RECT> read_dpi_suggestion(HWND window, WPARAM wparam, LPARAM lparam);
+
 } // namespace orlu

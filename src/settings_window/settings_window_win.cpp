@@ -15,6 +15,7 @@
 #include "feeds/sounds.h"
 #include "island/app.h"
 #include "platform/clipboard_win.h"
+#include "platform/message_memory_win.h"
 #include "island/status_handlers_win.h"
 #include "settings_window/settings_city.h"
 #include "settings_window/settings_layout.h"
@@ -101,13 +102,18 @@ void on_min_max_info(LPARAM lparam) {
     info->ptMinTrackSize.y = static_cast<LONG>(SETTINGS_MIN_HEIGHT * scale);
 }
 
+// Any program can post or send WM_DPICHANGED with any numbers: the scale follows the
+// window's own DPI, and the suggested rectangle is taken only as read_dpi_suggestion allows.
 void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+    UINT window_dpi = GetDpiForWindow(window);
+    if (window_dpi == 0) return;
     cell().with([&](SettingsWindowState& state) {
-        float dpi = static_cast<float>(LOWORD(wparam));
+        float dpi = static_cast<float>(window_dpi);
         state.scale = dpi / 96.0f;
         if (state.render_target) state.render_target->SetDpi(dpi, dpi);
     });
-    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+    auto suggested = read_dpi_suggestion(window, wparam, lparam);
+    if (!suggested) return;
     SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                  suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -31,3 +31,10 @@ check island_started running
 "$WINE" "$HOSTILE" power >"$work/power.txt" 2>&1
 check island_survives_forged_power_setting grep -q '^alive=1' "$work/power.txt"
 check island_still_running_after_power_setting running
+
+# The settings window, opened by the island's own private message, then WM_DPICHANGED whose
+# rectangle points nowhere, posted and sent: the window takes no rectangle it cannot read.
+"$WINE" "$HOSTILE" dpi >"$work/dpi.txt" 2>&1
+check settings_window_opened_by_the_private_message grep -q '^settings_window=1' "$work/dpi.txt"
+check island_survives_forged_dpi_change grep -q '^alive=1' "$work/dpi.txt"
+check island_still_running_after_dpi_change running

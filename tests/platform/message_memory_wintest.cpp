@@ -101,5 +101,40 @@ TEST(MessageMemory, BogusPowerSettingsAreRefused) {
     EXPECT_FALSE(LAST_READ.has_value());
 }
 
+TEST(MessageMemory, DpiSuggestionOnlyWithTheWindowsOwnDpiAndAReadableRectangle) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    UINT dpi = GetDpiForWindow(window);
+    ASSERT_NE(dpi, 0u);
+    WPARAM own = MAKEWPARAM(dpi, dpi);
+    RECT good{10, 20, 810, 620};
+    RECT empty{10, 20, 10, 620};
+    auto at = [](const RECT& rect) { return reinterpret_cast<LPARAM>(&rect); };
+    struct Case {
+        const char* name;
+        WPARAM wparam;
+        LPARAM lparam;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the window's dpi and a rectangle", own, at(good), true},
+        {"a pointer into nowhere", own, 0x10, false},
+        {"all bits set", own, -1, false},
+        {"a high bogus address", own, static_cast<LPARAM>(0xDEADBEEF), false},
+        {"no pointer", own, 0, false},
+        {"an empty rectangle", own, at(empty), false},
+        {"another dpi", MAKEWPARAM(dpi * 2, dpi * 2), at(good), false},
+        {"zero dpi", 0, at(good), false},
+        {"two different words", MAKEWPARAM(dpi, dpi + 1), at(good), false},
+        {"a power code", PBT_POWERSETTINGCHANGE, at(good), false},
+    };
+    for (const Case& c : cases) {
+        auto read = read_dpi_suggestion(window, c.wparam, c.lparam);
+        EXPECT_EQ(read.has_value(), c.taken) << c.name;
+        if (read && c.taken) EXPECT_EQ(read->right, 810) << c.name;
+    }
+    DestroyWindow(window);
+}
+
 } // namespace
 } // namespace orlu

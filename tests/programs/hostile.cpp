@@ -11,8 +11,11 @@
 //                               points nowhere, private messages with random parameters, and
 //                               forged answers to every hook child's answer window; asks the
 //                               island after every 200 whether it still answers
-//   hostile stats               the island process's working set, GDI and USER objects,
-//                               handles and threads
+//   hostile dpi                 opens the settings window (the island's own private message)
+//                               and posts and sends it WM_DPICHANGED whose lParam points
+//                               nowhere, then asks both windows whether they still answer
+//   hostile stats               the island process's working set, private bytes, GDI and USER
+//                               objects, handles and threads
 // Prints key=value lines; exits 0 when the island was found (and, for power and storm,
 // still answers).
 #include <windows.h>
@@ -187,9 +190,9 @@ int stats() {
     GetWindowThreadProcessId(island, &process_id);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, process_id);
     if (!process) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
-    PROCESS_MEMORY_COUNTERS memory{};
+    PROCESS_MEMORY_COUNTERS_EX memory{};
     memory.cb = sizeof memory;
-    GetProcessMemoryInfo(process, &memory, sizeof memory);
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
     DWORD handles = 0;
     GetProcessHandleCount(process, &handles);
     int threads = 0;
@@ -202,11 +205,52 @@ int stats() {
         } while (Thread32Next(snapshot, &thread));
     }
     if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
-    std::printf("found=1\nworking_set_kb=%zu\ngdi=%lu\nuser=%lu\nhandles=%lu\nthreads=%d\n",
-                memory.WorkingSetSize / 1024, GetGuiResources(process, GR_GDIOBJECTS),
+    std::printf("found=1\nworking_set_kb=%zu\nprivate_kb=%zu\ngdi=%lu\nuser=%lu\nhandles=%lu\nthreads=%d\n",
+                memory.WorkingSetSize / 1024, memory.PrivateUsage / 1024, GetGuiResources(process, GR_GDIOBJECTS),
                 GetGuiResources(process, GR_USEROBJECTS), handles, threads);
     CloseHandle(process);
     return 0;
+}
+
+// The settings window of the island's process, waited for up to `wait_ms`.
+HWND find_settings_window(HWND island, DWORD wait_ms) {
+    DWORD island_process = 0;
+    GetWindowThreadProcessId(island, &island_process);
+    for (DWORD waited = 0;; waited += 50) {
+        HWND window = nullptr;
+        while ((window = FindWindowExW(nullptr, window, L"OrluSettingsWindow", nullptr))) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == island_process) return window;
+        }
+        if (waited >= wait_ms) return nullptr;
+        Sleep(50);
+    }
+}
+
+int dpi() {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    constexpr UINT MSG_OPEN_SETTINGS = WM_APP + 3;
+    PostMessageW(island, MSG_OPEN_SETTINGS, 0, 0);
+    HWND settings = find_settings_window(island, 5000);
+    std::printf("found=1\nsettings_window=%d\n", settings ? 1 : 0);
+    if (!settings) return 1;
+    constexpr LPARAM NOWHERE[] = {0x10, -1, static_cast<LPARAM>(0xDEADBEEF)};
+    DWORD_PTR result = 0;
+    for (LPARAM address : NOWHERE) {
+        PostMessageW(settings, WM_DPICHANGED, MAKEWPARAM(96, 96), address);
+        SendMessageTimeoutW(settings, WM_DPICHANGED, MAKEWPARAM(96, 96), address, SMTO_ABORTIFHUNG, 2000, &result);
+        PostMessageW(settings, WM_DPICHANGED, MAKEWPARAM(192, 192), address);
+    }
+    Sleep(500);
+    bool alive = still_answers(island) && IsWindow(island) && still_answers(settings);
+    std::printf("alive=%d\n", alive ? 1 : 0);
+    PostMessageW(settings, WM_CLOSE, 0, 0);
+    return alive ? 0 : 1;
 }
 
 int power() {
@@ -234,6 +278,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"power") return power();
     if (command == L"storm" && argc >= 4)
         return storm(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
+    if (command == L"dpi") return dpi();
     if (command == L"stats") return stats();
     return 2;
 }
