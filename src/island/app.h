@@ -38,6 +38,7 @@
 #include "tools/calendar.h"
 #include "tools/day_records.h"
 #include "tools/quick_reply.h"
+#include "tools/ocr.h"
 #include "tools/tools_state.h"
 
 #include <memory>
@@ -165,6 +166,8 @@ struct App : IslandState {
     // The shelf, clipboard history, note and to-do list (tools/tools_state.h), and the
     // shelf's thumbnails by path (no bitmap: the shell gave none, not asked again).
     ToolsState tools;
+    // The screen-text capture's outcome, filled by its worker (tools/ocr.h).
+    std::shared_ptr<OcrResultSlot> ocr_result = std::make_shared<OcrResultSlot>();
     std::unordered_map<std::string, ComPtr<ID2D1Bitmap>> shelf_thumbnails;
 
     // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h).

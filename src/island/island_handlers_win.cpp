@@ -132,10 +132,6 @@ void on_audio_device_changed() {
     with_app(on_audio_device_change);
 }
 
-void on_ocr_result_ready() {
-    with_app([](App& app) {
-        if (island_open(app)) collapse_island(app); // the notice comes with the banner
-    });
-}
+// The screen-text result: island/ocr_capture_win.cpp.
 
 } // namespace orlu

@@ -15,7 +15,7 @@ void end_page_inputs(App& app, HandBack hand_back) {
     leave_reply_input(app, ReplySubmit::No, hand_back == HandBack::Yes);
 }
 
-void start_ocr_capture() { write_event_log("ocr capture"); }
+// The screen-text capture: island/ocr_capture_win.cpp.
 
 
 } // namespace orlu

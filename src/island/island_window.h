@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tools/drop_target_win.h" // MSG_DRAG_HOVER, MSG_FILES_DROPPED, MSG_SHELF_DRAG_OUT
+#include "tools/ocr_win.h"         // MSG_OCR_RESULT_READY
 
 namespace orlu {
 
@@ -18,7 +19,6 @@ inline constexpr UINT MSG_VOLUME_CHANGED = WM_APP + 20;
 inline constexpr UINT MSG_AUDIO_DEVICE_CHANGED = WM_APP + 21;
 inline constexpr UINT MSG_SETTINGS_PREVIEW = WM_APP + 30;
 inline constexpr UINT MSG_ASK_RESULT_READY = WM_APP + 48;
-inline constexpr UINT MSG_OCR_RESULT_READY = WM_APP + 49;
 
 LRESULT CALLBACK island_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "island/app.h"
 #include "island/commands_win.h"
+#include "tools/ocr_win.h"
 
 namespace orlu {
 
@@ -19,9 +20,7 @@ std::vector<MonitorFact> read_monitors() {
     return facts;
 }
 
-// Text recognition languages come with the capture's recognition worker; until it binds
-// the engine, none can be named.
-std::optional<std::vector<std::string>> read_ocr_languages() { return std::nullopt; }
+std::optional<std::vector<std::string>> read_ocr_languages() { return ocr_language_names(); }
 
 // The notification listener's access status comes with the notification watcher's
 // binding; until then access counts as not granted.

@@ -1,0 +1,361 @@
+// The capture overlay: a full-screen window over a frozen, dimmed copy of the screen, in
+// which the user drags the rectangle to read.
+// UI thread only. The state is borrowed once per message and released before the window
+// is destroyed, so the messages that destruction sends find it free.
+#include <windowsx.h>
+
+#include <memory>
+#include <thread>
+
+#include "core/borrow_cell.h"
+#include "platform/win_strings.h"
+#include "tools/ocr_win.h"
+
+namespace orlu {
+namespace {
+
+constexpr COLORREF FRAME_COLOUR = RGB(255, 190, 90);
+constexpr COLORREF BOX_COLOUR = RGB(20, 20, 24);
+constexpr COLORREF PILL_EDGE = RGB(70, 70, 78);
+constexpr COLORREF HINT_COLOUR = RGB(240, 240, 245);
+
+struct DibSurface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    uint8_t* pixels = nullptr;
+
+    void release() {
+        if (dc && previous) SelectObject(dc, previous);
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+        *this = {};
+    }
+};
+
+std::optional<DibSurface> create_dib_surface(HDC reference, int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return std::nullopt;
+    }
+    HDC dc = CreateCompatibleDC(reference);
+    if (!dc) {
+        DeleteObject(bitmap);
+        return std::nullopt;
+    }
+    DibSurface surface{dc, bitmap, SelectObject(dc, bitmap), static_cast<uint8_t*>(bits)};
+    return surface;
+}
+
+enum class OverlayMode : uint8_t { None, Idle, Selecting };
+
+struct OverlayState {
+    HWND island = nullptr;
+    HWND window = nullptr;
+    DibSurface screenshot;
+    DibSurface dimmed;
+    HDC back_dc = nullptr;
+    HBITMAP back_bitmap = nullptr;
+    HGDIOBJ back_previous = nullptr;
+    HFONT font = nullptr;
+    int32_t hint_x = 0;
+    int32_t hint_y = 0;
+    std::shared_ptr<OcrResultSlot> slot;
+    int32_t width = 0;
+    int32_t height = 0;
+    OverlayMode mode = OverlayMode::None;
+    int32_t anchor_x = 0, anchor_y = 0, x = 0, y = 0;
+    bool persian = false;
+    bool dragging = false;
+    bool destroying = false; // DestroyWindow has been asked for once
+};
+
+BorrowCell<OverlayState>& overlay_cell() {
+    thread_local BorrowCell<OverlayState> cell = [] {
+        BorrowCell<OverlayState> made;
+        (void)made.install(std::make_unique<OverlayState>());
+        return made;
+    }();
+    return cell;
+}
+
+void release_resources(OverlayState& s) {
+    if (s.font) DeleteObject(s.font);
+    if (s.back_dc && s.back_previous) SelectObject(s.back_dc, s.back_previous);
+    if (s.back_bitmap) DeleteObject(s.back_bitmap);
+    if (s.back_dc) DeleteDC(s.back_dc);
+    s.font = nullptr;
+    s.back_dc = nullptr;
+    s.back_bitmap = nullptr;
+    s.back_previous = nullptr;
+    s.screenshot.release();
+    s.dimmed.release();
+}
+
+// Returns the overlay to None: frees what the capture made and shows the island again.
+void close_ocr_overlay() {
+    HWND island = nullptr;
+    bool closed = overlay_cell().with([&](OverlayState& s) {
+        if (s.mode == OverlayMode::None) return;
+        s.mode = OverlayMode::None;
+        release_resources(s);
+        island = s.island;
+        s.slot.reset();
+        s.window = nullptr;
+        s.dragging = false;
+    });
+    (void)closed;
+    if (island) ShowWindow(island, SW_SHOWNOACTIVATE);
+}
+
+// Destroys the overlay window once, with the state not borrowed.
+void destroy_overlay(HWND window) {
+    bool first = overlay_cell().with(
+        [](OverlayState& s) {
+            if (s.destroying) return false;
+            s.destroying = true;
+            return true;
+        },
+        false);
+    if (first) DestroyWindow(window);
+}
+
+void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, UINT extra) {
+    SetTextColor(dc, colour);
+    RECT r = box;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | extra);
+}
+
+void paint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    overlay_cell().with([&](OverlayState& s) {
+        if (s.mode == OverlayMode::None || !s.back_dc) return;
+        BitBlt(s.back_dc, 0, 0, s.width, s.height, s.dimmed.dc, 0, 0, SRCCOPY);
+        HGDIOBJ old_font = SelectObject(s.back_dc, s.font);
+        SetBkMode(s.back_dc, TRANSPARENT);
+        if (s.mode == OverlayMode::Selecting) {
+            ScreenSelection r = clamp_selection(s.anchor_x, s.anchor_y, s.x, s.y, s.width, s.height);
+            if (r.width() > 0 && r.height() > 0) {
+                BitBlt(s.back_dc, r.left, r.top, r.width(), r.height(), s.screenshot.dc, r.left, r.top, SRCCOPY);
+                HPEN pen = CreatePen(PS_SOLID, 2, FRAME_COLOUR);
+                HGDIOBJ old_pen = SelectObject(s.back_dc, pen);
+                HGDIOBJ old_brush = SelectObject(s.back_dc, GetStockObject(NULL_BRUSH));
+                Rectangle(s.back_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
+                SelectObject(s.back_dc, old_brush);
+                SelectObject(s.back_dc, old_pen);
+                DeleteObject(pen);
+                int32_t top = size_label_top(r);
+                RECT box{r.left, top, r.left + 96, top + 24};
+                HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
+                FillRect(s.back_dc, &box, fill);
+                DeleteObject(fill);
+                draw_text_box(s.back_dc, box, to_wide(selection_label(r.width(), r.height())), FRAME_COLOUR, 0);
+            }
+        } else {
+            RECT pill{s.hint_x - 230, s.hint_y - 20, s.hint_x + 230, s.hint_y + 20};
+            HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
+            HPEN pen = CreatePen(PS_SOLID, 1, PILL_EDGE);
+            HGDIOBJ old_brush = SelectObject(s.back_dc, fill);
+            HGDIOBJ old_pen = SelectObject(s.back_dc, pen);
+            RoundRect(s.back_dc, pill.left, pill.top, pill.right, pill.bottom, 40, 40);
+            SelectObject(s.back_dc, old_pen);
+            SelectObject(s.back_dc, old_brush);
+            DeleteObject(pen);
+            DeleteObject(fill);
+            TextPair hint = ocr_hint();
+            draw_text_box(s.back_dc, pill, to_wide(s.persian ? hint.fa : hint.en), HINT_COLOUR,
+                          s.persian ? DT_RTLREADING : 0);
+        }
+        SelectObject(s.back_dc, old_font);
+        BitBlt(dc, 0, 0, s.width, s.height, s.back_dc, 0, 0, SRCCOPY);
+    });
+    EndPaint(window, &ps);
+}
+
+// The selected pixels, scaled and prepared for the engines; nothing for a selection under
+// 8 px or a scaled surface that cannot be made.
+std::optional<OcrJob> prepare_selection(OverlayState& s) {
+    ScreenSelection r = clamp_selection(s.anchor_x, s.anchor_y, s.x, s.y, s.width, s.height);
+    int32_t w = r.width(), h = r.height();
+    if (w < OCR_MIN_SELECTION || h < OCR_MIN_SELECTION) return std::nullopt;
+    int32_t scale = ocr_scale(w, h, ocr_image_limit());
+    HDC screen = GetDC(nullptr);
+    std::optional<DibSurface> scaled = create_dib_surface(screen, w * scale, h * scale);
+    ReleaseDC(nullptr, screen);
+    if (!scaled) return std::nullopt;
+    SetStretchBltMode(scaled->dc, HALFTONE);
+    SetBrushOrgEx(scaled->dc, 0, 0, nullptr);
+    StretchBlt(scaled->dc, 0, 0, w * scale, h * scale, s.screenshot.dc, r.left, r.top, w, h, SRCCOPY);
+    GdiFlush();
+    OcrJob job;
+    job.width = w * scale;
+    job.height = h * scale;
+    size_t bytes = static_cast<size_t>(job.width) * static_cast<size_t>(job.height) * 4;
+    job.pixels.assign(scaled->pixels, scaled->pixels + bytes);
+    scaled->release();
+    prepare_ocr_pixels(job.pixels);
+    job.slot = s.slot;
+    job.island = s.island;
+    return job;
+}
+
+LRESULT CALLBACK ocr_overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_PAINT: paint(window); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
+    case WM_KEYDOWN:
+        if (wparam != VK_ESCAPE) break;
+        destroy_overlay(window);
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_KILLFOCUS: destroy_overlay(window); return 0;
+    case WM_LBUTTONDOWN:
+        overlay_cell().with([&](OverlayState& s) {
+            if (s.mode == OverlayMode::None) return;
+            s.mode = OverlayMode::Selecting;
+            s.anchor_x = s.x = GET_X_LPARAM(lparam);
+            s.anchor_y = s.y = GET_Y_LPARAM(lparam);
+            s.dragging = true;
+        });
+        SetCapture(window);
+        return 0;
+    case WM_MOUSEMOVE: {
+        bool dragging = overlay_cell().with(
+            [&](OverlayState& s) {
+                if (!s.dragging) return false;
+                if (s.mode == OverlayMode::Selecting) {
+                    s.x = GET_X_LPARAM(lparam);
+                    s.y = GET_Y_LPARAM(lparam);
+                }
+                return true;
+            },
+            false);
+        if (dragging) InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        ReleaseCapture();
+        std::optional<OcrJob> job;
+        bool released = overlay_cell().with(
+            [&](OverlayState& s) {
+                if (s.mode == OverlayMode::None || !s.dragging) return false;
+                s.dragging = false;
+                job = prepare_selection(s);
+                return true;
+            },
+            false);
+        if (!released) return 0;
+        destroy_overlay(window);
+        if (job) std::thread(run_ocr, std::move(*job)).detach();
+        return 0;
+    }
+    case WM_DESTROY: close_ocr_overlay(); return 0;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HFONT create_label_font() {
+    LOGFONTW font{};
+    font.lfHeight = -17;
+    font.lfWeight = 600;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    wcscpy_s(font.lfFaceName, L"Segoe UI");
+    return CreateFontIndirectW(&font);
+}
+
+} // namespace
+
+bool ocr_overlay_open() {
+    return overlay_cell().with([](OverlayState& s) { return s.mode != OverlayMode::None; }, true);
+}
+
+void open_ocr_overlay(const OcrCaptureRequest& request) {
+    if (ocr_overlay_open()) return;
+    int32_t left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int32_t top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int32_t width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    int32_t height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width < 1 || height < 1) return;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ShowWindow(request.island, SW_HIDE);
+    Sleep(110); // until the island is gone from the screen
+
+    HDC screen = GetDC(nullptr);
+    std::optional<DibSurface> shot = create_dib_surface(screen, width, height);
+    std::optional<DibSurface> dimmed = shot ? create_dib_surface(screen, width, height) : std::nullopt;
+    if (!shot || !dimmed) {
+        if (shot) shot->release();
+        ReleaseDC(nullptr, screen);
+        ShowWindow(request.island, SW_SHOWNOACTIVATE);
+        return;
+    }
+    BitBlt(shot->dc, 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    dim_pixels({shot->pixels, bytes}, {dimmed->pixels, bytes});
+    OverlayState fresh;
+    fresh.island = request.island;
+    fresh.screenshot = *shot;
+    fresh.dimmed = *dimmed;
+    fresh.back_dc = CreateCompatibleDC(screen);
+    fresh.back_bitmap = CreateCompatibleBitmap(screen, width, height);
+    if (fresh.back_dc && fresh.back_bitmap) fresh.back_previous = SelectObject(fresh.back_dc, fresh.back_bitmap);
+    ReleaseDC(nullptr, screen);
+    fresh.font = create_label_font();
+
+    fresh.hint_x = width / 2;
+    fresh.hint_y = 70;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST), &info)) {
+        fresh.hint_x = (info.rcMonitor.left + info.rcMonitor.right) / 2 - left;
+        fresh.hint_y = info.rcMonitor.top - top + 70;
+    }
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!instance) {
+        release_resources(fresh);
+        ShowWindow(request.island, SW_SHOWNOACTIVATE);
+        return;
+    }
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = ocr_overlay_wnd_proc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_CROSS);
+    window_class.lpszClassName = OCR_OVERLAY_CLASS;
+    RegisterClassW(&window_class); // again on every capture; a repeat fails harmlessly
+
+    fresh.slot = request.slot;
+    fresh.width = width;
+    fresh.height = height;
+    fresh.mode = OverlayMode::Idle;
+    fresh.persian = request.language == UiLanguage::Persian;
+    (void)overlay_cell().with([&](OverlayState& s) { s = fresh; });
+
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, OCR_OVERLAY_CLASS, L"", WS_POPUP, left, top, width,
+                                  height, nullptr, nullptr, instance, nullptr);
+    if (!window) {
+        close_ocr_overlay();
+        return;
+    }
+    overlay_cell().with([&](OverlayState& s) { s.window = window; });
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+}
+
+} // namespace orlu
