@@ -1,5 +1,7 @@
 #include "settings_window/settings_activity.h"
 
+#include "agents/activity_log.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -23,37 +25,8 @@ std::optional<int32_t> next_date_field(std::string_view& rest) {
     return std::nullopt;
 }
 
-namespace {
-
-// The first three pieces, each a decimal number; nothing otherwise.
-std::optional<std::array<int64_t, 3>> three_fields(std::string_view date) {
-    std::array<int64_t, 3> fields{};
-    for (size_t i = 0; i < 3; ++i) {
-        size_t dash = date.find('-');
-        if (i < 2 && dash == std::string_view::npos) return std::nullopt;
-        std::string_view piece = date.substr(0, dash);
-        date = dash == std::string_view::npos ? std::string_view{} : date.substr(dash + 1);
-        if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-        if (piece.empty()) return std::nullopt;
-        auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), fields[i]);
-        if (error != std::errc{} || end != piece.data() + piece.size()) return std::nullopt;
-    }
-    return fields;
-}
-
-} // namespace
-
-std::optional<int64_t> activity_day_number(std::string_view date) {
-    auto fields = three_fields(date);
-    if (!fields) return std::nullopt;
-    int64_t y = (*fields)[0], m = (*fields)[1], d = (*fields)[2];
-    if (m <= 2) y -= 1;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+// The log's own day arithmetic: pieces too large for it give no day, never a wrapped one.
+std::optional<int64_t> activity_day_number(std::string_view date) { return date_to_day_number(date); }
 
 ActivityFigures activity_figures(std::span<const ActivityEntry> entries, std::string_view today) {
     ActivityFigures figures;

@@ -61,6 +61,34 @@ TEST(ActivityLog, AppendsUntil450ThenKeeps400) {
     EXPECT_EQ(text->find("garbage"), std::string::npos); // gone with the rewrite
 }
 
+// A log whose last line lost its line feed (a crash during an append, an editor) keeps that
+// record and the next turn on lines of their own; a torn last line costs only itself.
+TEST(ActivityLog, AppendAfterALastLineWithoutItsFeed) {
+    TempDir dir;
+    auto path = dir.path() / "Orlu" / "activity.txt";
+    const std::string whole = dump_compact(activity_record_json(record("2025-01-01")));
+    struct Case {
+        std::string text;
+        size_t kept; // records read back, the new one included
+    };
+    const Case cases[] = {
+        {whole, 2},
+        {whole + "\r", 2},
+        {whole + "\n" + whole.substr(0, 20), 2}, // torn in the middle of the last record
+        {whole + "\n", 2},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(write_file_atomic(path, c.text));
+        append_activity(path, record("2025-01-02"));
+        auto records = read_activity(path);
+        ASSERT_EQ(records.size(), c.kept) << c.text << " => " << read_text_file(path).value_or("?");
+        EXPECT_EQ(records.back(), record("2025-01-02")) << c.text;
+        if (c.kept == 2) EXPECT_EQ(records.front(), record("2025-01-01")) << c.text;
+        EXPECT_TRUE(read_text_file(path)->ends_with("\n"));
+    }
+}
+
 TEST(ActivityLog, DayNumbers) {
     EXPECT_EQ(date_to_day_number("1970-01-01"), 0);
     EXPECT_EQ(date_to_day_number("2025-02-30"), date_to_day_number("2025-03-02"));

@@ -417,6 +417,14 @@ TEST(SettingsActivity, StreakEndsTodayOrYesterday) {
     EXPECT_EQ(activity_day_number("1970-01-01"), 0);
     EXPECT_EQ(activity_day_number("2026-12-14"), 20801);
     EXPECT_EQ(activity_day_number("2026-12"), std::nullopt);
+    // Pieces too large for the day arithmetic give no day rather than a wrapped one.
+    for (const char* huge : {"1-9223372036854775807-1", "2026-12-9223372036854775807", "9223372036854775807-12-31"})
+        EXPECT_EQ(activity_day_number(huge), std::nullopt) << huge;
+    // A log's streak is not thrown off by such a line.
+    EXPECT_EQ(activity_figures(std::vector<ActivityEntry>{entry("2026-12-14", "x"), entry("1-9223372036854775807-1", "y")},
+                               "2026-12-14")
+                  .streak,
+              1u);
 }
 
 // ---- Search ----
