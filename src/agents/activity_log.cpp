@@ -156,7 +156,7 @@ std::optional<int64_t> date_to_day_number(std::string_view text) {
     return days;
 }
 
-ActivityStats activity_day_streak(const std::vector<ActivityRecord>& records, std::string_view today) {
+ActivityStats activity_day_streak(std::span<const ActivityRecord> records, std::string_view today) {
     ActivityStats stats;
     std::vector<int64_t> days;
     for (const ActivityRecord& record : records) {

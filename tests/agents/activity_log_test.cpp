@@ -91,6 +91,7 @@ TEST(ActivityLog, AppendAfterALastLineWithoutItsFeed) {
 
 TEST(ActivityLog, DayNumbers) {
     EXPECT_EQ(date_to_day_number("1970-01-01"), 0);
+    EXPECT_EQ(date_to_day_number("2026-12-14"), 20801);
     EXPECT_EQ(date_to_day_number("2025-02-30"), date_to_day_number("2025-03-02"));
     EXPECT_EQ(date_to_day_number("+2025-03-01"), date_to_day_number("2025-03-01"));
     EXPECT_EQ(date_to_day_number("2025-03-01-x"), date_to_day_number("2025-03-01"));
@@ -100,6 +101,7 @@ TEST(ActivityLog, DayNumbers) {
     // Huge pieces do not overflow into a wrong day: they have no day number.
     EXPECT_FALSE(date_to_day_number("9223372036854775807-12-31"));
     EXPECT_FALSE(date_to_day_number("2025-01-9223372036854775807"));
+    EXPECT_FALSE(date_to_day_number("1-9223372036854775807-1"));
 }
 
 TEST(ActivityLog, Streaks) {
@@ -113,6 +115,10 @@ TEST(ActivityLog, Streaks) {
         {{record("2025-03-05")}, {1, 0, 0}},
         {{record("2025-03-07", false)}, {0, 0, 0}},
         {{record("2025-03-06"), record("2025-03-07"), record("2025-03-07")}, {3, 2, 2}},
+        // A future day is passed over; the run ends yesterday.
+        {{record("2025-03-06"), record("2025-03-13")}, {2, 0, 1}},
+        // A line whose date has no day number counts as done and leaves the run alone.
+        {{record("2025-03-07"), record("1-9223372036854775807-1")}, {2, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(activity_day_streak(c.records, "2025-03-07"), c.stats);
 }

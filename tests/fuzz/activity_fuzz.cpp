@@ -1,13 +1,12 @@
 // activity.txt as a crash, a full disk or another program may have left it. The input is
 // the damaged log and, after a "--" line, a record's texts (one a line: date, time,
 // project, prompt). Whatever the damage: every text read is valid UTF-8, the log written
-// back reads back the same, the settings window reads the same turns as the island, a turn
-// appended is read back after every record that was there, and the figures hold together.
+// back reads back the same, a turn appended is read back after every record that was there,
+// and the figures hold together.
 #include "agents/activity_log.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "fuzz/fuzz_support.h"
-#include "settings_window/settings_activity.h"
 
 namespace {
 
@@ -17,13 +16,6 @@ std::string log_text(const std::vector<ActivityRecord>& records) {
     std::string text;
     for (const auto& record : records) text += dump_compact(activity_record_json(record)) + "\n";
     return text;
-}
-
-bool same_turn(const ActivityRecord& record, const ActivityEntry& entry) {
-    return record.date == entry.date && record.time == entry.time && record.project == entry.project &&
-           record.prompt == entry.prompt && record.seconds == entry.seconds && record.files == entry.files &&
-           record.commands == entry.commands && record.ok == entry.ok &&
-           (record.agent == AgentKind::Codex) == (entry.agent == 1);
 }
 
 } // namespace
@@ -39,21 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       is_valid_utf8(record.prompt));
     fuzz::require(parse_activity_text(log_text(records)) == records);
 
-    // The settings window's reading of the same file.
-    std::vector<ActivityEntry> entries = parse_activity_entries(read_text_file(path).value_or(""));
-    fuzz::require(entries.size() == records.size());
-    for (size_t i = 0; i < records.size(); ++i) fuzz::require(same_turn(records[i], entries[i]));
-
-    // The figures, both ways of counting them.
+    // The figures (the island's and the settings window's, which read the log the same way).
     for (std::string_view today : {"2026-03-21", "1970-01-01"}) {
         ActivityStats stats = activity_day_streak(records, today);
         fuzz::require(stats.today <= stats.done && stats.done <= records.size());
-        ActivityFigures figures = activity_figures(entries, today);
-        fuzz::require(figures.done == stats.done && figures.today == stats.today && figures.streak == stats.streak);
-    }
-    for (const auto& record : records) {
-        auto day = date_to_day_number(record.date);
-        fuzz::require(day == activity_day_number(record.date));
     }
 
     // A turn appended to the damaged log: every record read before is still there, then it.
