@@ -2,12 +2,19 @@
 // The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
 // top-most tool window at the top centre of the primary monitor, a Direct2D DC render
 // target bound to a DIB of the island's surface size (540 × 264), a black pill drawn once,
-// and the face's blink (2.6 to 6.8 s apart, 15 ms frames for 0.22 s) redrawing the eyes.
-// "noface" draws the pill and then only waits; "open" draws the open island (404 × 176)
-// once and waits. No other timer, no poll. Runs until WM_CLOSE or 10 minutes.
+// the face's blink with the island's own cadence (plan_blink: 2.6 to 6.8 s apart, sometimes
+// twice; 15 ms frames while the eye moves) redrawing the eyes, and a 1 s tick that checks,
+// as the island's does, whether a window stands above it. "noface" draws the pill and then
+// only ticks; "open" draws the open island (404 × 176) once and ticks. No other timer, no
+// poll. Runs until WM_CLOSE or 10 minutes.
 #include <windows.h>
 
 #include <d2d1.h>
+
+#include "island/blink.h"
+#include "island/island_timers.h"
+#include "render/compact.h"
+#include "render/island_types.h"
 
 #include <cmath>
 #include <cstdint>
@@ -15,8 +22,9 @@
 
 namespace {
 
-constexpr int SURFACE_W = 540, SURFACE_H = 264;
-constexpr UINT_PTR TIMER_BLINK = 6, TIMER_FRAME = 5, TIMER_LIFETIME = 10;
+constexpr int SURFACE_W = static_cast<int>(orlu::ISLAND_SURFACE_WIDTH), SURFACE_H = static_cast<int>(orlu::ISLAND_SURFACE_HEIGHT);
+constexpr UINT_PTR TIMER_TICK = 2, TIMER_FRAME = 5, TIMER_BLINK = 6, TIMER_LIFETIME = 10;
+constexpr DWORD BLINK_FRAMES_MS = static_cast<DWORD>(orlu::BLINK_EYE_OPEN_SECONDS * 1000);
 
 struct Minimal {
     HWND window = nullptr;
@@ -29,15 +37,19 @@ struct Minimal {
     int width = 180, height = 34;
     DWORD blink_started = 0;
     bool blinking = false;
-    uint32_t rng = 0x2545F491u;
+    uint32_t rng = 1;
 };
 Minimal M;
 
-uint32_t next_random() {
-    M.rng ^= M.rng << 13;
-    M.rng ^= M.rng >> 17;
-    M.rng ^= M.rng << 5;
-    return M.rng;
+// A visible window above the island that overlaps it (the island's tick asks the same).
+bool window_above(HWND island) {
+    RECT own{};
+    if (!GetWindowRect(island, &own)) return true;
+    for (HWND w = GetWindow(island, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+        RECT other{}, common{};
+        if (IsWindowVisible(w) && GetWindowRect(w, &other) && IntersectRect(&common, &own, &other)) return true;
+    }
+    return false;
 }
 
 void draw() {
@@ -52,7 +64,7 @@ void draw() {
         float openness = 1;
         if (M.blinking) {
             float t = static_cast<float>(GetTickCount() - M.blink_started) / 1000.0f;
-            openness = std::fabs(1 - 2 * std::fmin(t / 0.22f, 1.0f));
+            openness = std::fabs(1 - 2 * std::fmin(t / orlu::BLINK_EYE_OPEN_SECONDS, 1.0f));
         }
         M.brush->SetColor({1, 1, 1, 1});
         for (float x : {w / 2 - 8.5f, w / 2 + 8.5f})
@@ -65,20 +77,25 @@ void draw() {
     UpdateLayeredWindow(M.window, nullptr, nullptr, &size, M.dc, &source, 0, &blend, ULW_ALPHA);
 }
 
-void arm_blink() { SetTimer(M.window, TIMER_BLINK, 2600 + next_random() % 4200, nullptr); }
+void blink() {
+    orlu::BlinkPlan plan = orlu::plan_blink(M.rng, true);
+    M.blinking = true;
+    M.blink_started = GetTickCount();
+    SetTimer(M.window, TIMER_FRAME, 15, nullptr);
+    SetTimer(M.window, TIMER_BLINK, plan.next_delay_ms, nullptr);
+}
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_TIMER:
         if (wparam == TIMER_BLINK) {
             KillTimer(window, TIMER_BLINK);
-            M.blinking = true;
-            M.blink_started = GetTickCount();
-            SetTimer(window, TIMER_FRAME, 15, nullptr);
-            arm_blink();
+            blink();
+        } else if (wparam == TIMER_TICK) {
+            if (window_above(window)) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         } else if (wparam == TIMER_FRAME) {
             draw();
-            if (GetTickCount() - M.blink_started > 220) {
+            if (GetTickCount() - M.blink_started > BLINK_FRAMES_MS) {
                 M.blinking = false;
                 KillTimer(window, TIMER_FRAME);
                 draw();
@@ -128,7 +145,9 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     draw();
     ShowWindow(M.window, SW_SHOWNOACTIVATE);
-    if (mode == L"face") arm_blink();
+    M.rng = GetTickCount() | 1u;
+    if (mode == L"face") SetTimer(M.window, TIMER_BLINK, orlu::FIRST_BLINK_DELAY_MS, nullptr);
+    SetTimer(M.window, TIMER_TICK, 1000, nullptr);
     SetTimer(M.window, TIMER_LIFETIME, 600000, nullptr);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);

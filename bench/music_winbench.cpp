@@ -4,14 +4,15 @@
 // Run under Wine: build/windows/programs/music_winbench.exe [frames]
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "island/app.h"
 #include "island/island_window.h"
 #include "render/island_frame.h"
+#include "winbench.h"
 
 using namespace orlu;
+using namespace orlu::bench;
 
 namespace {
 
@@ -22,30 +23,19 @@ void settle_open(App& app) {
 
 double time_frames(App& app, int count) {
     (void)render_frame(app); // warm up: the track change, the lyrics copy, text layouts
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) {
+    return milliseconds_per_frame(count, [&](int) {
         Result<void> r = render_frame(app);
-        if (!r) {
-            std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
-            return -1;
-        }
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+        if (!r) std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
+        return !r.is_error();
+    });
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    int count = argc > 1 ? _wtoi(argv[1]) : 300;
+    int count = frame_count(argc, argv, 300);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = DefWindowProcW;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"OrluMusicBench";
-    RegisterClassW(&window_class);
-    HWND hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST, L"OrluMusicBench",
-                                L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, window_class.hInstance, nullptr);
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    HWND hwnd = create_layered_window(L"OrluMusicBench");
 
     Settings settings;
     settings.lyrics = true;

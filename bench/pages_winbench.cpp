@@ -4,86 +4,44 @@
 // Run under Wine: build/windows/programs/pages_winbench.exe [frames]
 #include <windows.h>
 
-#include <d2d1.h>
-#include <dwrite.h>
-
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "island/page_bodies.h"
+#include "winbench.h"
 
 using namespace orlu;
+using namespace orlu::bench;
 
 namespace {
 
-std::vector<std::vector<uint8_t>> load_fonts() {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::filesystem::path dir = std::filesystem::path(exe).parent_path();
-    while (!std::filesystem::exists(dir / "assets" / "fonts") && dir != dir.parent_path()) dir = dir.parent_path();
-    std::vector<std::vector<uint8_t>> files;
-    for (const char* name : {"PoppinsLatin-Regular", "PoppinsLatin-Medium", "PoppinsLatin-SemiBold", "PoppinsLatin-Bold",
-                             "Vazir-Light", "Vazir-Medium", "Vazir-Bold"}) {
-        std::ifstream in(dir / "assets" / "fonts" / (std::string(name) + ".ttf"), std::ios::binary);
-        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
 template <typename Step>
 double time_bodies(ID2D1DCRenderTarget* target, HDC dc, int width, int height, int count, Step step) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) {
+    return milliseconds_per_frame(count, [&](int i) {
         RECT bound{0, 0, width, height};
         target->BindDC(dc, &bound);
         target->BeginDraw();
         target->Clear(D2D1::ColorF(0, 0, 0, 1));
         step(i);
-        if (FAILED(target->EndDraw())) return -1;
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / count;
+        return SUCCEEDED(target->EndDraw());
+    });
 }
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    int count = argc > 1 ? _wtoi(argv[1]) : 300;
+    int count = frame_count(argc, argv, 300);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    auto fonts = load_fonts();
-    std::vector<std::span<const uint8_t>> spans;
-    for (const auto& f : fonts) spans.emplace_back(f.data(), f.size());
-    use_font_files(std::move(spans));
+    load_asset_fonts();
 
     const float scale = 1.25f;
-    int width = static_cast<int>(std::ceil(540 * scale)), height = static_cast<int>(std::ceil(264 * scale));
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* pixels = nullptr;
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    SelectObject(memory, dib);
-
-    ComPtr<ID2D1Factory> d2d;
-    D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr, d2d.put_void());
-    ComPtr<IDWriteFactory> dwrite;
-    DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), reinterpret_cast<IUnknown**>(dwrite.put()));
-    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
-                                             {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                             96 * scale, 96 * scale, D2D1_RENDER_TARGET_USAGE_NONE,
-                                             D2D1_FEATURE_LEVEL_DEFAULT};
-    ComPtr<ID2D1DCRenderTarget> target;
-    if (FAILED(d2d->CreateDCRenderTarget(&properties, target.put()))) return 1;
-    auto made = create_draw_resources(d2d, dwrite);
-    if (!made) return 1;
-    DrawResources res = made.release_value();
-    if (!create_target_resources(res, target.get())) return 1;
+    SurfaceDc dc = create_surface_dc(scale);
+    int width = dc.width, height = dc.height;
+    HDC memory = dc.memory;
+    auto renderer = create_dc_renderer(scale, D2D1_TEXT_ANTIALIAS_MODE_DEFAULT);
+    if (!renderer) return 1;
+    ComPtr<ID2D1DCRenderTarget>& target = renderer->target;
+    DrawResources& res = renderer->res;
     DrawContext ctx;
     ctx.res = &res;
     ctx.target = target.get();

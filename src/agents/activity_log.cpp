@@ -105,9 +105,13 @@ std::vector<ActivityRecord> read_activity() { return read_activity(activity_path
 void append_activity(const std::filesystem::path& path, const ActivityRecord& record) {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::vector<ActivityRecord> records = read_activity(path);
+    std::optional<std::string> text = read_text_file(path);
+    std::vector<ActivityRecord> records = text ? parse_activity_text(*text) : std::vector<ActivityRecord>{};
     if (records.size() < ACTIVITY_REWRITE_AT) {
-        (void)append_to_file(path, dump_compact(activity_record_json(record)) + "\n");
+        // A last line without its line feed (a crash during an append, an editor) gets one
+        // first: appended to it, the new record would spoil both lines.
+        std::string line = text && !text->empty() && !text->ends_with('\n') ? "\n" : "";
+        (void)append_to_file(path, line + dump_compact(activity_record_json(record)) + "\n");
         return;
     }
     records.push_back(record);
@@ -152,7 +156,7 @@ std::optional<int64_t> date_to_day_number(std::string_view text) {
     return days;
 }
 
-ActivityStats activity_day_streak(const std::vector<ActivityRecord>& records, std::string_view today) {
+ActivityStats activity_day_streak(std::span<const ActivityRecord> records, std::string_view today) {
     ActivityStats stats;
     std::vector<int64_t> days;
     for (const ActivityRecord& record : records) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,6 @@ ActivityRecord activity_record_of(const TurnRecord& turn, std::string date, std:
 // Days since 1970-01-01 of "Y-M-D" (days-from-civil, no range checks); none when a piece
 // is not a decimal integer or the arithmetic would overflow.
 std::optional<int64_t> date_to_day_number(std::string_view text);
-ActivityStats activity_day_streak(const std::vector<ActivityRecord>& records, std::string_view today);
+ActivityStats activity_day_streak(std::span<const ActivityRecord> records, std::string_view today);
 
 } // namespace orlu

@@ -92,7 +92,9 @@ AudioEndpoint::AudioEndpoint(AudioEndpoint&& other) noexcept
       meter(std::move(other.meter)),
       volume(std::move(other.volume)),
       volume_callback(std::move(other.volume_callback)),
-      device_callback(std::move(other.device_callback)) {}
+      device_callback(std::move(other.device_callback)),
+      no_device(other.no_device),
+      enumerator_failures(other.enumerator_failures) {}
 
 AudioEndpoint& AudioEndpoint::operator=(AudioEndpoint&& other) noexcept {
     if (this != &other) {
@@ -103,6 +105,8 @@ AudioEndpoint& AudioEndpoint::operator=(AudioEndpoint&& other) noexcept {
         volume = std::move(other.volume);
         volume_callback = std::move(other.volume_callback);
         device_callback = std::move(other.device_callback);
+        no_device = other.no_device;
+        enumerator_failures = other.enumerator_failures;
     }
     return *this;
 }
@@ -126,11 +130,15 @@ void bind_default_endpoint(AudioEndpoint& endpoint) {
         ComPtr<IMMDeviceEnumerator> enumerator;
         if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, __uuidof(IMMDeviceEnumerator),
                                     enumerator.put_void())) ||
-            !enumerator)
+            !enumerator) {
+            ++endpoint.enumerator_failures;
             return;
+        }
         endpoint.enumerator = std::move(enumerator);
+        endpoint.enumerator_failures = 0;
     }
     ComPtr<IMMDevice> device = default_device(endpoint.enumerator.get());
+    endpoint.no_device = !device;
     if (!device) {
         unbind(endpoint);
         endpoint.device_id.clear();
@@ -144,6 +152,11 @@ void bind_default_endpoint(AudioEndpoint& endpoint) {
     endpoint.volume = activate<IAudioEndpointVolume>(device.get());
     if (endpoint.volume && endpoint.volume_callback)
         endpoint.volume->RegisterControlChangeNotify(endpoint.volume_callback.get());
+}
+
+bool endpoint_recheck_useful(const AudioEndpoint& endpoint) {
+    if (!endpoint.enumerator) return endpoint.enumerator_failures < ENUMERATOR_ATTEMPTS;
+    return !(endpoint.device_callback && endpoint.no_device);
 }
 
 void set_master_volume(IAudioEndpointVolume* volume, float level) {

@@ -34,6 +34,10 @@ struct AudioEndpoint {
     ComPtr<IAudioEndpointVolume> volume;
     ComPtr<IAudioEndpointVolumeCallback> volume_callback;
     ComPtr<IMMNotificationClient> device_callback;
+    // The last look found no default device at all.
+    bool no_device = false;
+    // Failed attempts at the device enumerator in a row (the audio system is missing).
+    int enumerator_failures = 0;
 };
 
 struct AudioMessages {
@@ -45,6 +49,13 @@ struct AudioMessages {
 AudioEndpoint create_audio_endpoint(HWND window, AudioMessages messages);
 // Binds the current default device; binding the same one again changes nothing.
 void bind_default_endpoint(AudioEndpoint& endpoint);
+// The periodic re-check's share: whether binding again could find what the notifications
+// missed. Not while the system has no output device and the device callback is registered
+// (a device that comes makes itself the default and so posts the device change), nor after
+// ENUMERATOR_ATTEMPTS failures to get the enumerator at all: where the audio system or its
+// driver is missing, as under Wine, each look costs dozens of registry reads for nothing.
+inline constexpr int ENUMERATOR_ATTEMPTS = 3;
+bool endpoint_recheck_useful(const AudioEndpoint& endpoint);
 
 // Sets the level (clamped to 0..1) and unmutes when it is above 0.
 void set_master_volume(IAudioEndpointVolume* volume, float level);

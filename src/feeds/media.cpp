@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "core/numeric.h"
 
@@ -218,6 +219,7 @@ void FakePlayer::run(const MediaCommand& command, int64_t now_ticks) {
         value_.last_updated = now_ticks;
         break;
     case MediaCommandKind::SetShuffle: value_.shuffle = command.shuffle; break;
+    case MediaCommandKind::Reacquire: break; // the fake needs no manager
     case MediaCommandKind::Next:
     case MediaCommandKind::Previous:
         value_.position = 0;
@@ -239,23 +241,49 @@ std::shared_ptr<const AlbumArt> AlbumArtCache::art_for(uint64_t key, MediaSessio
     return art_;
 }
 
+std::optional<std::chrono::milliseconds> media_acquire_retry(int failures) {
+    if (failures < 1 || failures >= MEDIA_ACQUIRE_ATTEMPTS) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(MEDIA_ACQUIRE_RETRY) * (1 << (failures - 1));
+}
+
 void watch_now_playing(std::shared_ptr<SharedNowPlaying> shared, WorkerNotify notify,
                        Receiver<MediaCommand> commands, std::unique_ptr<MediaSessions> sessions,
-                       std::optional<std::string> fake_media) {
+                       std::optional<std::string> fake_media, MediaRetry retry) {
     // The fake comes first: it exists for machines without the session manager.
     if (auto fake = parse_fake_media(fake_media)) {
         run_fake_mode(*shared, notify, commands, std::move(*fake));
         return;
     }
     // Commands wait in the channel while the manager cannot be had; the wait for the next
-    // attempt also notices the channel closing, so the watcher ends with the App.
+    // attempt also notices the channel closing, so the watcher ends with the App. After the
+    // last attempt it blocks until a command comes (the first one taken is kept for the
+    // session, unless it only asked for the attempt) and starts the attempts again.
+    std::optional<MediaCommand> waiting;
+    int failures = 0;
     while (!sessions->acquire()) {
-        if (commands.wait_closed_for(MEDIA_ACQUIRE_RETRY)) return;
+        if (auto wait = retry(++failures)) {
+            if (commands.wait_closed_for(*wait)) return;
+            continue;
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->manager_given_up = true;
+        }
+        auto command = commands.receive();
+        if (!command) return;
+        if (command->kind != MediaCommandKind::Reacquire) waiting = command;
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->manager_given_up = false;
+        }
+        failures = 0;
     }
     AlbumArtCache art;
     while (true) {
-        auto command = commands.receive_for(MEDIA_POLL_WAIT);
+        auto command = std::exchange(waiting, std::nullopt);
+        if (!command) command = commands.receive_for(MEDIA_POLL_WAIT);
         if (!command && commands.closed()) return;
+        if (command && command->kind == MediaCommandKind::Reacquire) command.reset(); // the manager is here
         if (command) {
             double start = 0;
             {

@@ -85,7 +85,9 @@ int64_t seek_ticks(double start, double seconds);
 // "NaN" included), without surrounding spaces; nothing when the whole text is not one.
 std::optional<double> parse_decimal(std::string_view text);
 
-enum class MediaCommandKind : uint8_t { TogglePlayPause, Next, Previous, Seek, SetShuffle };
+// Reacquire is the UI's "try again" to a watcher that gave up on the session manager (the
+// Music page opened, a setting changed); the other kinds are transport commands.
+enum class MediaCommandKind : uint8_t { TogglePlayPause, Next, Previous, Seek, SetShuffle, Reacquire };
 struct MediaCommand {
     MediaCommandKind kind = MediaCommandKind::TogglePlayPause;
     double seek_seconds = 0; // Seek: seconds from the timeline start
@@ -95,6 +97,9 @@ struct MediaCommand {
 struct SharedNowPlaying {
     std::mutex mutex;
     NowPlaying value;
+    // Set by the watcher when it gave up on the session manager and waits for a command;
+    // the UI clears it when it sends Reacquire.
+    bool manager_given_up = false;
 };
 
 // ORLU_FAKE_MEDIA's track: a value that splits at "|" into at least three parts whose third
@@ -124,7 +129,7 @@ private:
 class MediaSessions {
 public:
     virtual ~MediaSessions() = default;
-    // Obtains the session manager; false while it cannot be had (retried every 5 s).
+    // Obtains the session manager; false while it cannot be had (see media_acquire_retry).
     virtual bool acquire() = 0;
     // The current session's state without art, or nothing when there is no session or its
     // media properties cannot be read.
@@ -141,6 +146,13 @@ public:
 std::unique_ptr<MediaSessions> create_media_sessions();
 
 inline constexpr auto MEDIA_ACQUIRE_RETRY = std::chrono::seconds(5);
+inline constexpr int MEDIA_ACQUIRE_ATTEMPTS = 5;
+
+// The wait before the next attempt at the session manager after `failures` failed ones in a
+// row: 5 s, doubled after each failure (5, 10, 20, 40 s), and nothing after the fifth. Where
+// the manager does not exist at all (Wine, a trimmed system) asking for ever would wake the
+// process every few seconds for nothing; the watcher then sleeps until a command comes.
+std::optional<std::chrono::milliseconds> media_acquire_retry(int failures);
 inline constexpr auto MEDIA_POLL_WAIT = std::chrono::milliseconds(700);
 inline constexpr auto MEDIA_AFTER_COMMAND = std::chrono::milliseconds(150);
 inline constexpr int ALBUM_ART_ATTEMPTS = 4;
@@ -159,9 +171,11 @@ private:
 };
 
 // The watcher's thread body. `fake_media` is ORLU_FAKE_MEDIA's value, looked at first.
-// Ends when the command channel closes.
+// Ends when the command channel closes. `retry` gives the waits between attempts at the
+// manager (tests shorten them).
+using MediaRetry = std::optional<std::chrono::milliseconds> (*)(int failures);
 void watch_now_playing(std::shared_ptr<SharedNowPlaying> shared, WorkerNotify notify,
                        Receiver<MediaCommand> commands, std::unique_ptr<MediaSessions> sessions,
-                       std::optional<std::string> fake_media);
+                       std::optional<std::string> fake_media, MediaRetry retry = media_acquire_retry);
 
 } // namespace orlu

@@ -189,6 +189,7 @@ public:
         case MediaCommandKind::SetShuffle:
             hr = session->TryChangeShuffleActiveAsync(command.shuffle ? 1 : 0, operation.put());
             break;
+        case MediaCommandKind::Reacquire: break; // the watcher's own, never sent here
         }
         // The player's answer (and its refusal) is not reported.
         if (SUCCEEDED(hr) && operation) (void)wait_for_completion(operation.get());

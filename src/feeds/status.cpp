@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/numeric.h"
 #include "core/text.h"
@@ -77,6 +78,14 @@ std::optional<double> number_in_string(const Json& value) {
     return number;
 }
 
+// A temperature: a number in a string (as above) that a float holds; "nan", "inf" and
+// numbers beyond the float's range would show as such and never compare equal.
+std::optional<float> temperature_in_string(const Json& value) {
+    std::optional<double> number = number_in_string(value);
+    if (!number || !(std::fabs(*number) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(*number);
+}
+
 const Json* first_object(const Json& answer, const char* key) {
     auto found = answer.find(key);
     if (found == answer.end() || !found->is_array() || found->empty() || !(*found)[0].is_object()) return nullptr;
@@ -91,12 +100,12 @@ std::optional<WeatherReport> parse_weather_j1(const Json& answer, std::string_vi
     if (!current) return std::nullopt;
     auto temp = current->find("temp_C");
     if (temp == current->end()) return std::nullopt;
-    std::optional<double> temp_c = number_in_string(*temp);
+    std::optional<float> temp_c = temperature_in_string(*temp);
     if (!temp_c) return std::nullopt;
 
     WeatherReport report;
     report.city = std::string(trim(city));
-    report.temp_c = static_cast<float>(*temp_c);
+    report.temp_c = *temp_c;
     report.code = 116;
     if (auto code = current->find("weatherCode"); code != current->end()) {
         if (std::optional<double> number = number_in_string(*code)) report.code = saturating_cast<uint32_t>(*number);
@@ -105,9 +114,9 @@ std::optional<WeatherReport> parse_weather_j1(const Json& answer, std::string_vi
     report.min_c = report.temp_c;
     if (const Json* day = first_object(answer, "weather")) {
         if (auto max = day->find("maxtempC"); max != day->end())
-            if (auto number = number_in_string(*max)) report.max_c = static_cast<float>(*number);
+            if (auto number = temperature_in_string(*max)) report.max_c = *number;
         if (auto min = day->find("mintempC"); min != day->end())
-            if (auto number = number_in_string(*min)) report.min_c = static_cast<float>(*number);
+            if (auto number = temperature_in_string(*min)) report.min_c = *number;
     }
     report.is_day = local_hour >= 6 && local_hour <= 18;
     return report;

@@ -21,6 +21,7 @@
 #include "platform/clipboard_win.h"
 #include "platform/own_program_win.h"
 #include "platform/win_strings.h"
+#include "settings_window/settings_state_win.h"
 
 namespace orlu {
 namespace {
@@ -82,6 +83,7 @@ void on_usage_event(App& app, const Json& event) {
         play_sound(SoundKind::Limit, app.settings);
     }
     if (expanded(app)) redraw(app);
+    repaint_open_settings_window(); // its agent cards show the new windows
 }
 
 // True when the event was taken: false only for an event whose child would wait for a card

@@ -15,6 +15,7 @@
 #include "island/tray.h"
 #include "core/text.h"
 #include "tools/data_files.h"
+#include "platform/thread_name_win.h"
 #include "platform/win_error.h"
 
 #include <string>
@@ -188,6 +189,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->media_commands = std::move(media_sender);
     start_worker([shared = app->now_playing, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(media_receiver)]() mutable {
+        name_this_thread(L"media watcher");
         watch_now_playing(std::move(shared), std::move(notify), std::move(receiver), create_media_sessions(),
                           env_var("ORLU_FAKE_MEDIA"));
     });
@@ -197,6 +199,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->lyrics_requests = std::move(lyrics_sender);
     start_worker([shared = app->lyrics, notify = post_to(window, MSG_MEDIA_CHANGED),
                   receiver = std::move(lyrics_receiver)]() mutable {
+        name_this_thread(L"lyrics");
         run_lyrics_worker(std::move(shared), std::move(notify), std::move(receiver));
     });
 

@@ -8,6 +8,7 @@
 #include "island/commands.h"
 #include "island/island_actions.h"
 #include "island/island_window.h"
+#include "island/music_actions.h"
 #include "island/tools_win.h"
 #include "island/notices_win.h"
 #include "island/tray.h"
@@ -144,6 +145,7 @@ void run_command(App& app, uint32_t code) {
     if (std::optional<Afterwards> afterwards = apply_settings_command(app.settings, command)) {
         if (*afterwards != Afterwards::Nothing) follow_settings_change(app, command);
         schedule_keyboard_poll(app);
+        wake_media_watcher(app);
         finish(app, *afterwards);
         return;
     }

@@ -209,13 +209,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     frame.face = app.settings.face;
     frame.left_slot = renderer.left_slot;
     frame.right_slot = renderer.right_slot;
-    frame.playing = app.media.playing;
-    frame.audio_level = app.music.audio_level;
-    frame.accent = app.music.accent;
-    frame.previous_accent = app.music.previous_accent;
-    // Only a cover that exists counts: a frame without one may still be a still frame.
-    if (app.music.art.brush) frame.art = &app.music.art;
-    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
+    put_music_in_frame(app, frame);
     frame.water_due = app.water_due;
     if (auto remaining = running_focus_seconds(app)) frame.focus = FocusRing{app.focus.mode, *remaining};
     PageFrameSources pages;

@@ -15,6 +15,7 @@
 #include "island/tool_pages.h"
 #include "island/tray.h"
 #include "feeds/sounds.h"
+#include "platform/thread_name_win.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
 #include "render/island_frame.h"
@@ -109,6 +110,7 @@ std::shared_ptr<CalendarStore> install_month_requests(Sender<MonthRequest> sende
 void start_workers(HWND window) {
     if (auto inbox = share_notifications()) {
         std::thread([inbox, notify = post_to(window, MSG_NOTIFICATIONS_CHANGED)]() mutable {
+            name_this_thread(L"notifications");
             watch_notifications(std::move(inbox), std::move(notify), create_notification_listener());
         }).detach();
     }
@@ -117,6 +119,7 @@ void start_workers(HWND window) {
     if (auto hand_off = install_status_requests(std::move(status_sender))) {
         std::thread([hand_off = std::move(*hand_off), notify = post_to(window, MSG_STATUS_CHANGED),
                      receiver = std::move(status_receiver)]() mutable {
+            name_this_thread(L"status poller");
             run_status_poller(std::move(hand_off.snapshot), std::move(hand_off.city), std::move(notify),
                               std::move(receiver), create_status_sources());
         }).detach();
@@ -126,6 +129,7 @@ void start_workers(HWND window) {
     if (auto store = install_month_requests(std::move(month_sender))) {
         std::thread([store, notify = post_to(window, MSG_CALENDAR_READY),
                      receiver = std::move(month_receiver)]() mutable {
+            name_this_thread(L"calendar");
             CalendarWorkerSetup setup;
             setup.api_key = env_var(CALENDAR_KEY_VARIABLE); // never logged
             serve_calendar_requests(std::move(receiver), std::move(store), std::move(notify), std::move(setup));
@@ -148,6 +152,7 @@ Result<void> run_island() {
     // The handle is kept for the life of the process.
 
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    name_this_thread(L"island UI");
     (void)OleInitialize(nullptr);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!instance) return last_error();

@@ -23,6 +23,10 @@ bool music_click(App& app, const HitTarget& target, float x);
 // The wheel over the volume button or slider; false elsewhere.
 bool music_wheel(App& app, const HitTarget& target, int delta);
 
+// Asks the media watcher to try the session manager again when it has given up on it; does
+// nothing otherwise. Called when a setting changes and while the Music page shows open.
+void wake_media_watcher(App& app);
+
 // MSG_AUDIO_DEVICE_CHANGED: rebinds, reads the volume again and shows the device's name.
 void on_audio_device_change(App& app);
 // The one-second tick's part: every fourth tick (counted before its increment: 3, 7, 11, …)

@@ -2,6 +2,7 @@
 #include "island/music_actions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/settings.h"
 #include "feeds/audio_levels.h"
@@ -12,6 +13,19 @@ namespace orlu {
 namespace {
 
 void send_media(App& app, MediaCommand command) { (void)app.media_commands.send(command); }
+
+} // namespace
+
+void wake_media_watcher(App& app) {
+    if (!app.now_playing) return;
+    {
+        std::lock_guard lock(app.now_playing->mutex);
+        if (!std::exchange(app.now_playing->manager_given_up, false)) return;
+    }
+    send_media(app, {MediaCommandKind::Reacquire});
+}
+
+namespace {
 
 void toggle_play_pause(App& app) {
     if (app.now_playing) {
@@ -107,7 +121,7 @@ void on_audio_device_change(App& app) {
 }
 
 void tick_audio_endpoint(App& app, uint64_t tick_count_before) {
-    if (tick_count_before % 4 == 3) bind_default_endpoint(app.audio);
+    if (tick_count_before % 4 == 3 && endpoint_recheck_useful(app.audio)) bind_default_endpoint(app.audio);
     refresh_volume_state(app);
 }
 

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "feeds/audio_levels.h"
 #include "island/app.h"
+#include "island/music_actions.h"
 
 namespace orlu {
 namespace {
@@ -91,12 +92,22 @@ void follow_track(App& app) {
 } // namespace
 
 void update_music_frame(App& app, Instant now) {
+    if (island_open(app) && current_page_kind(app) == PageKind::Music) wake_media_watcher(app);
     follow_art(app);
     follow_track(app);
     float dt = static_cast<float>(seconds_between(app.level_clock, now));
     app.level_clock = now;
     float peak = app.media.playing ? read_peak(app.audio) : 0.0f;
     app.music.audio_level = smooth_audio_level(app.music.audio_level, peak, dt);
+}
+
+void put_music_in_frame(const App& app, FrameInput& frame) {
+    frame.playing = app.media.playing;
+    frame.audio_level = app.music.audio_level;
+    frame.accent = app.music.accent;
+    frame.previous_accent = app.music.previous_accent;
+    if (app.music.art.brush) frame.art = &app.music.art;
+    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
 }
 
 } // namespace orlu

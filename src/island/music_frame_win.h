@@ -35,4 +35,8 @@ struct MusicFrame {
 // and asks for its lyrics (when online lyrics are on); the audio level follows the peak.
 void update_music_frame(App& app, Instant now);
 
+// The music's part of a frame's input: playing, audio level, the accents and the covers.
+// Only a cover that exists counts: a frame without one may still be a still frame.
+void put_music_in_frame(const App& app, FrameInput& frame);
+
 } // namespace orlu

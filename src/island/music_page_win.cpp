@@ -43,12 +43,7 @@ struct MusicView {
 FrameInput frame_input(const App& app) {
     FrameInput frame;
     for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) frame.shape.springs[i] = app.springs[i].position;
-    frame.playing = app.media.playing;
-    frame.audio_level = app.music.audio_level;
-    frame.accent = app.music.accent;
-    frame.previous_accent = app.music.previous_accent;
-    if (app.music.art.brush) frame.art = &app.music.art;
-    if (app.music.previous_art.brush) frame.previous_art = &app.music.previous_art;
+    put_music_in_frame(app, frame);
     frame.seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
     return frame;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A reference-counted, agile COM object that implements one interface: the base of the
-// handlers this program hands to the system (completion handlers, work items), which may be
-// called on any thread and outlive the call that made them. Starts with one reference.
+// Reference-counted COM objects that implement one interface. ComObject answers for
+// IUnknown, the interface and any marker interfaces named after it; AgileObject adds
+// IAgileObject: the base of the handlers this program hands to the system (completion
+// handlers, work items), which may be called on any thread and outlive the call that made
+// them. Both start with one reference.
 #include <objidl.h>
 #include <unknwn.h>
 
@@ -9,11 +11,11 @@
 
 namespace orlu {
 
-template <typename Interface> class AgileObject : public Interface {
+template <typename Interface, typename... Markers> class ComObject : public Interface {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || iid == __uuidof(IAgileObject)) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Markers)) || ...)) {
             *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
@@ -29,10 +31,12 @@ public:
     }
 
 protected:
-    virtual ~AgileObject() = default;
+    virtual ~ComObject() = default;
 
 private:
     std::atomic<ULONG> references_{1};
 };
+
+template <typename Interface> using AgileObject = ComObject<Interface, IAgileObject>;
 
 } // namespace orlu

@@ -4,8 +4,8 @@
 #include <dwrite_3.h>
 
 #include <algorithm>
-#include <atomic>
 
+#include "platform/agile_object.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
@@ -82,27 +82,10 @@ bool arabic_script(wchar_t c) {
 // collection lacks. This fallback sends runs of Arabic script to the embedded Vazir and
 // everything else to the system's fallback. It is our own object because Wine's fallback
 // builder makes one that maps nothing, and a layout given it never finishes.
-class IslandFontFallback final : public IDWriteFontFallback {
+class IslandFontFallback final : public ComObject<IDWriteFontFallback> {
 public:
     IslandFontFallback(ComPtr<IDWriteFontCollection> collection, ComPtr<IDWriteFontFallback> system)
         : collection_(std::move(collection)), system_(std::move(system)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontFallback)) {
-            *out = static_cast<IDWriteFontFallback*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE MapCharacters(IDWriteTextAnalysisSource* source, UINT32 position, UINT32 length,
                                             IDWriteFontCollection* base_collection, const wchar_t* base_family,
@@ -152,7 +135,6 @@ private:
         return font;
     }
 
-    std::atomic<ULONG> references_{1};
     ComPtr<IDWriteFontCollection> collection_;
     ComPtr<IDWriteFontFallback> system_;
 };

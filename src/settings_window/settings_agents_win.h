@@ -10,8 +10,8 @@ namespace orlu {
 
 struct AgentCardStatus {
     uint8_t state = 4; // NeedsYou 0, Working 1, Done 2, Ready 3, 4 without a session
-    std::optional<LimitWindowFact> five_hour;
-    std::optional<LimitWindowFact> weekly;
+    std::optional<LimitWindow> five_hour;
+    std::optional<LimitWindow> weekly;
 };
 
 // The neutral status when the App is absent or busy.

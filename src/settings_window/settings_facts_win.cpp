@@ -2,6 +2,7 @@
 // UI thread only.
 #include "settings_window/settings_facts_win.h"
 
+#include "feeds/notif_access_win.h"
 #include "feeds/notif_apps.h"
 #include "core/files.h"
 #include "core/paths.h"
@@ -22,9 +23,7 @@ std::vector<MonitorFact> read_monitors() {
 
 std::optional<std::vector<std::string>> read_ocr_languages() { return ocr_language_names(); }
 
-// The notification listener's access status comes with the notification watcher's
-// binding; until then access counts as not granted.
-bool read_notification_access() { return false; }
+bool read_notification_access() { return notification_access_allowed_now(); }
 
 std::vector<NotifyAppFact> read_notify_apps() {
     // The App's own list when it can be borrowed, so that row i is the app that command

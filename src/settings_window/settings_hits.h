@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "agents/agent_demo.h"
+
 namespace orlu {
 
 enum class SettingsHitKind : uint64_t {
@@ -46,12 +48,7 @@ inline constexpr uint64_t PREVIEW_HUD_CAPS = 2;
 inline constexpr uint64_t PREVIEW_HUD_LANG = 3;
 inline constexpr uint64_t PREVIEW_HUD_BATTERY = 4;
 inline constexpr uint64_t PREVIEW_HUD_DEVICE = 5;
-inline constexpr uint64_t PREVIEW_AGENT_PERMISSION = 10;
-inline constexpr uint64_t PREVIEW_AGENT_QUESTION = 11;
-inline constexpr uint64_t PREVIEW_AGENT_PLAN = 12;
-inline constexpr uint64_t PREVIEW_AGENT_REPLY = 13;
-inline constexpr uint64_t PREVIEW_USAGE_LIMIT = 14;
-inline constexpr uint64_t PREVIEW_CODEX_PERMISSION = 15;
+// 10 to 15 are the agent page's demonstrations (agents/agent_demo.h).
 inline constexpr uint64_t PREVIEW_NOTIFICATION = 16;
 inline constexpr uint64_t PREVIEW_SOUND_BASE = 30;
 inline constexpr uint64_t PREVIEW_VOICE_BASE = 40;

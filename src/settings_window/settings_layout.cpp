@@ -296,7 +296,7 @@ std::string card_state_text(UiLanguage lang, uint8_t state) {
 
 float state_pill_width(std::string_view text) { return 24 + 7 * static_cast<float>(utf8_char_count(text)); }
 
-std::string card_day_line(UiLanguage lang, const ActivityFigures& figures) {
+std::string card_day_line(UiLanguage lang, const ActivityStats& figures) {
     if (lang == UiLanguage::Persian)
         return persian_digits("امروز " + std::to_string(figures.today) + " · " + std::to_string(figures.streak) +
                               " روز پشت\u200Cسرهم");
@@ -304,18 +304,18 @@ std::string card_day_line(UiLanguage lang, const ActivityFigures& figures) {
            (figures.streak == 1 ? "" : "s") + " in a row";
 }
 
-float limit_used_now(const LimitWindowFact& window, int64_t now_unix) {
-    if (window.resets_at && *window.resets_at <= now_unix) return 0;
+float limit_used_now(const LimitWindow& window, int64_t now_unix) {
+    if (window.resets && *window.resets <= now_unix) return 0;
     return window.used;
 }
 
-std::string limit_value_text(UiLanguage lang, const LimitWindowFact& window, int64_t now_unix,
+std::string limit_value_text(UiLanguage lang, const LimitWindow& window, int64_t now_unix,
                              const LocalTime& now_local) {
-    bool passed = window.resets_at && *window.resets_at <= now_unix;
+    bool passed = window.resets && *window.resets <= now_unix;
     float used = passed ? 0 : window.used;
     std::string text = printf_text("%.0f%%", static_cast<double>(std::round(used))); // halves away from zero
-    if (window.resets_at && !passed) {
-        int64_t minutes = (*window.resets_at - now_unix) / 60;
+    if (window.resets && !passed) {
+        int64_t minutes = (*window.resets - now_unix) / 60;
         int64_t of_day = ((now_local.hour * 60 + now_local.minute + minutes) % 1440 + 1440) % 1440;
         text += pick_language_text(lang, " · resets ", " · ریست ") + printf_text("%02d:%02d", static_cast<int>(of_day / 60), static_cast<int>(of_day % 60));
     }
@@ -339,10 +339,10 @@ std::string activity_duration_text(UiLanguage lang, uint64_t seconds) {
     return std::to_string(hours) + "h " + std::to_string(minutes) + "m";
 }
 
-std::string activity_detail_line(UiLanguage lang, const ActivityEntry& entry) {
+std::string activity_detail_line(UiLanguage lang, const ActivityRecord& entry) {
     bool fa = lang == UiLanguage::Persian;
     std::vector<std::string> parts;
-    parts.push_back(entry.agent == 1 ? "Codex" : "Claude Code");
+    parts.push_back(entry.agent == AgentKind::Codex ? "Codex" : "Claude Code");
     if (!entry.project.empty()) parts.push_back(entry.project);
     if (entry.files > 0)
         parts.push_back(std::to_string(entry.files) + (fa ? " فایل" : entry.files == 1 ? " file" : " files"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "agents/usage.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "render/colour.h"
@@ -152,24 +153,20 @@ std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat 
 
 std::string card_state_text(UiLanguage lang, uint8_t state);
 float state_pill_width(std::string_view text);
-std::string card_day_line(UiLanguage lang, const ActivityFigures& figures);
+std::string card_day_line(UiLanguage lang, const ActivityStats& figures);
 
-struct LimitWindowFact {
-    float used = 0; // percent
-    std::optional<int64_t> resets_at; // Unix seconds
-};
 // "42% · resets 13:32"; a window whose reset has passed counts as used 0 without a reset.
-std::string limit_value_text(UiLanguage lang, const LimitWindowFact& window, int64_t now_unix,
+std::string limit_value_text(UiLanguage lang, const LimitWindow& window, int64_t now_unix,
                              const LocalTime& now_local);
 // The used value after a passed reset.
-float limit_used_now(const LimitWindowFact& window, int64_t now_unix);
+float limit_used_now(const LimitWindow& window, int64_t now_unix);
 // The fill's width over a track, 0 when nothing is drawn.
 float limit_fill_width(float used, float track_width);
 // 0 below 70, 1 below 90, 2 from 90 (the fill's colour pair).
 int limit_band(float used);
 
 std::string activity_duration_text(UiLanguage lang, uint64_t seconds);
-std::string activity_detail_line(UiLanguage lang, const ActivityEntry& entry);
+std::string activity_detail_line(UiLanguage lang, const ActivityRecord& entry);
 
 // The island status the header's miniature island shows: the more urgent of the two agents'
 // states (4 when neither has a session).

@@ -3,6 +3,7 @@
 #include "settings_window/settings_pages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/jalali.h"
@@ -40,6 +41,24 @@ std::string_view service_host(std::string_view base) {
 }
 
 namespace {
+
+// One step over the pieces of a date split at "-": the next piece that is a signed 32-bit
+// decimal number (an optional leading "+"); other pieces are skipped.
+std::optional<int32_t> next_date_field(std::string_view& rest) {
+    while (rest.data() != nullptr) {
+        size_t dash = rest.find('-');
+        std::string_view piece = rest.substr(0, dash);
+        if (dash == std::string_view::npos) rest = std::string_view{};
+        else rest.remove_prefix(dash + 1);
+        if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+        int32_t value = 0;
+        if (!piece.empty()) {
+            auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+            if (error == std::errc{} && end == piece.data() + piece.size()) return value;
+        }
+    }
+    return std::nullopt;
+}
 
 // Builds one page's rows in the chosen language.
 class PageBuilder {
@@ -328,9 +347,9 @@ std::string count_text(UiLanguage lang, uint64_t n) {
     return lang == UiLanguage::Persian ? persian_digits(text) : text;
 }
 
-void activity_page(PageBuilder& b, std::span<const ActivityEntry> activity, std::string_view query,
+void activity_page(PageBuilder& b, std::span<const ActivityRecord> activity, std::string_view query,
                    std::string_view today) {
-    ActivityFigures figures = activity_figures(activity, today);
+    ActivityStats figures = activity_day_streak(activity, today);
     b.untitled();
     b.row({std::nullopt, "", "",
            StatTilesControl{{
@@ -347,7 +366,7 @@ void activity_page(PageBuilder& b, std::span<const ActivityEntry> activity, std:
     }
     std::string needle = to_lower(query);
     size_t kept = 0;
-    const ActivityEntry* previous = nullptr;
+    const ActivityRecord* previous = nullptr;
     for (auto entry = activity.rbegin(); entry != activity.rend() && kept < ACTIVITY_ROW_LIMIT; ++entry) {
         if (!needle.empty() && to_lower(entry->prompt).find(needle) == std::string::npos &&
             to_lower(entry->project).find(needle) == std::string::npos)
@@ -557,8 +576,8 @@ std::string weather_now_text(UiLanguage lang, std::string_view city, const Weath
 }
 
 std::string activity_section_title(UiLanguage lang, std::string_view date, std::string_view today) {
-    std::optional<int64_t> n = activity_day_number(date);
-    std::optional<int64_t> t = activity_day_number(today);
+    std::optional<int64_t> n = date_to_day_number(date);
+    std::optional<int64_t> t = date_to_day_number(today);
     if (n && t && *n == *t) return pick_language_text(lang, "Today", "امروز");
     if (n && t && *t - *n == 1) return pick_language_text(lang, "Yesterday", "دیروز");
     if (lang == UiLanguage::English || !n) return std::string(date);
@@ -571,7 +590,7 @@ std::string activity_section_title(UiLanguage lang, std::string_view date, std::
 }
 
 std::vector<SettingsSection> build_settings_page(uint64_t page, const Settings& settings, SettingsFacts& facts,
-                                                 std::span<const ActivityEntry> activity,
+                                                 std::span<const ActivityRecord> activity,
                                                  std::string_view activity_query, std::string_view today) {
     PageBuilder b(settings.lang);
     switch (page) {
@@ -603,7 +622,7 @@ std::vector<SettingsSection> search_settings(const Settings& settings, SettingsF
     std::vector<SettingsSection> groups;
     for (uint64_t page = 0; page < SETTINGS_PAGE_COUNT; ++page) {
         if (page == static_cast<uint64_t>(SettingsPage::Activity)) continue;
-        std::string page_name(SETTINGS_PAGES[page].name().pick(settings.lang));
+        std::string page_name(SETTINGS_PAGES[page].name.pick(settings.lang));
         for (SettingsSection& section : build_settings_page(page, settings, facts, {}, "", "")) {
             std::string section_title = to_lower(section.title);
             SettingsSection group;

@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "agents/activity_log.h"
 #include "core/i18n.h"
 #include "core/settings.h"
-#include "settings_window/settings_activity.h"
 #include "settings_window/settings_hits.h"
 
 namespace orlu {
@@ -47,55 +47,42 @@ struct Rgb8 {
 
 struct SettingsPageInfo {
     std::string_view glyph; // one Segoe Fluent Icons code point
-    std::string_view en;
-    std::string_view fa;
-    std::string_view description_en;
-    uint64_t accent; // red in the lowest byte, then green, then blue
-    std::string_view description_fa;
-
-    constexpr TextPair name() const { return {en, fa}; }
-    constexpr TextPair description() const { return {description_en, description_fa}; }
-    constexpr Rgb8 accent_rgb() const {
-        return {static_cast<uint8_t>(accent & 0xFF), static_cast<uint8_t>((accent >> 8) & 0xFF),
-                static_cast<uint8_t>((accent >> 16) & 0xFF)};
-    }
+    TextPair name;
+    Rgb8 accent;
+    TextPair description;
 };
 
-constexpr uint64_t accent_value(uint8_t r, uint8_t g, uint8_t b) {
-    return uint64_t{r} | (uint64_t{g} << 8) | (uint64_t{b} << 16);
-}
-
 inline constexpr std::array<SettingsPageInfo, SETTINGS_PAGE_COUNT> SETTINGS_PAGES{{
-    {"\uE713", "General", "عمومی", "Language, startup and how Orlu behaves", accent_value(142, 142, 147),
-     "زبان، اجرا و رفتار Orlu"},
-    {"\uE771", "Appearance", "ظاهر", "How the island looks and what it shows", accent_value(10, 132, 255),
-     "ظاهر جزیره و چیزهایی که نشان می\u200Cدهد"},
-    {"\uE7F4", "Display", "نمایشگر", "Which screen the island lives on", accent_value(94, 92, 230),
-     "جزیره روی کدام نمایشگر باشد"},
-    {"\uE823", "Date & time", "تاریخ و ساعت", "Clock, calendar and digits", accent_value(255, 159, 10),
-     "ساعت، تقویم و ارقام"},
-    {"\uE765", "Shortcuts", "میانبرها", "Keys and mouse moves", accent_value(48, 176, 199),
-     "کلیدها و حرکت\u200Cهای ماوس"},
-    {"\uE943", "Claude Code", "Claude Code", "Follow Claude, answer it and watch your limits",
-     accent_value(217, 119, 87), "دنبال کردن Claude، جواب دادن و سقف مصرف"},
-    {"\uE756", "Codex", "Codex", "Follow Codex (and ChatGPT's Codex) and answer it", accent_value(94, 106, 255),
-     "دنبال کردن Codex (و Codex در ChatGPT) و جواب دادن"},
-    {"\uE81C", "Activity", "فعالیت", "What Claude and Codex finished for you", accent_value(191, 90, 242),
-     "کارهایی که Claude و Codex برایتان تمام کردند"},
-    {"\uE8B7", "Shelf", "قفسه", "Files you keep close, your last copies and a note", accent_value(48, 190, 200),
-     "فایل\u200Cهای دم دست، کپی\u200Cهای آخر و یک یادداشت"},
-    {"\uE916", "Focus & water", "تمرکز و آب", "Pomodoro and drinking enough", accent_value(255, 69, 58),
-     "پومودورو و آب کافی"},
-    {"\uE7F4", "System HUD", "اعلان سیستم", "Volume, brightness, keys and battery on the island",
-     accent_value(52, 199, 89), "صدا، روشنایی، کلیدها و باتری روی جزیره"},
-    {"\uEA8F", "Notifications", "اعلان\u200Cها", "Messages from your apps, on the island", accent_value(255, 149, 0),
-     "پیام برنامه\u200Cها، روی جزیره"},
-    {"\uE767", "Sounds", "صداها", "Short sounds when something happens", accent_value(255, 55, 95),
-     "صداهای کوتاه وقتی اتفاقی می\u200Cافتد"},
-    {"\uE80F", "Home & weather", "خانه و آب\u200Cوهوا", "Wi-Fi, Bluetooth, the weather and your devices",
-     accent_value(90, 120, 255), "Wi-Fi، بلوتوث، آب\u200Cوهوا و دستگاه\u200Cها"},
-    {"\uE946", "About", "درباره", "Orlu, a small island at the top of your screen", accent_value(99, 99, 102),
-     "Orlu، جزیره\u200Cای کوچک بالای صفحهٔ شما"},
+    {"\uE713", {"General", "عمومی"}, {142, 142, 147},
+     {"Language, startup and how Orlu behaves", "زبان، اجرا و رفتار Orlu"}},
+    {"\uE771", {"Appearance", "ظاهر"}, {10, 132, 255},
+     {"How the island looks and what it shows", "ظاهر جزیره و چیزهایی که نشان می\u200Cدهد"}},
+    {"\uE7F4", {"Display", "نمایشگر"}, {94, 92, 230},
+     {"Which screen the island lives on", "جزیره روی کدام نمایشگر باشد"}},
+    {"\uE823", {"Date & time", "تاریخ و ساعت"}, {255, 159, 10},
+     {"Clock, calendar and digits", "ساعت، تقویم و ارقام"}},
+    {"\uE765", {"Shortcuts", "میانبرها"}, {48, 176, 199},
+     {"Keys and mouse moves", "کلیدها و حرکت\u200Cهای ماوس"}},
+    {"\uE943", {"Claude Code", "Claude Code"}, {217, 119, 87},
+     {"Follow Claude, answer it and watch your limits", "دنبال کردن Claude، جواب دادن و سقف مصرف"}},
+    {"\uE756", {"Codex", "Codex"}, {94, 106, 255},
+     {"Follow Codex (and ChatGPT's Codex) and answer it", "دنبال کردن Codex (و Codex در ChatGPT) و جواب دادن"}},
+    {"\uE81C", {"Activity", "فعالیت"}, {191, 90, 242},
+     {"What Claude and Codex finished for you", "کارهایی که Claude و Codex برایتان تمام کردند"}},
+    {"\uE8B7", {"Shelf", "قفسه"}, {48, 190, 200},
+     {"Files you keep close, your last copies and a note", "فایل\u200Cهای دم دست، کپی\u200Cهای آخر و یک یادداشت"}},
+    {"\uE916", {"Focus & water", "تمرکز و آب"}, {255, 69, 58},
+     {"Pomodoro and drinking enough", "پومودورو و آب کافی"}},
+    {"\uE7F4", {"System HUD", "اعلان سیستم"}, {52, 199, 89},
+     {"Volume, brightness, keys and battery on the island", "صدا، روشنایی، کلیدها و باتری روی جزیره"}},
+    {"\uEA8F", {"Notifications", "اعلان\u200Cها"}, {255, 149, 0},
+     {"Messages from your apps, on the island", "پیام برنامه\u200Cها، روی جزیره"}},
+    {"\uE767", {"Sounds", "صداها"}, {255, 55, 95},
+     {"Short sounds when something happens", "صداهای کوتاه وقتی اتفاقی می\u200Cافتد"}},
+    {"\uE80F", {"Home & weather", "خانه و آب\u200Cوهوا"}, {90, 120, 255},
+     {"Wi-Fi, Bluetooth, the weather and your devices", "Wi-Fi، بلوتوث، آب\u200Cوهوا و دستگاه\u200Cها"}},
+    {"\uE946", {"About", "درباره"}, {99, 99, 102},
+     {"Orlu, a small island at the top of your screen", "Orlu، جزیره\u200Cای کوچک بالای صفحهٔ شما"}},
 }};
 
 // Agents as the cards name them.
@@ -144,7 +131,7 @@ struct StatTilesControl {
     bool operator==(const StatTilesControl&) const = default;
 };
 struct ActivityRowControl {
-    ActivityEntry record;
+    ActivityRecord record;
     bool operator==(const ActivityRowControl&) const = default;
 };
 struct TextFieldControl {
@@ -221,7 +208,7 @@ public:
 // oldest first) and `activity_query` are read only by the Activity page; `today` is the
 // local date as "YYYY-MM-DD".
 std::vector<SettingsSection> build_settings_page(uint64_t page, const Settings& settings, SettingsFacts& facts,
-                                                 std::span<const ActivityEntry> activity,
+                                                 std::span<const ActivityRecord> activity,
                                                  std::string_view activity_query, std::string_view today);
 
 // Row builders the pages share.

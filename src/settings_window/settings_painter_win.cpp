@@ -160,7 +160,7 @@ struct Painter {
 };
 
 Colour accent_colour(size_t page) {
-    Rgb8 c = SETTINGS_PAGES[std::min<size_t>(page, 14)].accent_rgb();
+    Rgb8 c = SETTINGS_PAGES[std::min<size_t>(page, 14)].accent;
     return rgb255(c.r, c.g, c.b);
 }
 Colour rgb(Rgb8 c, float a = 1) { return rgb255(c.r, c.g, c.b, a); }
@@ -183,7 +183,7 @@ void paint_sidebar(Painter& p, bool search_mode, uint64_t today_count, std::vect
         Rect tile = sidebar_icon_rect(entry);
         p.fill(tile, accent_colour(i), 7);
         p.text(SETTINGS_PAGES[i].glyph, 10, tile, WHITE);
-        p.text(SETTINGS_PAGES[i].name().pick(p.settings.lang), 3, sidebar_name_rect(entry), p.role(ThemeRole::PrimaryText));
+        p.text(SETTINGS_PAGES[i].name.pick(p.settings.lang), 3, sidebar_name_rect(entry), p.role(ThemeRole::PrimaryText));
         if (i == static_cast<size_t>(SettingsPage::Activity) && today_count > 0) {
             std::string number = std::to_string(today_count);
             Rect badge = sidebar_badge_rect(entry, number.size());
@@ -318,10 +318,11 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     p.text(state_text, 9, pill, rgb(state_colour, e));
 
     // Figures over this agent's own turns.
-    std::vector<ActivityEntry> own;
-    for (const ActivityEntry& entry : p.st.activity)
-        if (entry.agent == static_cast<uint8_t>(agent)) own.push_back(entry);
-    ActivityFigures figures = activity_figures(own, local_date_text(current_clock().local_now()));
+    AgentKind kind = agent == CardAgent::Codex ? AgentKind::Codex : AgentKind::Claude;
+    std::vector<ActivityRecord> own;
+    for (const ActivityRecord& entry : p.st.activity)
+        if (entry.agent == kind) own.push_back(entry);
+    ActivityStats figures = activity_day_streak(own, local_date_text(current_clock().local_now()));
     std::string count = std::to_string(figures.done);
     if (p.persian) count = persian_digits(count);
     p.text(count, 13, {x0 + 196, y + 26, x0 + 316, y + 70}, WHITE.with_alpha(e));
@@ -342,7 +343,7 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     }
     int64_t now_unix = current_clock().unix_seconds();
     LocalTime now_local = current_clock().local_now();
-    auto limit_line = [&](const LimitWindowFact& window, float ly, std::string_view en, std::string_view fa) {
+    auto limit_line = [&](const LimitWindow& window, float ly, std::string_view en, std::string_view fa) {
         p.text(pick_language_text(p.settings.lang, en, fa), 5, {x0 + 196, ly, x0 + 412, ly + 18}, WHITE.with_alpha(0.8f * e));
         p.text(limit_value_text(p.settings.lang, window, now_unix, now_local), p.persian ? 5 : 17,
                {x0 + 352, ly, R - 18, ly + 18}, WHITE.with_alpha(0.7f * e));
@@ -379,9 +380,9 @@ void paint_stat_tiles(Painter& p, const StatTilesControl& tiles, float y, float 
     }
 }
 
-void paint_activity_entry(Painter& p, const SettingsRow& row, const ActivityEntry& entry, float y, float e) {
+void paint_activity_entry(Painter& p, const SettingsRow& row, const ActivityRecord& entry, float y, float e) {
     float R = p.W - 28;
-    Rgb8 dot = !entry.ok ? Rgb8{255, 69, 58} : entry.agent == 1 ? Rgb8{94, 106, 255} : Rgb8{255, 140, 56};
+    Rgb8 dot = !entry.ok ? Rgb8{255, 69, 58} : entry.agent == AgentKind::Codex ? Rgb8{94, 106, 255} : Rgb8{255, 140, 56};
     p.circle(280, y + 22, 4, rgb(dot, e));
     Colour primary = p.role(ThemeRole::PrimaryText), secondary = p.role(ThemeRole::SecondaryText);
     p.text(row.title, 4, {294, y + 8, R - 80, y + 32}, primary.with_alpha(primary.a * e));
@@ -505,11 +506,11 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     // Title and description.
     UiLanguage lang = p.settings.lang;
     const SettingsPageInfo& info = SETTINGS_PAGES[std::min<size_t>(p.st.page, 14)];
-    p.text(search_mode ? pick_language_text(lang, "Search", "جستجو") : std::string(info.name().pick(lang)), 0,
+    p.text(search_mode ? pick_language_text(lang, "Search", "جستجو") : std::string(info.name.pick(lang)), 0,
            page_title_rect(p.W, y0), WHITE);
     float description_alpha = std::clamp(0.82f * (hh - 96) / 60, 0.0f, 1.0f);
     p.text(search_mode ? pick_language_text(lang, "Results from every section", "نتیجه از همهٔ بخش\u200Cها")
-                       : std::string(info.description().pick(lang)),
+                       : std::string(info.description.pick(lang)),
            1, page_description_rect(p.W, y0), WHITE.with_alpha(description_alpha));
 
     // Search box.
@@ -566,7 +567,7 @@ Result<bool> paint_settings_window(SettingsWindowState& state) {
     uint8_t island_status = combined_island_status(agent_card_status(CardAgent::Claude).state,
                                                    agent_card_status(CardAgent::Codex).state);
     std::string today = local_date_text(current_clock().local_now());
-    ActivityFigures figures = activity_figures(state.activity, today);
+    ActivityStats figures = activity_day_streak(state.activity, today);
 
     // The content, built from the settings and the outside facts of this moment.
     if (!state.facts) state.facts = std::make_shared<CachedSettingsFacts>();

@@ -7,8 +7,6 @@
 
 #include <dwmapi.h>
 
-#include "core/files.h"
-#include "core/paths.h"
 #include "island/app.h"
 #include "island/commands_win.h"
 #include "island/island_window.h"
@@ -50,7 +48,7 @@ void select_settings_page(SettingsWindowState& state, size_t page) {
     if (page == state.page && state.search.empty()) return;
     state.search.clear();
     state.page = page;
-    if (page == static_cast<size_t>(SettingsPage::Activity)) state.activity = load_activity_entries();
+    if (page == static_cast<size_t>(SettingsPage::Activity)) state.activity = read_activity();
     restart_page_reveal(state);
     repaint_settings_window(state);
 }
@@ -71,12 +69,16 @@ void refresh_settings_window() {
     if (!settings_state.available()) return;
     Settings settings = current_settings(); // before the state is borrowed
     settings_state.with([&](SettingsWindowState& state) {
-        state.activity = load_activity_entries();
+        state.activity = read_activity();
         if (state.facts) state.facts->forget(); // a command may just have changed what they show
         BOOL dark = settings.theme == SettingsTheme::Light ? FALSE : TRUE;
         DwmSetWindowAttribute(state.hwnd, USE_IMMERSIVE_DARK_MODE, &dark, sizeof(dark));
         repaint_settings_window(state);
     });
+}
+
+void repaint_open_settings_window() {
+    settings_state.with([](SettingsWindowState& state) { repaint_settings_window(state); });
 }
 
 Settings current_settings() {
@@ -93,16 +95,6 @@ void apply_settings_command(uint64_t code) {
 void post_settings_preview(uint64_t id) {
     HWND island = FindWindowW(ISLAND_WINDOW_CLASS, nullptr);
     if (island) PostMessageW(island, MSG_SETTINGS_PREVIEW, static_cast<WPARAM>(id), 0);
-}
-
-std::vector<ActivityEntry> load_activity_entries() {
-    std::optional<std::string> text = read_text_file(data_dir() / "activity.txt");
-    return text ? parse_activity_entries(*text) : std::vector<ActivityEntry>{};
-}
-
-void delete_activity_log() {
-    std::error_code error;
-    std::filesystem::remove(data_dir() / "activity.txt", error); // a failure is ignored
 }
 
 } // namespace orlu

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "agents/activity_log.h"
 #include "core/borrow_cell.h"
 #include "core/clock.h"
 #include "core/settings.h"
 #include "core/springs.h"
 #include "platform/com_ptr.h"
-#include "settings_window/settings_activity.h"
 #include "settings_window/settings_hits.h"
 #include "settings_window/settings_resources_win.h"
 
@@ -37,7 +37,7 @@ class CachedSettingsFacts;
 struct SettingsWindowState {
     std::vector<SettingsHit> hits;
     std::string search;
-    std::vector<ActivityEntry> activity;
+    std::vector<ActivityRecord> activity;
     std::optional<std::string> city_edit;
     Instant page_shown_at{};
     Instant opened_at{};
@@ -78,6 +78,9 @@ void install_settings_state(std::unique_ptr<SettingsWindowState> state);
 void show_settings_page(size_t page);
 // Re-reads the activity log and the theme and repaints, when the window is open.
 void refresh_settings_window();
+// Repaints the window when it is open, so that its agent cards show what the App holds now
+// (a usage report has just arrived). Safe while the App is borrowed: the paint comes later.
+void repaint_open_settings_window();
 // Whether the settings window is open (its state present and not borrowed), and its window.
 HWND settings_window_handle();
 
@@ -98,9 +101,6 @@ void apply_settings_command(uint64_t code);
 // Posts MSG_SETTINGS_PREVIEW with the id to the island window.
 void post_settings_preview(uint64_t id);
 
-// The activity log as the window shows it.
-std::vector<ActivityEntry> load_activity_entries();
-void delete_activity_log();
 
 LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

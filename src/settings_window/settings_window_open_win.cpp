@@ -99,7 +99,7 @@ bool create_settings_window(UiLanguage language, SettingsTheme theme) {
         return false;
     }
     Instant now = MonoClock::now();
-    state->activity = load_activity_entries();
+    state->activity = read_activity();
     state->opened_at = now;
     state->page_shown_at = now;
     state->persian_layout = language == UiLanguage::Persian;

@@ -239,7 +239,7 @@ Deferred click_with_state(SettingsWindowState& state, float x, float y) {
             repaint_settings_window(state);
             break;
         case SettingsHitKind::ClearActivity:
-            delete_activity_log();
+            delete_activity();
             state.activity.clear();
             restart_page_reveal(state);
             repaint_settings_window(state);

@@ -41,6 +41,16 @@ bool equal_ascii_ci(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Every item of a data file that `next` reads, in file order.
+template <typename Item>
+std::vector<Item> load_items(std::string_view name, std::optional<Item> (*next)(JsonCursor&)) {
+    std::vector<Json> values = load_json_lines(name);
+    JsonCursor cursor(values);
+    std::vector<Item> items;
+    while (auto item = next(cursor)) items.push_back(std::move(*item));
+    return items;
+}
+
 template <typename Item> std::string lines_of(std::span<const Item> items, Json (*to_json)(const Item&)) {
     std::string text;
     for (const Item& item : items) {
@@ -92,21 +102,8 @@ Json clipboard_item_json(const ClipItem& item) {
 std::string shelf_file_text(std::span<const ShelfItem> items) { return lines_of(items, shelf_item_json); }
 std::string clipboard_file_text(std::span<const ClipItem> items) { return lines_of(items, clipboard_item_json); }
 
-std::vector<ShelfItem> load_shelf() {
-    std::vector<Json> values = load_json_lines("shelf.txt");
-    JsonCursor cursor(values);
-    std::vector<ShelfItem> items;
-    while (auto item = next_shelf_item(cursor)) items.push_back(std::move(*item));
-    return items;
-}
-
-std::vector<ClipItem> load_clipboard_history() {
-    std::vector<Json> values = load_json_lines("clipboard.txt");
-    JsonCursor cursor(values);
-    std::vector<ClipItem> items;
-    while (auto item = next_clipboard_item(cursor)) items.push_back(std::move(*item));
-    return items;
-}
+std::vector<ShelfItem> load_shelf() { return load_items("shelf.txt", next_shelf_item); }
+std::vector<ClipItem> load_clipboard_history() { return load_items("clipboard.txt", next_clipboard_item); }
 
 void save_shelf(std::span<const ShelfItem> items) { (void)write_data_file("shelf.txt", shelf_file_text(items)); }
 

@@ -61,8 +61,37 @@ TEST(ActivityLog, AppendsUntil450ThenKeeps400) {
     EXPECT_EQ(text->find("garbage"), std::string::npos); // gone with the rewrite
 }
 
+// A log whose last line lost its line feed (a crash during an append, an editor) keeps that
+// record and the next turn on lines of their own; a torn last line costs only itself.
+TEST(ActivityLog, AppendAfterALastLineWithoutItsFeed) {
+    TempDir dir;
+    auto path = dir.path() / "Orlu" / "activity.txt";
+    const std::string whole = dump_compact(activity_record_json(record("2025-01-01")));
+    struct Case {
+        std::string text;
+        size_t kept; // records read back, the new one included
+    };
+    const Case cases[] = {
+        {whole, 2},
+        {whole + "\r", 2},
+        {whole + "\n" + whole.substr(0, 20), 2}, // torn in the middle of the last record
+        {whole + "\n", 2},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(write_file_atomic(path, c.text));
+        append_activity(path, record("2025-01-02"));
+        auto records = read_activity(path);
+        ASSERT_EQ(records.size(), c.kept) << c.text << " => " << read_text_file(path).value_or("?");
+        EXPECT_EQ(records.back(), record("2025-01-02")) << c.text;
+        if (c.kept == 2) EXPECT_EQ(records.front(), record("2025-01-01")) << c.text;
+        EXPECT_TRUE(read_text_file(path)->ends_with("\n"));
+    }
+}
+
 TEST(ActivityLog, DayNumbers) {
     EXPECT_EQ(date_to_day_number("1970-01-01"), 0);
+    EXPECT_EQ(date_to_day_number("2026-12-14"), 20801);
     EXPECT_EQ(date_to_day_number("2025-02-30"), date_to_day_number("2025-03-02"));
     EXPECT_EQ(date_to_day_number("+2025-03-01"), date_to_day_number("2025-03-01"));
     EXPECT_EQ(date_to_day_number("2025-03-01-x"), date_to_day_number("2025-03-01"));
@@ -72,6 +101,7 @@ TEST(ActivityLog, DayNumbers) {
     // Huge pieces do not overflow into a wrong day: they have no day number.
     EXPECT_FALSE(date_to_day_number("9223372036854775807-12-31"));
     EXPECT_FALSE(date_to_day_number("2025-01-9223372036854775807"));
+    EXPECT_FALSE(date_to_day_number("1-9223372036854775807-1"));
 }
 
 TEST(ActivityLog, Streaks) {
@@ -85,6 +115,10 @@ TEST(ActivityLog, Streaks) {
         {{record("2025-03-05")}, {1, 0, 0}},
         {{record("2025-03-07", false)}, {0, 0, 0}},
         {{record("2025-03-06"), record("2025-03-07"), record("2025-03-07")}, {3, 2, 2}},
+        // A future day is passed over; the run ends yesterday.
+        {{record("2025-03-06"), record("2025-03-13")}, {2, 0, 1}},
+        // A line whose date has no day number counts as done and leaves the run alone.
+        {{record("2025-03-07"), record("1-9223372036854775807-1")}, {2, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(activity_day_streak(c.records, "2025-03-07"), c.stats);
 }

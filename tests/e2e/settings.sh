@@ -4,8 +4,10 @@
 # open one window of class OrluSettingsWindow (a second request raises the same one); every
 # page renders with its title on the screen; a click on an option changes settings.txt and
 # the island at once; typing searches every page; a preview button reaches the island;
-# Escape closes in its steps; the Claude Code page's Connect and Disconnect change the
-# profile's settings.json as the install code and --disconnect do. Screenshots of every
+# Escape closes in its steps; the Claude Code page's card shows the limits of a status-line
+# report as soon as it arrives; the Notifications page shows the listener's access; the
+# Claude Code page's Connect and Disconnect change the profile's settings.json as the
+# install code and --disconnect do. Screenshots of every
 # page go to $RESULTS/settings/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -46,8 +48,11 @@ cat >"$profile/.claude/settings.json" <<'JSON'
 JSON
 cp "$profile/.claude/settings.json" "$work/original-settings.json"
 events=$work/events.log
+# The file-fed stand-in for the system's notification listener, which needs no permission.
+: >"$work/toasts.txt"
 env_args=("APPDATA=$(win "$data")" "USERPROFILE=$(win "$profile")" "CODEX_HOME=$(win "$codex")"
-          "LOCALAPPDATA=$(win "$local_data")" "ORLU_EVENTLOG=$(win "$events")")
+          "LOCALAPPDATA=$(win "$local_data")" "ORLU_EVENTLOG=$(win "$events")"
+          "ORLU_FAKE_NOTIFICATIONS=$(win "$work/toasts.txt")")
 settings_txt=$data/Orlu/settings.txt
 
 info() { "$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r'; }
@@ -75,6 +80,7 @@ screen_text() { # name geometry filter: white header text is cut out by a thresh
 reads() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
 title_reads() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
 content_reads() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
+card_limits_read() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
 
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
@@ -107,6 +113,7 @@ for i in $(seq 0 14); do
 done
 "$WINE" "$DRIVER" open 21 >/dev/null 2>&1; sleep 1.1; shot_window page-21
 check page_past_the_end_opens_about title_reads page-21 "About"
+check notifications_page_shows_the_listeners_access content_reads page-11 "lets Orlu read notifications"
 
 # A click on an option: "Large" on the Appearance page grows the island at once.
 page 1
@@ -170,6 +177,22 @@ cp "$work/connected.json" "$work/profile2/.claude/settings.json"
     "CODEX_HOME=$(win "$codex")" -- "$(win "$ORLU")" --disconnect >/dev/null 2>&1
 check disconnect_matches_the_command_line cmp -s "$work/disconnected.json" "$work/profile2/.claude/settings.json"
 check disconnect_removes_the_hook sh -c "! grep -q -- '--hook' '$work/disconnected.json'"
+
+# The Claude Code page's card: no limits before a usage report; the status line's report
+# shows on the open window at once.
+page 5
+shot_window claude-card-before
+check claude_card_waits_for_a_report card_limits_read claude-card-before "next answer"
+cat >"$work/status.json" <<'JSON'
+{"session_id":"s1","model":{"id":"claude-opus","display_name":"Opus"},"context_window":{"used_percentage":21},"rate_limits":{"five_hour":{"used_percentage":37,"resets_at":4102444800},"seven_day":{"used_percentage":12,"resets_at":4102444800}}}
+JSON
+"$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" --status <"$work/status.json" >/dev/null 2>&1
+for i in $(seq 1 50); do grep -q 'agent event Usage' "$events" 2>/dev/null && break; sleep 0.1; done
+sleep 0.6
+shot_window claude-card-limits
+check claude_card_shows_the_five_hour_limit card_limits_read claude-card-limits "5-hour limit"
+check claude_card_shows_the_reported_use card_limits_read claude-card-limits "37%"
+check claude_card_shows_the_weekly_limit card_limits_read claude-card-limits "This week"
 
 cp "$events" "$shots/events.log" 2>/dev/null
 exit 0

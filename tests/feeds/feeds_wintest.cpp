@@ -1,11 +1,14 @@
 // The feeds' Windows sources on a system without the classes they need (Wine has no
 // notification listener, radios, network information or Bluetooth): each falls back as the
 // island expects, without an error reaching the user.
+#include <objbase.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "feeds/notif.h"
+#include "feeds/notif_access_win.h"
 #include "feeds/status.h"
 #include "platform/winrt_activation.h"
 #include "support/scoped_env.h"
@@ -33,6 +36,26 @@ TEST(FeedFallbacks, NoListenerMeansNoWatcher) {
         watch_notifications(inbox, nullptr, std::move(listener)); // returns at once
         EXPECT_TRUE(inbox->items.empty());
     }).join();
+}
+
+TEST(FeedFallbacks, NoListenerMeansNoNotificationAccess) {
+    if (class_present(L"Windows.UI.Notifications.Management.UserNotificationListener"))
+        GTEST_SKIP() << "this system has a notification listener";
+    auto allowed_on_a_ui_thread = [] {
+        bool allowed = true;
+        std::thread([&] {
+            (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            allowed = notification_access_allowed_now();
+            CoUninitialize();
+        }).join();
+        return allowed;
+    };
+    {
+        ScopedEnv fake("ORLU_FAKE_NOTIFICATIONS", std::nullopt);
+        EXPECT_FALSE(allowed_on_a_ui_thread());
+    }
+    ScopedEnv fake("ORLU_FAKE_NOTIFICATIONS", "toasts.txt"); // the stand-in asks no permission
+    EXPECT_TRUE(allowed_on_a_ui_thread());
 }
 
 TEST(FeedFallbacks, NoRadiosNetworkOrBluetoothMeansNotKnown) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -259,6 +260,100 @@ TEST(WatchNowPlaying, TheFakeTrackPlaysEvenWhereNoManagerCanBeHad) {
     }
     sender.reset();
     watcher.join();
+}
+
+TEST(MediaAcquireRetry, BacksOffThenGivesUpAfterTheFifthFailure) {
+    using std::chrono::milliseconds;
+    struct Case {
+        int failures;
+        std::optional<milliseconds> wait;
+    };
+    const Case cases[] = {{1, milliseconds(5000)}, {2, milliseconds(10000)}, {3, milliseconds(20000)},
+                          {4, milliseconds(40000)}, {5, std::nullopt},       {6, std::nullopt},
+                          {100, std::nullopt},     {0, std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(media_acquire_retry(c.failures), c.wait) << c.failures;
+}
+
+// The schedule of the real watcher, in milliseconds.
+std::optional<std::chrono::milliseconds> quick_retry(int failures) {
+    auto wait = media_acquire_retry(failures);
+    if (!wait) return std::nullopt;
+    return std::chrono::milliseconds(wait->count() / 1000);
+}
+
+// Counts its attempts where the test can read them after the watcher (which owns it) ended.
+class CountedSessions final : public MediaSessions {
+public:
+    explicit CountedSessions(std::shared_ptr<FakeSessions> fake) : fake_(std::move(fake)) {}
+    bool acquire() override { return fake_->acquire(); }
+    std::optional<NowPlaying> poll() override { return fake_->poll(); }
+    std::shared_ptr<const AlbumArt> fetch_art(uint64_t key) override { return fake_->fetch_art(key); }
+    void run(const MediaCommand& command, double start) override { fake_->run(command, start); }
+
+private:
+    std::shared_ptr<FakeSessions> fake_;
+};
+
+bool wait_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 300; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+TEST(WatchNowPlaying, GivesUpOnAMissingManagerUntilAskedAgain) {
+    auto shared = std::make_shared<SharedNowPlaying>();
+    auto seen = std::make_shared<FakeSessions>();
+    seen->acquire_failures = 1000; // as under Wine: the manager never comes
+    auto [sender, receiver] = make_channel<MediaCommand>();
+    std::thread watcher([&, receiver = std::move(receiver)]() mutable {
+        watch_now_playing(shared, nullptr, std::move(receiver), std::make_unique<CountedSessions>(seen), std::nullopt,
+                          quick_retry);
+    });
+    auto given_up = [&] {
+        std::lock_guard lock(shared->mutex);
+        return shared->manager_given_up;
+    };
+    ASSERT_TRUE(wait_until(given_up));
+    // Five attempts, then nothing more while nobody asks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(given_up());
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->manager_given_up = false; // what the UI does when it asks again
+    }
+    sender.send(MediaCommand{MediaCommandKind::Reacquire});
+    ASSERT_TRUE(wait_until(given_up)); // five more attempts, then asleep again
+    sender.reset();
+    watcher.join(); // a watcher that gave up still ends with the channel
+    EXPECT_EQ(seen->acquire_calls, 2 * MEDIA_ACQUIRE_ATTEMPTS);
+}
+
+TEST(WatchNowPlaying, TheCommandThatWakesAGivenUpWatcherRunsOnceTheManagerComes) {
+    auto shared = std::make_shared<SharedNowPlaying>();
+    auto seen = std::make_shared<FakeSessions>();
+    seen->acquire_failures = MEDIA_ACQUIRE_ATTEMPTS; // comes on the first attempt after waking
+    seen->state = session_playing("Song");
+    auto [sender, receiver] = make_channel<MediaCommand>();
+    std::atomic<int> posts{0};
+    std::thread watcher([&, receiver = std::move(receiver)]() mutable {
+        watch_now_playing(shared, [&] { ++posts; }, std::move(receiver), std::make_unique<CountedSessions>(seen),
+                          std::nullopt, quick_retry);
+    });
+    ASSERT_TRUE(wait_until([&] {
+        std::lock_guard lock(shared->mutex);
+        return shared->manager_given_up;
+    }));
+    sender.send(MediaCommand{MediaCommandKind::Next});
+    ASSERT_TRUE(wait_until([&] { return posts.load() > 0; }));
+    sender.reset();
+    watcher.join();
+    EXPECT_EQ(seen->acquire_calls, MEDIA_ACQUIRE_ATTEMPTS + 1);
+    EXPECT_EQ(seen->commands, std::vector<MediaCommandKind>{MediaCommandKind::Next});
+    std::lock_guard lock(shared->mutex);
+    EXPECT_FALSE(shared->manager_given_up);
+    EXPECT_EQ(shared->value.title, "Song");
 }
 
 TEST(FakePlayer, PausesAtThePositionReachedAndSeeksWithinTheTrack) {

@@ -47,6 +47,8 @@ TEST(WeatherAnswer, CodesAndDefaults) {
         {R"({"temp_C":"20","weatherCode":"386.9"})", "[{}]", 386, 20, 20},       // fraction dropped
         {R"({"temp_C":"20","weatherCode":"99999999999"})", "[{}]", UINT32_MAX, 20, 20},
         {R"({"temp_C":"20","weatherCode":113})", R"([{"maxtempC":25}])", 116, 20, 20}, // numbers not in strings
+        {R"({"temp_C":"20"})", R"([{"maxtempC":"nan","mintempC":"-inf"}])", 116, 20, 20}, // not finite
+        {R"({"temp_C":"20"})", R"([{"maxtempC":"1e39","mintempC":"-infinity"}])", 116, 20, 20},
     };
     for (const Case& c : cases) {
         std::string answer = std::string(R"({"current_condition":[)") + c.current + R"(],"weather":)" + c.weather + "}";
@@ -61,7 +63,11 @@ TEST(WeatherAnswer, CodesAndDefaults) {
 TEST(WeatherAnswer, NoUsableTemperatureIsNotFound) {
     for (const char* answer : {R"([])", R"({})", R"({"current_condition":[]})", R"({"current_condition":[5]})",
                                R"({"current_condition":[{"temp_C":13}]})", R"({"current_condition":[{"temp_C":"warm"}]})",
-                               R"({"current_condition":[{"temp_C":""}]})", R"({"current_condition":{"temp_C":"1"}})"})
+                               R"({"current_condition":[{"temp_C":""}]})", R"({"current_condition":{"temp_C":"1"}})",
+                               // not finite, or beyond what a temperature is kept in
+                               R"({"current_condition":[{"temp_C":"nan"}]})", R"({"current_condition":[{"temp_C":"inf"}]})",
+                               R"({"current_condition":[{"temp_C":"-Infinity"}]})",
+                               R"({"current_condition":[{"temp_C":"1e39"}]})"})
         EXPECT_FALSE(parse_weather_j1(parse(answer), "Oslo", 12)) << answer;
 }
 

@@ -185,14 +185,14 @@ TEST(SettingsLayout, DurationsAndDetailLines) {
         std::string_view text;
     } cases[] = {{30, "30 s"}, {59, "59 s"}, {60, "1 min"}, {3599, "59 min"}, {3600, "1h 0m"}, {7265, "2h 1m"}};
     for (auto& c : cases) EXPECT_EQ(activity_duration_text(UiLanguage::English, c.seconds), c.text);
-    ActivityEntry e;
+    ActivityRecord e;
     e.project = "p1";
     e.files = 1;
     e.commands = 3;
     e.seconds = 0;
     EXPECT_EQ(activity_detail_line(UiLanguage::English, e), "Claude Code  ·  p1  ·  1 file  ·  3 commands");
     e.ok = false;
-    e.agent = 1;
+    e.agent = AgentKind::Codex;
     e.seconds = 90;
     EXPECT_EQ(activity_detail_line(UiLanguage::English, e),
               "Codex  ·  p1  ·  1 file  ·  3 commands  ·  1 min  ·  stopped with an error");

@@ -315,8 +315,8 @@ TEST(SettingsPages, AboutShowsTheDataFolder) {
 
 // ---- Activity ----
 
-ActivityEntry entry(std::string date, std::string prompt, std::string project = "", bool ok = true) {
-    ActivityEntry e;
+ActivityRecord entry(std::string date, std::string prompt, std::string project = "", bool ok = true) {
+    ActivityRecord e;
     e.date = std::move(date);
     e.time = "10:00";
     e.prompt = std::move(prompt);
@@ -325,7 +325,7 @@ ActivityEntry entry(std::string date, std::string prompt, std::string project = 
     return e;
 }
 
-std::vector<SettingsSection> activity(const std::vector<ActivityEntry>& list, std::string_view query,
+std::vector<SettingsSection> activity(const std::vector<ActivityRecord>& list, std::string_view query,
                                       UiLanguage lang = UiLanguage::English, std::string_view today = "2026-12-14") {
     Settings settings;
     settings.lang = lang;
@@ -341,7 +341,7 @@ std::vector<std::string> tiles(const std::vector<SettingsSection>& sections) {
 }
 
 TEST(SettingsActivity, DaysBecomeSectionsNewestFirst) {
-    std::vector<ActivityEntry> list{entry("2026-12-11", "a"), entry("2026-12-13", "b"), entry("2026-12-14", "c"),
+    std::vector<ActivityRecord> list{entry("2026-12-11", "a"), entry("2026-12-13", "b"), entry("2026-12-14", "c"),
                                     entry("2026-12-14", "d")};
     auto sections = activity(list, "");
     ASSERT_EQ(sections.size(), 5u);
@@ -358,17 +358,21 @@ TEST(SettingsActivity, DaysBecomeSectionsNewestFirst) {
 }
 
 TEST(SettingsActivity, DateTextsThatDifferInFormKeepApart) {
-    std::vector<ActivityEntry> list{entry("2026-03-05", "a"), entry("2026-3-5", "b"), entry("2026-13-01", "c", "", false)};
+    std::vector<ActivityRecord> list{entry("2026-03-05", "a"), entry("2026-3-5", "b"), entry("2026-13-01", "c", "", false)};
     auto sections = activity(list, "", UiLanguage::English, "2026-03-05");
     EXPECT_EQ(sections[1].title, "2026-13-01"); // a failed turn is listed
     EXPECT_EQ(sections[2].title, "Today");
     EXPECT_EQ(sections[3].title, "Today");
     EXPECT_EQ(tiles(sections), (std::vector<std::string>{"2", "1", "1"}));
     EXPECT_EQ(activity(list, "", UiLanguage::Persian, "2026-03-05")[1].title, "2026-13-01");
+    // A year too large for a day number is a date text like any other, not an overflow.
+    std::vector<ActivityRecord> huge{entry("99999999999999999-12-31", "a")};
+    EXPECT_EQ(activity(huge, "", UiLanguage::Persian)[1].title, "99999999999999999-12-31");
+    EXPECT_EQ(tiles(activity(huge, "")), (std::vector<std::string>{"1", "0", "0"}));
 }
 
 TEST(SettingsActivity, QueryFiltersPromptsAndProjectsOnly) {
-    std::vector<ActivityEntry> list{entry("2026-12-14", "fix the login form", "alpha"),
+    std::vector<ActivityRecord> list{entry("2026-12-14", "fix the login form", "alpha"),
                                     entry("2026-12-14", "write docs", "D:/work/beta")};
     auto titles = [&](std::string_view query) {
         std::vector<std::string> out;
@@ -384,7 +388,7 @@ TEST(SettingsActivity, QueryFiltersPromptsAndProjectsOnly) {
 }
 
 TEST(SettingsActivity, AtMostTheNewest150Rows) {
-    std::vector<ActivityEntry> list;
+    std::vector<ActivityRecord> list;
     for (int i = 0; i < 300; ++i) list.push_back(entry("2026-12-14", "q" + std::to_string(i)));
     auto count = [](const std::vector<SettingsSection>& sections) {
         size_t n = 0;
@@ -402,21 +406,6 @@ TEST(SettingsActivity, AnEmptyLogShowsOnlyTheTilesAndAHint) {
     auto sections = activity({}, "anything");
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[1].rows[0].title, "Nothing yet. When Claude finishes a task, it shows up here.");
-}
-
-TEST(SettingsActivity, StreakEndsTodayOrYesterday) {
-    auto streak = [](std::vector<std::string> dates) {
-        std::vector<ActivityEntry> list;
-        for (auto& d : dates) list.push_back(entry(d, "x"));
-        return activity_figures(list, "2026-12-14").streak;
-    };
-    EXPECT_EQ(streak({"2026-12-12", "2026-12-13", "2026-12-14"}), 3u);
-    EXPECT_EQ(streak({"2026-12-12", "2026-12-13"}), 2u);
-    EXPECT_EQ(streak({"2026-12-12"}), 0u);
-    EXPECT_EQ(streak({"2026-12-13", "2026-12-20"}), 1u); // a future day is passed over; the run ends yesterday
-    EXPECT_EQ(activity_day_number("1970-01-01"), 0);
-    EXPECT_EQ(activity_day_number("2026-12-14"), 20801);
-    EXPECT_EQ(activity_day_number("2026-12"), std::nullopt);
 }
 
 // ---- Search ----
@@ -565,11 +554,11 @@ TEST(SettingsPages, PersianTextsKeepTheirZeroWidthNonJoiners) {
     facts.claude = {true, false};
     std::vector<std::string> shown;
     for (auto& info : SETTINGS_PAGES) {
-        shown.emplace_back(info.fa);
-        shown.emplace_back(info.description_fa);
+        shown.emplace_back(info.name.fa);
+        shown.emplace_back(info.description.fa);
     }
     for (uint64_t p = 0; p < SETTINGS_PAGE_COUNT; ++p) {
-        std::vector<ActivityEntry> one{entry("2026-12-14", "x")};
+        std::vector<ActivityRecord> one{entry("2026-12-14", "x")};
         for (auto& section : build_settings_page(p, settings, facts, one, "", "2026-12-14")) {
             shown.push_back(section.title);
             for (auto& row : section.rows) {
