@@ -8,7 +8,7 @@ set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 RUNS=${RUNS:-40}
 PROGRAMS=$BUILD_DIR/windows/programs
-for program in fake_island hooks_trivial_winbench; do
+for program in fake_island hooks_trivial_winbench hooks_find_window_winbench; do
     [ -f "$PROGRAMS/$program.exe" ] || { say "missing $PROGRAMS/$program.exe; run scripts/build"; exit 1; }
 done
 WORK=$(mktemp -d)
@@ -59,6 +59,9 @@ report() { # lines of "label ms"; the first is the baseline
 }
 
 TRIVIAL="trivial|/dev/null|$PROGRAMS/hooks_trivial_winbench.exe"
+# What any child that sends an event pays: a program that only looks for the island's
+# window (user32 and the window-station connection).
+FIND_WINDOW="find_window_only|/dev/null|$PROGRAMS/hooks_find_window_winbench.exe"
 "$WINE" "$PROGRAMS/hooks_trivial_winbench.exe" >/dev/null 2>&1 # start the wineserver
 echo "median wall time of $RUNS runs under Wine (ms), and the ratio to a trivial program:"
 echo " no island running:"
@@ -84,7 +87,7 @@ start_fake_island() { # steps for each answered event...
 }
 start_fake_island
 echo " with the fake island:"
-medians "$TRIVIAL" "hook_pre_tool_use|$WORK/pre.json|$BIN/orlu.exe --hook" \
+medians "$TRIVIAL" "$FIND_WINDOW" "hook_pre_tool_use|$WORK/pre.json|$BIN/orlu.exe --hook" \
     "status|$WORK/status.json|$BIN/orlu.exe --status" | report
 events=$(wc -l <"$WORK/log.txt")
 echo "  (the fake island received $events events)"
@@ -93,4 +96,4 @@ echo "  (the fake island received $events events)"
 printf '{"hook_event_name":"PermissionRequest","session_id":"bench","cwd":"C:\\\\work","tool_name":"Bash","tool_input":{"command":"rm -rf build"}}' >"$WORK/permission.json"
 start_fake_island 'answer:{"d":"allow"}'
 echo " with the fake island answering the permission:"
-medians "$TRIVIAL" "hook_permission|$WORK/permission.json|$BIN/orlu.exe --hook" | report
+medians "$TRIVIAL" "$FIND_WINDOW" "hook_permission|$WORK/permission.json|$BIN/orlu.exe --hook" | report

@@ -9,6 +9,7 @@
 
 #include "agents/activity_log.h"
 #include "agents/agent_demo.h"
+#include "agents/hook_answer_win.h"
 #include "agents/integration_win.h"
 #include "agents/usage_limits.h"
 #include "core/jalali.h"
@@ -27,7 +28,6 @@ namespace orlu {
 namespace {
 
 constexpr size_t REPLY_TYPING_LIMIT = 4000; // characters
-constexpr UINT ANSWER_TIMEOUT_MS = 800;
 constexpr uint32_t COLLAPSE_AFTER_ANSWER_MS = 900;
 constexpr float ATTENTION_KICK = 9;
 
@@ -46,11 +46,7 @@ void send_to_child(const App& app, const WaitingChild& child, const Json* answer
         if (!child.token.empty()) reply["tk"] = child.token;
         payload = dump_compact(reply);
     }
-    COPYDATASTRUCT data{COPYDATA_ANSWER, static_cast<DWORD>(payload.size()),
-                        payload.empty() ? nullptr : const_cast<char*>(payload.data())};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(reinterpret_cast<HWND>(child.window), WM_COPYDATA, reinterpret_cast<WPARAM>(app.hwnd),
-                        reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, ANSWER_TIMEOUT_MS, &ignored);
+    (void)send_answer_to_child(app.hwnd, reinterpret_cast<HWND>(child.window), payload);
     write_event_log("answer sent " + std::to_string(payload.size()));
 }
 
@@ -275,6 +271,7 @@ AgentView agent_view(const App& app) {
 }
 
 bool on_agent_message(HWND, const Json& event) {
+    if (!app_cell().available()) write_event_log("agent event dropped, the island is busy");
     return with_app([&](App& app) { return take_agent_event(app, event); }, false);
 }
 

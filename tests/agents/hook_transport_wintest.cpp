@@ -1,6 +1,10 @@
 #include "agents/hook_transport_win.h"
+#include "agents/hook_answer_win.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace orlu {
 namespace {
@@ -78,6 +82,92 @@ TEST(HookAnswerWindow, IslandIsLookedForOnlyInThisProgram) {
     CloseHandle(instance);
     DestroyWindow(own);
     UnregisterClassW(ISLAND_CLASS, window_class.hInstance);
+}
+
+// The island answering one child while another child sends it an event: the event must not
+// reach the island's window procedure in the middle of the answer (where the island, busy,
+// could not take it), but once the answer has gone.
+std::atomic<bool> ANSWERING{false};
+std::atomic<bool> EVENT_DURING_ANSWER{false};
+std::atomic<bool> EVENT_ARRIVED{false};
+HANDLE SECOND_CHILD_SENDING = nullptr;
+
+LRESULT CALLBACK island_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COPYDATA) {
+        if (ANSWERING) EVENT_DURING_ANSWER = true;
+        EVENT_ARRIVED = true;
+        return TRUE;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The first child: takes the answer only once the second child is sending its event.
+LRESULT CALLBACK slow_child_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COPYDATA) {
+        WaitForSingleObject(SECOND_CHILD_SENDING, 2000);
+        Sleep(200); // the second child's send is queued at the island meanwhile
+        PostQuitMessage(0);
+        return 1;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+TEST(HookAnswerSend, AnEventSentDuringAnAnswerWaitsForTheAnswerToEnd) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW island_class{};
+    island_class.lpfnWndProc = island_proc;
+    island_class.hInstance = instance;
+    island_class.lpszClassName = L"OrluTestAnsweringIsland";
+    RegisterClassW(&island_class);
+    HWND island = CreateWindowExW(0, island_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    ASSERT_NE(island, nullptr);
+    SECOND_CHILD_SENDING = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE first_child_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ANSWERING = false;
+    EVENT_DURING_ANSWER = false;
+    EVENT_ARRIVED = false;
+
+    HWND first_child = nullptr;
+    std::thread first([&] {
+        WNDCLASSW child_class{};
+        child_class.lpfnWndProc = slow_child_proc;
+        child_class.hInstance = instance;
+        child_class.lpszClassName = L"OrluTestSlowChild";
+        RegisterClassW(&child_class);
+        first_child = CreateWindowExW(0, child_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+        SetEvent(first_child_ready);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        DestroyWindow(first_child);
+    });
+    WaitForSingleObject(first_child_ready, 5000);
+    ASSERT_NE(first_child, nullptr);
+    std::thread second([&] {
+        // Starts once the answer is on its way: the first child holds it until then.
+        Sleep(50);
+        SetEvent(SECOND_CHILD_SENDING);
+        std::string event = R"({"e":"PreToolUse","sid":"s2"})";
+        COPYDATASTRUCT data{COPYDATA_EVENT, static_cast<DWORD>(event.size()), event.data()};
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(island, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000, &answer);
+    });
+
+    ANSWERING = true;
+    send_answer_to_child(island, first_child, R"({"d":"allow"})");
+    ANSWERING = false;
+    // The island serves its queue again: the second child's event comes now.
+    for (int i = 0; i < 100 && !EVENT_ARRIVED; ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT | QS_SENDMESSAGE);
+    }
+    second.join();
+    first.join();
+    EXPECT_TRUE(EVENT_ARRIVED);
+    EXPECT_FALSE(EVENT_DURING_ANSWER);
+    CloseHandle(SECOND_CHILD_SENDING);
+    CloseHandle(first_child_ready);
+    DestroyWindow(island);
 }
 
 } // namespace

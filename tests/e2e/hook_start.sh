@@ -52,9 +52,13 @@ loads_none_of() { # name, dlls...
 WINDOW_LIBRARIES=(user32.dll gdi32.dll win32u.dll imm32.dll combase.dll ole32.dll shell32.dll d2d1.dll)
 
 # The import table itself: kernel32 and the C runtime; everything else loads on first use.
-imports=$(x86_64-w64-mingw32-objdump -p "$ORLU" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-echo "orlu.exe imports: $imports"
-check imports_only_kernel32_and_the_c_runtime [ "$imports" = "kernel32.dll msvcrt.dll " ]
+imports=$(x86_64-w64-mingw32-objdump -p "$ORLU" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
+echo "orlu.exe imports: $(echo $imports)"
+only_kernel32_and_the_c_runtime() {
+    grep -qx kernel32.dll <<<"$imports" || return 1
+    ! grep -Evx 'kernel32\.dll|msvcrt\.dll|ucrtbase\.dll|api-ms-win-crt-[a-z0-9-]+\.dll' <<<"$imports"
+}
+check imports_only_kernel32_and_the_c_runtime only_kernel32_and_the_c_runtime
 # Sections that start on a page in the file are mapped as they stand; any other alignment
 # makes Wine's loader read the whole image (4 MB) into memory at every start.
 alignment=$(x86_64-w64-mingw32-objdump -p "$ORLU" | sed -n 's/^FileAlignment\s*//p')

@@ -1,19 +1,59 @@
 #!/usr/bin/env bash
-# Another program on the desktop against the running orlu.exe: forged system messages that
-# carry pointers into nowhere must leave the island running and answering.
+# Another program on the desktop against the running orlu.exe. First forged messages that
+# carry pointers into nowhere (a power setting; WM_DPICHANGED to the settings window), then a
+# storm of bad input at the island open on each of its ten pages in turn: WM_COPYDATA of
+# random tags, sizes and payloads, WM_COMMAND of random ids, posted and sent system messages
+# with bogus pointers, private messages, and forged answers to every waiting hook child.
+# The island is started once per page with that page alone switched on, so that the whole
+# storm lands on it; on the Claude Code and Codex pages a real hook child waits for a
+# permission answer meanwhile, and on the Ask page the input has the keyboard. Through
+# every storm the island keeps running and answering, writes none of its settings and data
+# files, the agents' configuration files or the Run value, and no waiting child takes an
+# answer that did not come from the island.
+# STORM_MESSAGES (default 400) per page; STORM_SEED (default 20261216; page n uses the seed
+# plus n) picks the storms, so that a run repeats. tests/e2e/long/storms.sh runs the long form.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 HOSTILE=$ORLU_BUILD/windows/programs/hostile.exe
+WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
+MESSAGES=${STORM_MESSAGES:-400}
+SEED=${STORM_SEED:-20261216}
 work=$(mktemp -d /tmp/orlu-hostile.XXXXXX)
 island=""
+child=""
+stop_island() {
+    [ -n "$island" ] || return 0
+    "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    kill "$island" 2>/dev/null; wait "$island" 2>/dev/null
+    island=""
+}
 finish() {
-    [ -n "$island" ] && { "$WINE" "$PROBE" close 5000 >/dev/null 2>&1; kill "$island" 2>/dev/null; wait "$island" 2>/dev/null; }
+    stop_island
+    [ -n "$child" ] && { kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
     rm -rf "$work"
 }
 trap finish EXIT
+win() { local path; path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${path//\//\\}"; }
+running() { kill -0 "$island" 2>/dev/null; }
 
+# The island's own data folder and agent configuration, and its program copied so that its
+# hook children are the same executable.
+mkdir -p "$work/appdata/Orlu" "$work/profile/.claude" "$work/codex" "$work/bin"
+cp "$ORLU" "$work/bin/orlu.exe"
+EXE=$(win "$work/bin/orlu.exe")
+printf '{\n  "model": "opus",\n  "hooks": {}\n}\n' >"$work/profile/.claude/settings.json"
+printf '{"hooks":{}}\n' >"$work/codex/hooks.json"
+printf 'buy milk\n' >"$work/appdata/Orlu/todo.txt"
+events=$work/events.log
+env_args=("APPDATA=$(win "$work/appdata")" "USERPROFILE=$(win "$work/profile")" "CODEX_HOME=$(win "$work/codex")"
+          "ORLU_EVENTLOG=$(win "$work")\\events.log" "ORLU_EXPANDED=1")
+fingerprint() { # every file no storm may write, and the Run value
+    { (cd "$work" && find appdata profile codex -type f ! -name '*.tmp' | sort | xargs -r md5sum)
+      "$WINE" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Run' /v Orlu 2>/dev/null | tr -d '\r' | grep Orlu; } | md5sum
+}
 start_island() {
-    "$WINE" "$ORLU" >"$work/island.out" 2>"$work/island.err" &
+    : >"$events"
+    "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" >"$work/island.out" 2>"$work/island.err" &
     island=$!
     local i
     for i in $(seq 1 100); do
@@ -22,19 +62,66 @@ start_island() {
     done
     return 1
 }
-running() { kill -0 "$island" 2>/dev/null; }
+# Waits until the island has taken a waiting child's event.
+taken() {
+    local i
+    for i in $(seq 1 100); do
+        grep -q 'agent event PermissionRequest$' "$events" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+waiting_child() { # mode, event JSON
+    printf '%s' "$2" >"$work/child.json"
+    : >"$work/child.out"
+    "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" "$1" <"$work/child.json" >"$work/child.out" 2>/dev/null &
+    child=$!
+}
+storm() { # page, seed
+    "$WINE" "$HOSTILE" storm "$2" "$MESSAGES" >"$work/storm.txt" 2>&1
+    echo "storm $1: $(tr '\r\n' '  ' <"$work/storm.txt")"
+    check "island_survives_the_storm_on_$1" grep -q '^alive=1' "$work/storm.txt"
+    check "island_answered_through_the_storm_on_$1" grep -q '^failed_checks=0' "$work/storm.txt"
+    check "island_still_running_after_the_storm_on_$1" running
+}
 
-start_island
-check island_started running
-
-# WM_POWERBROADCAST / PBT_POWERSETTINGCHANGE with lParam 0x10, posted and then sent.
-"$WINE" "$HOSTILE" power >"$work/power.txt" 2>&1
-check island_survives_forged_power_setting grep -q '^alive=1' "$work/power.txt"
-check island_still_running_after_power_setting running
-
-# The settings window, opened by the island's own private message, then WM_DPICHANGED whose
-# rectangle points nowhere, posted and sent: the window takes no rectangle it cannot read.
-"$WINE" "$HOSTILE" dpi >"$work/dpi.txt" 2>&1
-check settings_window_opened_by_the_private_message grep -q '^settings_window=1' "$work/dpi.txt"
-check island_survives_forged_dpi_change grep -q '^alive=1' "$work/dpi.txt"
-check island_still_running_after_dpi_change running
+CLAUDE_PROMPT='{"hook_event_name":"PermissionRequest","session_id":"storm","cwd":"C:\\w","tool_name":"Bash","tool_input":{"command":"rm -rf build"},"permission_suggestions":[{"type":"addRules","behavior":"allow","rules":[{"toolName":"Bash"}],"destination":"localSettings"}]}'
+CODEX_PROMPT='{"session_id":"019cad3e","cwd":"C:\\w","hook_event_name":"PermissionRequest","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cmake --build build"}}'
+pages=(music home calendar ask claude codex focus water shelf todo)
+started=$(date +%s)
+for n in "${!pages[@]}"; do
+    page=${pages[$n]}
+    off=$(printf '%s\n' "${pages[@]}" | grep -vx "$page" | paste -sd, -)
+    printf 'pages_off=%s\n' "$off" >"$work/appdata/Orlu/settings.txt"
+    start_island
+    check "island_started_on_$page" running
+    if [ "$n" -eq 0 ]; then
+        # WM_POWERBROADCAST / PBT_POWERSETTINGCHANGE with lParam 0x10, posted and then sent.
+        "$WINE" "$HOSTILE" power >"$work/power.txt" 2>&1
+        check island_survives_forged_power_setting grep -q '^alive=1' "$work/power.txt"
+        check island_still_running_after_power_setting running
+        # The settings window, opened by the island's own private message, then
+        # WM_DPICHANGED whose rectangle points nowhere, posted and sent.
+        "$WINE" "$HOSTILE" dpi >"$work/dpi.txt" 2>&1
+        check settings_window_opened_by_the_private_message grep -q '^settings_window=1' "$work/dpi.txt"
+        check island_survives_forged_dpi_change grep -q '^alive=1' "$work/dpi.txt"
+        check island_still_running_after_dpi_change running
+    fi
+    case $page in
+    claude) waiting_child --hook "$CLAUDE_PROMPT"; check claude_child_waits_on_the_island taken ;;
+    codex) waiting_child --codex-hook "$CODEX_PROMPT"; check codex_child_waits_on_the_island taken ;;
+    ask) "$WINE" "$PROBE" hotkey 3 >/dev/null 2>&1 ;; # Ctrl+Alt+Space: the Ask input takes the keyboard
+    esac
+    sleep 1
+    before=$(fingerprint)
+    storm "$page" $((SEED + n))
+    check "storm_on_${page}_wrote_no_settings_data_or_agent_files" [ "$(fingerprint)" = "$before" ]
+    stop_island
+    if [ -n "$child" ]; then
+        # The island released the child as it closed: a child that took a forged answer
+        # would have printed its decision.
+        wait "$child"; child=""
+        check "waiting_${page}_child_took_no_forged_answer" [ ! -s "$work/child.out" ]
+    fi
+done
+echo "storms: ${#pages[@]} pages, $MESSAGES messages each, $(( $(date +%s) - started )) s"

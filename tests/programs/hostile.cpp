@@ -14,6 +14,10 @@
 //   hostile dpi                 opens the settings window (the island's own private message)
 //                               and posts and sends it WM_DPICHANGED whose lParam points
 //                               nowhere, then asks both windows whether they still answer
+//   hostile latency SECONDS     for SECONDS, every 50 ms, the time the island takes to answer a
+//                               sent WM_NULL, one sample_ms line each as it comes, then the
+//                               median, p95 and max and how many took longer than the hook
+//                               children's 800 ms
 //   hostile stats               the island process's working set, private bytes, GDI and USER
 //                               objects, handles and threads
 // Prints key=value lines; exits 0 when the island was found (and, for power and storm,
@@ -24,6 +28,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cwchar>
 #include <random>
 #include <string>
@@ -253,6 +258,35 @@ int dpi() {
     return alive ? 0 : 1;
 }
 
+int latency(int seconds) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    LARGE_INTEGER frequency{}, start{}, end{};
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+    int failed = 0;
+    while (GetTickCount64() < until && IsWindow(island)) {
+        DWORD_PTR result = 0;
+        QueryPerformanceCounter(&start);
+        if (!SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) ++failed;
+        QueryPerformanceCounter(&end);
+        times.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart));
+        std::printf("sample_ms=%.1f\n", times.back());
+        std::fflush(stdout);
+        Sleep(50);
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&](double share) { return times.empty() ? 0.0 : times[std::min(times.size() - 1, static_cast<size_t>(share * static_cast<double>(times.size())))]; };
+    size_t slow = static_cast<size_t>(std::count_if(times.begin(), times.end(), [](double t) { return t > 800; }));
+    std::printf("found=1\nsamples=%zu\nmedian_ms=%.1f\np95_ms=%.1f\nmax_ms=%.1f\nover_800_ms=%zu\nfailed=%d\n", times.size(),
+                at(0.5), at(0.95), times.empty() ? 0.0 : times.back(), slow, failed);
+    return 0;
+}
+
 int power() {
     HWND island = find_island();
     if (!island) {
@@ -279,6 +313,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"storm" && argc >= 4)
         return storm(static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 10)), static_cast<int>(std::wcstol(argv[3], nullptr, 10)));
     if (command == L"dpi") return dpi();
+    if (command == L"latency" && argc >= 3) return latency(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     if (command == L"stats") return stats();
     return 2;
 }
