@@ -23,7 +23,10 @@ island=""
 child=""
 stop_island() {
     [ -n "$island" ] || return 0
-    "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    # Under Wine the tray icon alone takes 2 s to go (no taskbar answers), more on a busy
+    # machine: a next island started while this one still holds the single-instance mutex
+    # would leave at once.
+    "$WINE" "$PROBE" close 20000 >/dev/null 2>&1
     kill "$island" 2>/dev/null; wait "$island" 2>/dev/null
     island=""
 }
