@@ -13,13 +13,13 @@
 #   rss, private   the program's resident and private memory (smaps_rollup), MB
 # then the ratio orlu / minimal, and per thread (named "process:thread"; the island names
 # its own threads) the median CPU share and wakes per second of each program.
-# OPEN_PAGE (default home) is the page the open island shows. Build first (scripts/build).
+# OPEN_PAGE (default music, the first page) is the page the open island shows. Build first (scripts/build).
 set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 SECONDS_TO_RUN=${1:-20}
 ROUNDS=${2:-3}
 SETTLE=${SETTLE:-6}
-OPEN_PAGE=${OPEN_PAGE:-home}
+OPEN_PAGE=${OPEN_PAGE:-music}
 PROGRAMS=$BUILD_DIR/windows/programs
 ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe} # ORLU_EXE: another build to measure
 BEFORE=${ORLU_BEFORE:-}
@@ -67,7 +67,8 @@ program_pid() { pgrep -n -x "${1:0:15}" || true; } # the kernel keeps 15 charact
 
 # measure STATE PROGRAM EXE [args]: appends "STATE PROGRAM cpu% wakes/s rss private" to the
 # runs and "STATE PROGRAM thread cpu% wakes/s" lines to the threads. The program's own
-# threads are named after it ("orlu" or "minimal"), so that the two compare line by line.
+# threads show as "<program>:name" and its main (UI) thread as "<program>:main", so that the
+# programs compare line by line.
 measure() {
     local state=$1 program=$2 exe=$3; shift 3
     local name
@@ -91,7 +92,8 @@ measure() {
         NR == FNR { ns[$1] = $3; slices[$1] = $5; next }
         {
             d = $3 - ns[$1]; s = $5 - slices[$1]; total += d; wakes += s
-            thread = $2; if (index(thread, own) == 1) thread = "<program>:" substr(thread, length(own) + 1)
+            thread = $2; split($1, ids, "/")
+            if (index(thread, own) == 1) thread = "<program>:" (ids[1] == ids[2] ? "main" : substr(thread, length(own) + 1))
             if (d > 0) { tcpu[thread] += d; twakes[thread] += s }
         }
         END {

@@ -85,6 +85,7 @@ struct App : IslandState {
     // Animation and frame loop
     bool animating = false;
     int frame_timer_period = 0; // 0 off, 15 or 33 ms
+    std::string rest_frame_key; // what the last frame of the open island at rest showed (rest_frames.h)
     std::optional<Instant> frame_timer_armed_at;
     std::optional<Instant> last_frame;
     int hud_poll_frames = 0;

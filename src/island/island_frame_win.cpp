@@ -10,6 +10,7 @@
 #include "feeds/sysinfo.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
+#include "island/rest_frames.h"
 #include "island/tools_win.h"
 #include "render/banner_win.h"
 #include "render/hud_win.h"
@@ -247,6 +248,8 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     app.window_size = {placement.width, placement.height};
     // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
     renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app, dirty) : std::string();
+    if (result) remember_rest_frame(app);
+    else app.rest_frame_key.clear();
     return result;
 }
 

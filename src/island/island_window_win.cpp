@@ -2,6 +2,7 @@
 // UI thread only. Every handler borrows the App for the length of its message; a message
 // that finds the App borrowed (inside the tray menu's modal loop) is dropped.
 #include "island/island_window.h"
+#include "island/rest_frames.h"
 
 #include <windowsx.h>
 
@@ -244,6 +245,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
 } // namespace
 
 LRESULT CALLBACK island_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    note_island_message(message, wparam); // what the open island at rest shows may change
     std::optional<LRESULT> answer = route(window, message, wparam, lparam);
     // A collapse that a hold kept back comes round once the message has ended the hold.
     if (message != WM_DESTROY) with_app([](App& app) { rearm_released_collapse(app); });

@@ -152,7 +152,6 @@ Result<void> run_island() {
     // The handle is kept for the life of the process.
 
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    name_this_thread(L"island UI");
     (void)OleInitialize(nullptr);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!instance) return last_error();

@@ -11,6 +11,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/notices_win.h"
+#include "island/rest_frames.h"
 #include "island/tick_duties.h"
 #include "feeds/sounds.h"
 #include "tools/data_files.h"
@@ -132,7 +133,7 @@ void second_tick() {
         if (!app.suspended) {
             if (window_above(app.hwnd))
                 SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-            if (!app.animating) redraw(app);
+            if (!app.animating && !open_page_unchanged(app)) redraw(app);
         }
     });
 }

@@ -3,7 +3,8 @@
 // Linux thread, which is how per-thread costs are told apart).
 namespace orlu {
 
-// At most 15 characters show under Linux.
+// At most 15 characters show under Linux. Never for the main thread: under Wine its name
+// is the process's own, which scripts look the program up by.
 void name_this_thread(const wchar_t* name);
 
 } // namespace orlu

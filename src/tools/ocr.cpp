@@ -1,6 +1,7 @@
 #include "tools/ocr.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/text.h"
 #include "core/unicode_tables.h"
@@ -41,7 +42,9 @@ ScreenSelection clamp_selection(int32_t anchor_x, int32_t anchor_y, int32_t x, i
 }
 
 int32_t size_label_top(const ScreenSelection& selection) {
-    return selection.top < 35 ? selection.bottom + 6 : selection.top - 30;
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    if (selection.top < 35) return selection.bottom > most - 6 ? most : selection.bottom + 6;
+    return selection.top - 30;
 }
 
 void dim_pixels(std::span<const uint8_t> bgra, std::span<uint8_t> out) {

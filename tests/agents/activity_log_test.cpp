@@ -84,7 +84,9 @@ TEST(ActivityLog, AppendAfterALastLineWithoutItsFeed) {
         auto records = read_activity(path);
         ASSERT_EQ(records.size(), c.kept) << c.text << " => " << read_text_file(path).value_or("?");
         EXPECT_EQ(records.back(), record("2025-01-02")) << c.text;
-        if (c.kept == 2) EXPECT_EQ(records.front(), record("2025-01-01")) << c.text;
+        if (c.kept == 2) {
+            EXPECT_EQ(records.front(), record("2025-01-01")) << c.text;
+        }
         EXPECT_TRUE(read_text_file(path)->ends_with("\n"));
     }
 }

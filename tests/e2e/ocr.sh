@@ -28,6 +28,7 @@ win() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 visible() { "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1'; }
 hidden() { ! visible; }
+wait_for() { local i; for i in $(seq 1 30); do "$@" && return 0; sleep 0.2; done; return 1; }
 # The colour of one pixel of a screenshot as "r g b".
 pixel() { # name, x, y
     convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info: 2>/dev/null
@@ -84,7 +85,8 @@ shot before
 
 # --- Ctrl+Alt+O: the dimmed overlay over the whole screen, the island hidden ---
 xdotool key ctrl+alt+o
-sleep 1.5
+wait_for hidden
+sleep 1
 shot overlay
 check overlay_dims_the_whole_screen dimmed_everywhere overlay before
 check overlay_hides_the_island hidden
@@ -103,7 +105,8 @@ check size_label_box_is_drawn [ "$(pixel dragging 401 272)" = "20 20 24" ]
 check size_label_reads_the_size reads dragging "200" 398 268 100 28
 xdotool key Escape
 # Wine waits up to 2 s for a window manager to take a full-screen window down; there is none.
-sleep 2.6
+sleep 2
+wait_for visible
 xdotool mouseup 1
 sleep 0.3
 shot cancelled
@@ -114,15 +117,27 @@ check esc_recognises_nothing bash -c "! grep -q 'ocr no-engine' '$events'"
 # --- a finished drag: no recognition language under Wine ---
 touch "$work/marker"
 "$WINE" "$PROBE" hotkey 4
-sleep 1.5
+wait_for hidden
+sleep 1
 xdotool mousemove 300 500; sleep 0.3
 xdotool mousedown 1; sleep 0.2
 xdotool mousemove 450 560; sleep 0.3
 xdotool mouseup 1
-sleep 2.5
-shot notice
+# The overlay goes (Wine's 2 s, above), the worker answers and the notice slides in.
+notice_read() {
+    local i
+    for i in $(seq 1 10); do
+        sleep 0.7
+        shot notice
+        reads notice "No OCR language" 690 0 540 110 && return 0
+    done
+    return 1
+}
+sleep 1.5
+notice_read >"$work/notice-reads.txt"
+tail -n 1 "$work/notice-reads.txt"
 check recognition_reports_no_engine logged 'ocr no-engine'
-check notice_says_no_ocr_language reads notice "No OCR language" 690 0 540 110
+check notice_says_no_ocr_language grep -qiF "No OCR language" "$work/notice.txt"
 check island_back_after_the_drag visible
 # The screen's pixels stay in memory: no file appears in the data folder or the prefix's
 # user folders (temporary files among them), and the log names only the outcome.

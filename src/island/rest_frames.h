@@ -1,0 +1,33 @@
+#pragma once
+// The open island at rest: a page that neither moves nor shows anything the clock drives
+// draws the same pixels on every one-second tick, and a full frame of the open island is
+// the costliest thing the island does (tens of milliseconds of software drawing under
+// Wine). The tick's redraw is skipped while nothing that such a page shows changed since
+// the last frame drawn: no message reached the island window but its idle timers, the
+// shown minute, the page list and the few values the tick itself refreshes (the system
+// load on Home, the volume on Music) are the same.
+// UI thread only.
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+namespace orlu {
+
+struct App;
+
+// The window procedure's share: every message but the idle timers' may change what a
+// page shows, so it counts as news.
+void note_island_message(UINT message, WPARAM wparam);
+
+// What the current open page's frame depends on, or empty when it may change by itself
+// (it moves, a caret blinks, a timer draws it, it shows a clock-driven count) or the
+// island is not open at rest.
+std::string open_rest_key(const App& app);
+
+// After a frame was drawn: remembers what it showed.
+void remember_rest_frame(App& app);
+// The tick's test: true when the last frame drawn already shows what a redraw would.
+bool open_page_unchanged(const App& app);
+
+} // namespace orlu
