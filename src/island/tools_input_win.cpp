@@ -287,6 +287,7 @@ void handle_todo_char(wchar_t unit) {
 }
 
 void on_clipboard_update() {
+    if (!clipboard_changed()) return; // a forged update: the text there was seen already
     with_app([](App& app) {
         if (!app.settings.clip_history) return;
         std::optional<std::string> text = read_clipboard_for_history(app.hwnd);

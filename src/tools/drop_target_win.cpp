@@ -126,9 +126,21 @@ void register_drop_target(HWND island) {
     target->Release(); // OLE keeps its own reference while registered
 }
 
+namespace {
+DWORD seen_clipboard_sequence = 0;
+}
+
 Result<void> add_clipboard_listener(HWND island) {
+    seen_clipboard_sequence = GetClipboardSequenceNumber();
     if (!AddClipboardFormatListener(island)) return last_error();
     return Ok{};
+}
+
+bool clipboard_changed() {
+    DWORD sequence = GetClipboardSequenceNumber();
+    if (sequence == seen_clipboard_sequence) return false;
+    seen_clipboard_sequence = sequence;
+    return true;
 }
 
 std::vector<std::string> take_pending_drops() {

@@ -25,6 +25,10 @@ void register_drop_target(HWND island);
 
 // Listens for clipboard changes (WM_CLIPBOARDUPDATE) on the island window.
 Result<void> add_clipboard_listener(HWND island);
+// Whether the clipboard changed since the listener was added or this last answered true:
+// any program can post WM_CLIPBOARDUPDATE, and the clipboard's sequence number tells a real
+// change from a forged one. UI thread only.
+bool clipboard_changed();
 
 // Takes every path the drop target has put in the pending list, leaving it empty.
 std::vector<std::string> take_pending_drops();

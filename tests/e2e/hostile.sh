@@ -21,6 +21,7 @@ SEED=${STORM_SEED:-20261216}
 work=$(mktemp -d /tmp/orlu-hostile.XXXXXX)
 island=""
 child=""
+holder=""
 stop_island() {
     [ -n "$island" ] || return 0
     # Under Wine the tray icon alone takes 2 s to go (no taskbar answers), more on a busy
@@ -32,6 +33,7 @@ stop_island() {
 }
 finish() {
     stop_island
+    [ -n "$holder" ] && { kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; }
     [ -n "$child" ] && { kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
     rm -rf "$work"
 }
@@ -90,6 +92,11 @@ storm() { # page, seed
 
 CLAUDE_PROMPT='{"hook_event_name":"PermissionRequest","session_id":"storm","cwd":"C:\\w","tool_name":"Bash","tool_input":{"command":"rm -rf build"},"permission_suggestions":[{"type":"addRules","behavior":"allow","rules":[{"toolName":"Bash"}],"destination":"localSettings"}]}'
 CODEX_PROMPT='{"session_id":"019cad3e","cwd":"C:\\w","hook_event_name":"PermissionRequest","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cmake --build build"}}'
+# Text on the clipboard all through: an update that another program forges must not put
+# it in the clipboard history (only a real change does).
+"$WINE" "$ORLU_BUILD/windows/programs/clipboard_peer.exe" set "held by another program" none 900000 >/dev/null 2>&1 &
+holder=$!
+sleep 1
 pages=(music home calendar ask claude codex focus water shelf todo)
 started=$(date +%s)
 for n in "${!pages[@]}"; do
@@ -109,6 +116,10 @@ for n in "${!pages[@]}"; do
         check settings_window_opened_by_the_private_message grep -q '^settings_window=1' "$work/dpi.txt"
         check island_survives_forged_dpi_change grep -q '^alive=1' "$work/dpi.txt"
         check island_still_running_after_dpi_change running
+        # WM_CLIPBOARDUPDATE with no change of the clipboard, posted three times.
+        for _ in 1 2 3; do "$WINE" "$PROBE" post 797 0 0 >/dev/null 2>&1; done
+        sleep 1
+        check forged_clipboard_update_records_nothing [ ! -e "$work/appdata/Orlu/clipboard.txt" ]
     fi
     case $page in
     claude) waiting_child --hook "$CLAUDE_PROMPT"; check claude_child_waits_on_the_island taken ;;
