@@ -54,7 +54,8 @@ echo report >"$work/files/report.txt"
 echo plan >"$work/files/plan.txt"
 events=$work/events.log
 
-export ORLU_EVENTLOG="Z:$events" ORLU_EXPANDED=1 ORLU_FOCUS_SECONDS=3
+frames=$work/frames.log
+export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames" ORLU_EXPANDED=1 ORLU_FOCUS_SECONDS=3
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
@@ -74,8 +75,13 @@ shot focus-break
 check focus_round_end_writes_focus_txt file_has focus.txt "done=1"
 check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38 160 16
 
-# --- Water: the Drink button adds 250 ml ---
+# --- Water: the waves move on the frame timer; the Drink button adds 250 ml ---
 go_page 1
+sleep 1
+frames_before=$(wc -l <"$frames" 2>/dev/null || echo 0)
+sleep 1.5
+frames_after=$(wc -l <"$frames" 2>/dev/null || echo 0)
+check water_page_waves_run_on_the_frame_timer [ $((frames_after - frames_before)) -ge 10 ]
 click_at 138 137
 sleep 0.6
 shot water-drink
