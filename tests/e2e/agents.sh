@@ -111,7 +111,7 @@ export ORLU_EVENTLOG="Z:$events"
 backdrop=$!
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 xdotool mousemove 700 500
 sleep 1
 

@@ -97,7 +97,7 @@ start_island() {
         "$WINE" "$WITH_ENV" "APPDATA=$appdata_win" -- "$("$WINE" winepath -w "$ORLU" | tr -d '\r')" \
         >"$work/orlu.out" 2>&1 &
     island=$!
-    for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+    wait_island_shown
 }
 stop_island() {
     "$WINE" "$PROBE" close 5000 >/dev/null 2>&1

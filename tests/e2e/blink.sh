@@ -20,7 +20,7 @@ blink_frames() { wc -l <"$frames" 2>/dev/null || echo 0; }
 export ORLU_FRAMELOG="Z:$frames"
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 xdotool mousemove 700 600
 sleep 3 # start-up's frames are done
 started=$(blink_frames)

@@ -7,6 +7,16 @@ check() { # name, condition...
     if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
 }
 
+# Waits up to 20 s for the island's window to show; fails if it never does.
+wait_island_shown() {
+    local _
+    for _ in $(seq 1 100); do
+        "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # ---- Reading the island's text -------------------------------------------------------------
 # island_text NAME [LANG] [X Y W H]
 # Prints the text Tesseract reads on the island: a screenshot of the island window's

@@ -63,7 +63,7 @@ ORLU_EVENTLOG="Z:$events" \
     ORLU_FAKE_NOTIFICATIONS="Z:$work/toasts.txt" \
     "$WINE" "$WITH_ENV" "APPDATA=$data_win" -- "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 xdotool mousemove 700 600
 sleep 2
 collapsed=$(height)

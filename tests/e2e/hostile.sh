@@ -60,12 +60,7 @@ start_island() {
     : >"$events"
     "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" >"$work/island.out" 2>"$work/island.err" &
     island=$!
-    local i
-    for i in $(seq 1 100); do
-        "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && return 0
-        sleep 0.2
-    done
-    return 1
+    wait_island_shown
 }
 # Waits until the island has taken a waiting child's event.
 taken() {

@@ -34,7 +34,7 @@ export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
 backdrop=$!
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 xdotool mousemove 700 500
 sleep 1.5
 collapsed=$(height)

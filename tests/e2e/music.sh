@@ -42,7 +42,7 @@ start_island() { # fake media value
     : >"$events"
     ORLU_FAKE_MEDIA="$1" ORLU_EXPANDED=1 ORLU_EVENTLOG="Z:$events" \
         "$WINE" "$WITH_ENV" "APPDATA=Z:$appdata" -- "$ORLU" >"$work/orlu.out" 2>&1 &
-    for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+    wait_island_shown
     xdotool mousemove 960 700
     sleep 2.5 # opens, and the watcher's first poll and the lyrics answer arrive
 }

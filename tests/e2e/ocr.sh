@@ -73,7 +73,7 @@ export ORLU_EVENTLOG="Z:$events"
 backdrop=$!
 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do visible && break; sleep 0.2; done
+wait_island_shown
 # Keys typed with xdotool reach Wine through a window of its own that has the keyboard;
 # Wine hands them to the foreground window (the overlay, once it shows) and its hotkeys.
 "$WINE" "$PROBE" focus 300000 >"$work/focus.txt" 2>&1 &

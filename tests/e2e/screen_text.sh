@@ -27,7 +27,7 @@ stop_web_server
 # The open island in English: its date line reads "Wed 16 Dec 2026   1:05 AM".
 ORLU_EXPANDED=1 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 sleep 2 # the opening springs settle
 today=$(date +'%a %-d %b %Y')
 text=$(island_text date-line eng)

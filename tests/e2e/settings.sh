@@ -84,7 +84,7 @@ card_limits_read() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$
 
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 sleep 1
 
 # The tray menu's third item is "Settings…".

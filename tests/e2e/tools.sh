@@ -60,7 +60,7 @@ export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames" ORLU_EXPANDED=1 ORLU_
 backdrop=$!
 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
-for i in $(seq 1 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.2; done
+wait_island_shown
 xdotool mousemove 960 100
 sleep 2
 
