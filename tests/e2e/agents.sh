@@ -45,6 +45,15 @@ line_text() { # shot name, left, top, width, height
     convert "$shots/$1.png" -crop "$4x$5+$(($2 + 690))+$3" -colorspace Gray -resize 500% -negate "$work/line.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 tesseract "$work/line.png" - --psm 7 2>/dev/null | tr '\n' ' '
 }
+screen_pixel() { import -window root -crop "1x1+$1+$2" -format '%[pixel:p{0,0}]' info: 2>/dev/null; }
+wait_pixel() { # x, y, colour, seconds: until the screen shows that colour there
+    local i
+    for i in $(seq 1 $(($4 * 5))); do
+        [ "$(screen_pixel "$1" "$2")" = "$3" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
 reads() { grep -qi -- "$2" <<<"$1"; }
 reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
@@ -52,16 +61,34 @@ point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; 
 click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
 events=$work/events.log
 logged() { grep -q -- "$1" "$events"; }
+# Waits (up to 8 s) until the island's right-hand half, beside the mascot, looks the same
+# twice 0.3 s apart: a busy machine can take a while to open or redraw it.
+settled() {
+    local i last="" now
+    for i in $(seq 1 25); do
+        now=$(import -window root -crop 420x200+960+0 rgb:- 2>/dev/null | md5sum)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.3
+    done
+    return 1
+}
 # Waits until the island has taken `count` events of a name (children start slowly on a
 # busy machine), then for the island to finish opening.
 taken() { # event name, count
     local i
     for i in $(seq 1 150); do
         local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
-        [ "${n:-0}" -ge "$2" ] && { sleep 1.2; return 0; }
+        [ "${n:-0}" -ge "$2" ] && { sleep 1.2; settled; return 0; }
         sleep 0.1
     done
     return 1
+}
+# The same for an event that opens the island: then waits for it to be open on the screen.
+taken_open() { # event name, count
+    taken "$@" || return 1
+    wait_pixel 760 100 'srgb(0,0,0)' 10 # left of the open island's body; backdrop when collapsed
+    settled
 }
 
 child() { # name, input file, mode: starts a hook child in the background
@@ -117,7 +144,7 @@ sleep 1
 
 # A Bash permission request opens the Claude Code page with Deny / Always / Allow.
 child allow "$work/bash.json" --hook
-taken PermissionRequest 1
+taken_open PermissionRequest 1
 shot permission-card
 check permission_opens_the_island logged 'island open'
 check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'npm install'
@@ -130,14 +157,14 @@ check allow_click_prints_the_allow_json out_has allow '"behavior":"allow"'
 check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm install --save-dev vitest"'
 
 child deny "$work/bash.json" --hook
-taken PermissionRequest 2
+taken_open PermissionRequest 2
 click_island 277 131 # Deny with Always offered: 250..304
 finish deny 6
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
 # A Codex permission request opens the Codex page.
 child codex "$work/codex.json" --codex-hook
-taken PermissionRequest 3
+taken_open PermissionRequest 3
 shot codex-card
 check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 click_island 410 131
@@ -146,7 +173,7 @@ check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hoo
 
 # A plan approved by click, a question answered by clicking its first option.
 child plan "$work/plan.json" --hook
-taken PermissionRequest 4
+taken_open PermissionRequest 4
 shot plan-card
 check plan_card_asks_to_approve reads "$(line_text plan-card 180 59 262 20)" 'approve'
 click_island 406 131 # Approve: 370..442
@@ -154,7 +181,7 @@ finish plan 6
 check plan_approve_allows out_has plan '"behavior":"allow"'
 
 child ask "$work/ask.json" --hook
-taken PermissionRequest 5
+taken_open PermissionRequest 5
 shot question-card
 check question_card_shows_the_question reads "$(line_text question-card 180 74 262 20)" 'Which'
 click_island 190 110 # the first chip starts at 180, 100..120
@@ -168,13 +195,18 @@ child reply "$work/reply.json" --reply
 taken ReplyWait 1
 # No prompt holds the island open now: it may have collapsed, so hover the pill until it
 # opens, then go down to the box inside the open island.
-point_at 960 12
-sleep 1.5
-xdotool mousemove 990 134 # the reply box: 180..442 × 123..145
-sleep 0.6
+# A busy machine may take a while to open it or to focus the box: wait for each on the screen.
+for attempt in 1 2 3; do
+    point_at 960 12
+    wait_pixel 990 134 'srgb(31,31,31)' 5 && break # the reply box's fill: 180..442 × 123..145
+done
+xdotool mousemove 990 134
+sleep 0.3
 shot reply-box
-xdotool click 1
-sleep 0.5
+for attempt in 1 2 3; do
+    xdotool click 1
+    wait_pixel 1000 122 'srgb(42,126,70)' 4 && break # the focused box's green ring
+done
 xdotool type --delay 60 "ok fine"
 sleep 0.3
 shot reply-typed

@@ -29,8 +29,9 @@ int run(int kills, const std::wstring& folder) {
     int torn_total = 0;
     for (CrashWrite kind : CRASH_WRITES) {
         std::filesystem::path path = std::filesystem::path(folder) / crash_write_file(kind);
-        std::filesystem::remove(path);
-        std::filesystem::remove(backup_path(path));
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(backup_path(path), ignored);
         if (!crash_write(kind, path, 0)) return 2;
         const std::string versions[] = {crash_expected(kind, 0), crash_expected(kind, 1)};
         int torn = 0, old_file = 0, new_file = 0, mid_write = 0;
@@ -44,19 +45,31 @@ int run(int kills, const std::wstring& folder) {
                 return 2;
             // The writer's start-up takes a while under Wine; kill it somewhere in its writes.
             Sleep(std::uniform_int_distribution<DWORD>(30, 90)(random));
-            TerminateProcess(process.hProcess, 9);
-            WaitForSingleObject(process.hProcess, 10000);
+            // A writer killed while Wine is still starting it can miss the first kill.
+            bool ended = false;
+            for (int attempt = 0; attempt < 6 && !ended; ++attempt) {
+                TerminateProcess(process.hProcess, 9);
+                ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+            }
+            if (!ended) {
+                std::printf("a killed writer did not end\n");
+                return 2;
+            }
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
             std::string now = read_file_bytes(path).value_or("<missing>");
             if (now == versions[0]) ++old_file;
             else if (now == versions[1]) ++new_file;
             else ++torn;
-            for (const auto& entry : std::filesystem::directory_iterator(folder))
-                if (entry.path().filename().wstring().find(L".tmp") != std::wstring::npos) {
+            // A killed writer's temporary file may stay open in Wine's server for a moment
+            // after the process is gone: one that cannot be removed yet is left for a later
+            // round, never an exception that ends the run.
+            std::error_code error;
+            for (auto entry = std::filesystem::directory_iterator(folder, error);
+                 !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+                if (entry->path().filename().wstring().find(L".tmp") != std::wstring::npos &&
+                    std::filesystem::remove(entry->path(), ignored))
                     ++mid_write;
-                    std::filesystem::remove(entry.path());
-                }
         }
         std::printf("%s kills=%d old=%d new=%d torn=%d mid_write=%d\n", crash_write_file(kind), kills, old_file,
                     new_file, torn, mid_write);
