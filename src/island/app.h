@@ -68,6 +68,19 @@ struct LayeredSurface {
 };
 
 // The portable part (settings, springs, the island's states, pages) is IslandState.
+// What wakes the keyboard poll while the Caps Lock and language HUDs are on: key strokes
+// seen as raw input (also while other programs have the keyboard), a change of foreground
+// window and the shell's language notice; the 120 ms timer only where raw input cannot
+// be had.
+struct KeyboardWatch {
+    bool on = false;
+    bool raw_input = false;      // registered as a keyboard sink
+    bool timer = false;          // TIMER_HUD_POLL runs instead
+    bool settle_armed = false;   // TIMER_KEYS_SETTLE is armed
+    HWINEVENTHOOK foreground = nullptr;
+    UINT shell_message = 0;      // "SHELLHOOK", while this window is a shell hook window
+};
+
 struct App : IslandState {
     // Windows and shell objects
     HWND hwnd = nullptr;
@@ -101,7 +114,7 @@ struct App : IslandState {
     uint8_t agent_status = 4; // 0 needs you … 3 ready, 4 none
     HudSlot hud;                // the shown HUD (hud_win.cpp)
     KeyboardSeen keyboard_seen; // Caps Lock and layout at the last keyboard poll
-    bool keyboard_poll_armed = false; // TIMER_HUD_POLL runs
+    KeyboardWatch keyboard_watch; // what wakes that poll (hud_win.cpp)
 
     // Drawing resources
     ComPtr<ID2D1Factory> d2d_factory;

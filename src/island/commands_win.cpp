@@ -144,7 +144,7 @@ void run_command(App& app, uint32_t code) {
     }
     if (std::optional<Afterwards> afterwards = apply_settings_command(app.settings, command)) {
         if (*afterwards != Afterwards::Nothing) follow_settings_change(app, command);
-        schedule_keyboard_poll(app);
+        watch_keyboard(app);
         wake_media_watcher(app);
         finish(app, *afterwards);
         return;

@@ -6,6 +6,7 @@
 #include "island/app.h"
 #include "render/compact.h"
 
+#include "island/agent_island.h"
 #include "island/frame_pacing.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -150,8 +151,9 @@ void on_frame_timer() {
         if (!app.suspended) {
             Instant render_started = MonoClock::now();
             int period = app.frame_timer_period;
-            std::optional<DirtyRect> eyes = blink_area(app);
-            (void)render_frame(app, eyes ? std::span<const DirtyRect>(&*eyes, 1) : std::span<const DirtyRect>());
+            std::optional<DirtyRect> moving = blink_area(app);
+            if (!moving) moving = agent_page_motion_area(app);
+            (void)render_frame(app, moving ? std::span<const DirtyRect>(&*moving, 1) : std::span<const DirtyRect>());
             schedule_frame_timer(app);
             // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
             if (frame_log_enabled())

@@ -67,17 +67,80 @@ void poll_keyboard_hud(App& app) {
     }
 }
 
-void schedule_keyboard_poll(App& app) {
-    // The 120 ms poll serves only the Caps Lock and language HUDs: with them off it sleeps.
+namespace {
+
+// Out of context: the system calls it from this thread's message loop.
+void CALLBACK on_foreground_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+    with_app(poll_keyboard_hud); // stores the new window's layout, so its next change is news
+}
+
+bool register_keyboard_sink(HWND window, bool on) {
+    RAWINPUTDEVICE device{};
+    device.usUsagePage = 0x01; // generic desktop
+    device.usUsage = 0x06;     // keyboard
+    device.dwFlags = on ? RIDEV_INPUTSINK : RIDEV_REMOVE;
+    device.hwndTarget = on ? window : nullptr;
+    return RegisterRawInputDevices(&device, 1, sizeof device) != FALSE;
+}
+
+void start_keyboard_watch(App& app) {
+    KeyboardWatch& watch = app.keyboard_watch;
+    watch.raw_input = register_keyboard_sink(app.hwnd, true);
+    watch.foreground = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, on_foreground_event,
+                                       0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (RegisterShellHookWindow(app.hwnd)) watch.shell_message = RegisterWindowMessageW(L"SHELLHOOK");
+    // Without raw input nothing tells of a key: poll as the system always could.
+    watch.timer = !watch.raw_input;
+    if (watch.timer) SetTimer(app.hwnd, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
+    write_event_log(watch.raw_input ? "keyboard watch: raw input" : "keyboard watch: 120 ms poll");
+    poll_keyboard_hud(app); // the state to compare with
+}
+
+void stop_keyboard_watch(App& app) {
+    KeyboardWatch& watch = app.keyboard_watch;
+    if (watch.raw_input) register_keyboard_sink(app.hwnd, false);
+    if (watch.foreground) UnhookWinEvent(watch.foreground);
+    if (watch.shell_message) DeregisterShellHookWindow(app.hwnd);
+    if (watch.timer) KillTimer(app.hwnd, TIMER_HUD_POLL);
+    if (watch.settle_armed) KillTimer(app.hwnd, TIMER_KEYS_SETTLE);
+    watch = {};
+}
+
+} // namespace
+
+void watch_keyboard(App& app) {
+    // Only the Caps Lock and language HUDs need to know of keys: with them off nothing wakes.
     bool wanted = app.settings.hud_keys;
-    if (wanted == app.keyboard_poll_armed) return;
-    app.keyboard_poll_armed = wanted;
+    if (wanted == app.keyboard_watch.on) return;
     if (wanted) {
         app.keyboard_seen = {}; // a change made while it slept is no news
-        SetTimer(app.hwnd, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
+        app.keyboard_watch.on = true;
+        start_keyboard_watch(app);
     } else {
-        KillTimer(app.hwnd, TIMER_HUD_POLL);
+        stop_keyboard_watch(app);
     }
+}
+
+void on_keyboard_input(App& app) {
+    KeyboardWatch& watch = app.keyboard_watch;
+    if (!watch.on || watch.settle_armed) return;
+    // The first key of a burst: note the state before it (a layout key may change it when
+    // released), then look again once the keys have had their effect.
+    poll_keyboard_hud(app);
+    watch.settle_armed = true;
+    SetTimer(app.hwnd, TIMER_KEYS_SETTLE, KEYS_SETTLE_MS, nullptr);
+}
+
+void on_keys_settled(App& app) {
+    app.keyboard_watch.settle_armed = false;
+    if (app.keyboard_watch.on) poll_keyboard_hud(app);
+}
+
+bool on_shell_hook_message(App& app, UINT message, WPARAM code) {
+    if (app.keyboard_watch.shell_message == 0 || message != app.keyboard_watch.shell_message) return false;
+    if (code == HSHELL_LANGUAGE || code == HSHELL_WINDOWACTIVATED || code == HSHELL_RUDEAPPACTIVATED)
+        poll_keyboard_hud(app);
+    return true;
 }
 
 } // namespace orlu

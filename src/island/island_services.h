@@ -43,7 +43,13 @@ void start_ocr_capture();
 void show_hud(App& app, const HudShow& hud);
 void tick_hud(App& app);
 void poll_keyboard_hud(App& app);
-// Arms TIMER_HUD_POLL while the Caps Lock and language HUDs are on, and kills it otherwise.
-void schedule_keyboard_poll(App& app);
+// While the Caps Lock and language HUDs are on, the poll runs when a key is struck anywhere
+// (raw input), the foreground window changes or the shell tells of a new language; with
+// them off nothing of it runs. On a key: on_keyboard_input, then TIMER_KEYS_SETTLE's
+// on_keys_settled. on_shell_hook_message answers the shell hook window's message.
+void watch_keyboard(App& app);
+void on_keyboard_input(App& app);
+void on_keys_settled(App& app);
+bool on_shell_hook_message(App& app, UINT message, WPARAM code);
 
 } // namespace orlu

@@ -8,7 +8,8 @@ bool is_one_shot_timer(uintptr_t id) {
     case TIMER_UNTUCK_HOVER:
     case TIMER_BLINK:
     case TIMER_HOVER_INTENT:
-    case TIMER_HUD_HIDE: return true;
+    case TIMER_HUD_HIDE:
+    case TIMER_KEYS_SETTLE: return true;
     default: return false;
     }
 }

@@ -13,10 +13,12 @@ inline constexpr uintptr_t TIMER_FRAME = 5;        // 15 or 33 ms, periodic
 inline constexpr uintptr_t TIMER_BLINK = 6;        // one-shot
 inline constexpr uintptr_t TIMER_HOVER_INTENT = 7; // one-shot, 70 ms
 inline constexpr uintptr_t TIMER_HUD_HIDE = 8;     // one-shot, 1730 ms
-inline constexpr uintptr_t TIMER_HUD_POLL = 9;     // 120 ms, periodic
+inline constexpr uintptr_t TIMER_HUD_POLL = 9;     // 120 ms, periodic, where raw input fails
+inline constexpr uintptr_t TIMER_KEYS_SETTLE = 10; // one-shot, after a key
 
 inline constexpr uint32_t TICK_PERIOD_MS = 1000;
 inline constexpr uint32_t HUD_POLL_PERIOD_MS = 120;
+inline constexpr uint32_t KEYS_SETTLE_MS = 60;
 inline constexpr uint32_t FIRST_BLINK_DELAY_MS = 1800;
 
 bool is_one_shot_timer(uintptr_t id);

@@ -123,6 +123,11 @@ void on_timer(HWND window, uintptr_t id) {
     case TIMER_BLINK: blink_face(window); return;
     case TIMER_HUD_HIDE: on_hud_hide_timer(); return;
     case TIMER_HUD_POLL: on_hud_poll_timer(); return;
+    case TIMER_KEYS_SETTLE:
+        // Only this timer re-arms the keyboard watch after a key: one the App was too busy
+        // for comes back.
+        if (!with_app(on_keys_settled)) SetTimer(window, id, *retry_delay_for_unserved_timer(id), nullptr);
+        return;
     default: return;
     }
 }
@@ -197,9 +202,10 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 // After Explorer restarts, the icon comes back with the same record.
-bool on_registered_message(UINT message) {
+bool on_registered_message(UINT message, WPARAM wparam) {
     return with_app(
-        [message](App& app) {
+        [message, wparam](App& app) {
+            if (on_shell_hook_message(app, message, wparam)) return true;
             if (app.taskbar_created == 0 || app.taskbar_created != message) return false;
             Shell_NotifyIconW(NIM_ADD, &app.tray_icon);
             return true;
@@ -231,6 +237,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_MOUSELEAVE: on_mouse_leave(); return 0;
     case WM_POWERBROADCAST: on_power_broadcast(wparam, lparam); return TRUE;
     case WM_HOTKEY: on_hotkey(wparam); return 0;
+    case WM_INPUT: with_app(on_keyboard_input); return std::nullopt; // the system frees the input
     case WM_CLIPBOARDUPDATE: on_clipboard_update(); return 0;
     default: break;
     }
@@ -238,7 +245,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
         if (on_private_message(message, wparam, lparam)) return 0;
         return std::nullopt;
     }
-    if (message >= 0xC000 && message <= 0xFFFF && on_registered_message(message)) return 0;
+    if (message >= 0xC000 && message <= 0xFFFF && on_registered_message(message, wparam)) return 0;
     return std::nullopt;
 }
 

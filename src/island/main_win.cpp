@@ -183,7 +183,7 @@ Result<void> run_island() {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     apply_start_expanded();
     SetTimer(window, TIMER_TICK, TICK_PERIOD_MS, nullptr);
-    with_app(schedule_keyboard_poll); // TIMER_HUD_POLL, while its HUDs are on
+    with_app(watch_keyboard); // the keyboard HUDs' sources, while those HUDs are on
     (void)register_brightness_notification(window);
     register_hotkeys(window);
 

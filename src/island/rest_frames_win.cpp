@@ -34,7 +34,10 @@ bool rests_still(PageKind page) {
 } // namespace
 
 void note_island_message(UINT message, WPARAM wparam) {
-    if (message == WM_TIMER && (wparam == TIMER_TICK || wparam == TIMER_BLINK || wparam == TIMER_HUD_POLL)) return;
+    if (message == WM_TIMER && (wparam == TIMER_TICK || wparam == TIMER_BLINK || wparam == TIMER_HUD_POLL ||
+                                wparam == TIMER_KEYS_SETTLE))
+        return;
+    if (message == WM_INPUT) return; // a key struck in another program
     ++island_news;
 }
 

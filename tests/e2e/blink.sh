@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The face keeps blinking after the tray menu: a blink that comes due while the menu's
 # modal loop holds the island is retried, not lost. The collapsed island with nothing else
-# moving draws only the blinks' frames, so the frame log's lines count them. Prints
-# PASS/FAIL per check.
+# moving draws only the blinks' frames, so the frame log's lines count them. The open
+# Claude Code page with no session keeps its sleeping buddy moving and the rest still.
+# Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
@@ -10,6 +11,7 @@ work=$(mktemp -d /tmp/orlu-blink.XXXXXX)
 island=""
 cleanup() {
     [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    [ -n "$island" ] && kill "$island" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,4 +42,28 @@ sleep 8
 after=$(blink_frames)
 echo "blink frames: $before before the menu, $during with it open, $after after it"
 check face_blinks_again_after_the_menu [ "${after:-0}" -gt "${during:-0}" ]
+
+# The open Claude Code page without a session: the buddy sleeps (its letters rise) while
+# the texts beside it stay as they are. Screen pixels: the island's units + 690.
+"$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+wait "$island" 2>/dev/null
+mkdir -p "$work/appdata/Orlu"
+printf 'pages_off=music,home,calendar,ask,codex,focus,water,shelf,todo\n' >"$work/appdata/Orlu/settings.txt"
+unset ORLU_FRAMELOG
+ORLU_EXPANDED=1 "$WINE" "$ORLU_BUILD/windows/programs/with_env.exe" "APPDATA=Z:${work//\//\\}\\appdata" -- \
+    "Z:${ORLU//\//\\}" >"$work/orlu2.out" 2>&1 &
+island=$!
+wait_island_shown
+xdotool mousemove 1100 700
+sleep 3
+region() { import -window root -crop "$1" rgb:- 2>/dev/null | md5sum; } # WxH+X+Y
+buddy=96x96+772+44 texts=250x50+870+60
+buddy_a=$(region $buddy) texts_a=$(region $texts)
+sleep 0.45
+buddy_b=$(region $buddy) texts_b=$(region $texts)
+import -window root "$work/claude.png" 2>/dev/null
+orange=$(convert "$work/claude.png" -crop $buddy -fx 'r>0.75 && g>0.3 && g<0.6 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+check sleeping_buddy_moves [ "$buddy_a" != "$buddy_b" ]
+check sleeping_buddy_is_drawn [ "${orange%.*}" -gt 100 ]
+check page_beside_the_buddy_stays_still [ "$texts_a" = "$texts_b" ]
 exit 0

@@ -25,6 +25,18 @@ trap cleanup EXIT
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 size() { "$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | tr -d '\r' |
     awk -F, '{ print $3 - $1 "x" $4 - $2 }'; }
+# Waits (up to 4 s) until the island's size differs from $1 and holds still for 0.3 s: a
+# HUD grows the island over a few frames, later on a busy machine.
+grown() {
+    local i last="" now
+    for i in $(seq 1 20); do
+        now=$(size)
+        [ -n "$now" ] && [ "$now" != "$1" ] && [ "$now" = "$last" ] && return 0
+        last=$now
+        sleep 0.3
+    done
+    return 1
+}
 events=$work/events.log
 logged() { grep -qF -- "$1" "$events"; }
 
@@ -45,14 +57,16 @@ keyboard=$!
 sleep 1.5
 shot caps-before
 xdotool key Caps_Lock
-sleep 0.6
+grown "$collapsed"
 shot caps-shown
 shown=$(size)
 text=$(island_text caps-shown eng)
 echo "caps HUD reads: $text"
+# Nothing polls the keyboard: the key itself, seen as raw input, wakes the island.
+check keyboard_watch_uses_raw_input logged "keyboard watch: raw input"
 check caps_hud_logged logged "hud Caps(true): allowed=true opened=false tucked=false hidden=false"
 check caps_hud_widens_the_island [ "$shown" != "$collapsed" ]
-check caps_hud_reads_caps_lock_on grep -qi "caps *lock.*on" <<<"$text"
+check caps_hud_reads_caps_lock_on grep -qi "caps.\{0,2\}lock.*on" <<<"$text"
 sleep 2.5
 shot caps-faded
 faded=$(size)
@@ -72,17 +86,19 @@ check hud_asked_while_open_never_shows [ "$(size)" = "$collapsed" ]
 
 # The settings window's previews: volume at 62 %, then the low battery.
 "$WINE" "$PROBE" preview 0
-sleep 0.7
+grown "$collapsed"
 shot preview-volume
 # The number alone, at the right end of the pill (the bar beside it reads as letters).
-width=${shown%x*}
+width=$(size)
+width=${width%x*}
 text=$(island_text preview-volume eng $((width - 78)) 0 52 40)
 echo "volume preview reads: $text"
 check volume_preview_shows_62 grep -q "62" <<<"$text"
 check volume_preview_logged logged "hud Volume { muted: false }: allowed=true"
 sleep 2.5
 "$WINE" "$PROBE" preview 6
-sleep 0.7
+sleep 0.4
+grown "$collapsed"
 shot preview-battery
 text=$(island_text preview-battery eng)
 echo "battery preview reads: $text"

@@ -92,9 +92,9 @@ TEST(FramePacing, SleepsOutTheFrameOnlyWhenThePacingWaitReturnedAtOnce) {
 }
 
 TEST(IslandTimers, OnlyOneShotTimersAreArmedAgainWhenUnserved) {
-    for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE})
+    for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE, TIMER_KEYS_SETTLE})
         EXPECT_EQ(retry_delay_for_unserved_timer(id), UNSERVED_TIMER_RETRY_MS) << id;
-    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{10}, uintptr_t{0}})
+    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{11}, uintptr_t{0}})
         EXPECT_FALSE(retry_delay_for_unserved_timer(id).has_value()) << id;
 }
 
