@@ -39,7 +39,8 @@ void start_ocr_capture();
 
 // The HUD (hud_win.cpp): a request from any producer, shown when its setting allows and
 // the island is collapsed; its timeout, served every frame and by TIMER_HUD_HIDE; the
-// Caps Lock and keyboard-language poll, every 120 ms and every sixteenth frame.
+// Caps Lock and keyboard-language poll, woken by the keyboard watch below and run every
+// sixteenth frame.
 void show_hud(App& app, const HudShow& hud);
 void tick_hud(App& app);
 void poll_keyboard_hud(App& app);
