@@ -262,7 +262,7 @@ TEST(WatchNowPlaying, TheFakeTrackPlaysEvenWhereNoManagerCanBeHad) {
     watcher.join();
 }
 
-TEST(MediaAcquireRetry, BacksOffThenGivesUpAfterTheFifthFailure) {
+TEST(MediaAcquireRetry, BacksOffThenGivesUpAfterFiveFailures) {
     using std::chrono::milliseconds;
     struct Case {
         int failures;
