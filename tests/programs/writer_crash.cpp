@@ -22,6 +22,19 @@ int write_forever(int kind, const std::wstring& path) {
     for (int version = 1;; version ^= 1) (void)crash_write(static_cast<CrashWrite>(kind), std::filesystem::path(path), version);
 }
 
+// A busy Wine can fail a step once in a while (a process start while the last one is still
+// being torn down): try again a few times, and say so, before giving up on the run.
+template <class Step>
+bool retried(Step step, const char* what, CrashWrite kind) {
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (step()) return true;
+        std::printf("%s: %s (attempt %d, error %lu)\n", crash_write_file(kind), what, attempt, GetLastError());
+        std::fflush(stdout);
+        Sleep(200 * attempt);
+    }
+    return false;
+}
+
 int run(int kills, const std::wstring& folder) {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -32,7 +45,8 @@ int run(int kills, const std::wstring& folder) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         std::filesystem::remove(backup_path(path), ignored);
-        if (!crash_write(kind, path, 0)) return 2;
+        if (!retried([&] { return crash_write(kind, path, 0); }, "the first version could not be written", kind))
+            return 2;
         const std::string versions[] = {crash_expected(kind, 0), crash_expected(kind, 1)};
         int torn = 0, old_file = 0, new_file = 0, mid_write = 0;
         for (int round = 0; round < kills; ++round) {
@@ -41,8 +55,11 @@ int run(int kills, const std::wstring& folder) {
             STARTUPINFOW startup{};
             startup.cb = sizeof startup;
             PROCESS_INFORMATION process{};
-            if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-                return 2;
+            auto start = [&] {
+                return CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                      &process) != FALSE;
+            };
+            if (!retried(start, "no writer started", kind)) return 2;
             // The writer's start-up takes a while under Wine; kill it somewhere in its writes.
             Sleep(std::uniform_int_distribution<DWORD>(30, 90)(random));
             // A writer killed while Wine is still starting it can miss the first kill.
@@ -83,6 +100,9 @@ int run(int kills, const std::wstring& folder) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && std::wstring(argv[1]) == L"write") return write_forever(std::stoi(argv[2]), argv[3]);
-    if (argc == 4 && std::wstring(argv[1]) == L"run") return run(std::stoi(argv[2]), argv[3]);
+    if (argc == 4 && std::wstring(argv[1]) == L"run") {
+        std::setvbuf(stdout, nullptr, _IONBF, 0); // every line reaches the log, even if the run dies
+        return run(std::stoi(argv[2]), argv[3]);
+    }
     return 2;
 }
