@@ -102,7 +102,7 @@ void stop_keyboard_watch(App& app) {
     if (watch.foreground) UnhookWinEvent(watch.foreground);
     if (watch.shell_message) DeregisterShellHookWindow(app.hwnd);
     if (watch.timer) KillTimer(app.hwnd, TIMER_HUD_POLL);
-    if (watch.settle_armed) KillTimer(app.hwnd, TIMER_KEYS_SETTLE);
+    if (watch.settle_looks) KillTimer(app.hwnd, TIMER_KEYS_SETTLE);
     watch = {};
 }
 
@@ -123,17 +123,21 @@ void watch_keyboard(App& app) {
 
 void on_keyboard_input(App& app) {
     KeyboardWatch& watch = app.keyboard_watch;
-    if (!watch.on || watch.settle_armed) return;
+    if (!watch.on || watch.settle_looks == 2) return; // the short look is still to come
     // The first key of a burst: note the state before it (a layout key may change it when
-    // released), then look again once the keys have had their effect.
-    poll_keyboard_hud(app);
-    watch.settle_armed = true;
+    // released). Every key then has a look soon after it, and the burst one more later.
+    if (watch.settle_looks == 0) poll_keyboard_hud(app);
+    watch.settle_looks = 2;
     SetTimer(app.hwnd, TIMER_KEYS_SETTLE, KEYS_SETTLE_MS, nullptr);
 }
 
 void on_keys_settled(App& app) {
-    app.keyboard_watch.settle_armed = false;
-    if (app.keyboard_watch.on) poll_keyboard_hud(app);
+    KeyboardWatch& watch = app.keyboard_watch;
+    if (!watch.on || watch.settle_looks == 0) return;
+    poll_keyboard_hud(app);
+    // A layout switch may land only when its keys are released and the system has shown
+    // its switcher: one more look a little later.
+    if (--watch.settle_looks > 0) SetTimer(app.hwnd, TIMER_KEYS_SETTLE, KEYS_LATE_LOOK_MS, nullptr);
 }
 
 bool on_shell_hook_message(App& app, UINT message, WPARAM code) {

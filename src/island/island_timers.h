@@ -18,7 +18,8 @@ inline constexpr uintptr_t TIMER_KEYS_SETTLE = 10; // one-shot, after a key
 
 inline constexpr uint32_t TICK_PERIOD_MS = 1000;
 inline constexpr uint32_t HUD_POLL_PERIOD_MS = 120;
-inline constexpr uint32_t KEYS_SETTLE_MS = 60;
+inline constexpr uint32_t KEYS_SETTLE_MS = 60;     // the first look after a key
+inline constexpr uint32_t KEYS_LATE_LOOK_MS = 400; // and the last
 inline constexpr uint32_t FIRST_BLINK_DELAY_MS = 1800;
 
 bool is_one_shot_timer(uintptr_t id);
