@@ -103,7 +103,10 @@ gone_text=$(read_top banner-gone)
 check banner_leaves_after_its_hold bash -c "! grep -q 'Sara' <<<'$gone_text'"
 after=$(body_depth banner-gone)
 echo "island body $after px deep after the banner"
-check island_shrinks_back [ "$after" -le 40 ]
+# The window's own height tells the same where the backdrop behind the island went missing
+# (a screen all black reads as one deep body).
+shrunk() { [ "$after" -le 40 ] || [ "$(height)" = "$collapsed" ]; }
+check island_shrinks_back shrunk
 
 # The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
 # the island open.
