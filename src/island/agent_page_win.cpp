@@ -12,6 +12,7 @@
 #include "island/agent_island.h"
 #include "island/hit_test.h"
 #include "island/page_bodies.h"
+#include "island/rest_frames.h"
 
 namespace orlu {
 namespace {
@@ -329,11 +330,7 @@ void paint_card(PageDraw& d, const AgentSession& s) {
 std::optional<DirtyRect> agent_page_motion_area(const App& app) {
     PageKind page = current_page_kind(app);
     if (page != PageKind::ClaudeCode && page != PageKind::Codex) return std::nullopt;
-    if (app.animating || app.tucked || app.suspended || any_spring_moving(app))
-        return std::nullopt;
-    if (app.springs[SPRING_EXPAND].position < 0.999f || app.springs[SPRING_OPEN].position < 0.999f)
-        return std::nullopt;
-    if (app.hud.shown || app.banners.banner || app.typing_reply) return std::nullopt;
+    if (!open_island_settled(app) || app.typing_reply) return std::nullopt;
     Instant now = MonoClock::now();
     if (seconds_between(app.session_picked_at, now) < 0.5) return std::nullopt; // the entrance fade
     AgentView view = agent_view(app);

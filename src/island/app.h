@@ -75,7 +75,6 @@ struct LayeredSurface {
 struct KeyboardWatch {
     bool on = false;
     bool raw_input = false;      // registered as a keyboard sink
-    bool timer = false;          // TIMER_HUD_POLL runs instead
     uint8_t settle_looks = 0;    // looks TIMER_KEYS_SETTLE has still to take after a key
     HWINEVENTHOOK foreground = nullptr;
     UINT shell_message = 0;      // "SHELLHOOK", while this window is a shell hook window

@@ -90,8 +90,7 @@ void start_keyboard_watch(App& app) {
                                        0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (RegisterShellHookWindow(app.hwnd)) watch.shell_message = RegisterWindowMessageW(L"SHELLHOOK");
     // Without raw input nothing tells of a key: poll as the system always could.
-    watch.timer = !watch.raw_input;
-    if (watch.timer) SetTimer(app.hwnd, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
+    if (!watch.raw_input) SetTimer(app.hwnd, TIMER_HUD_POLL, HUD_POLL_PERIOD_MS, nullptr);
     write_event_log(watch.raw_input ? "keyboard watch: raw input" : "keyboard watch: 120 ms poll");
     poll_keyboard_hud(app); // the state to compare with
 }
@@ -99,9 +98,9 @@ void start_keyboard_watch(App& app) {
 void stop_keyboard_watch(App& app) {
     KeyboardWatch& watch = app.keyboard_watch;
     if (watch.raw_input) register_keyboard_sink(app.hwnd, false);
+    else KillTimer(app.hwnd, TIMER_HUD_POLL);
     if (watch.foreground) UnhookWinEvent(watch.foreground);
     if (watch.shell_message) DeregisterShellHookWindow(app.hwnd);
-    if (watch.timer) KillTimer(app.hwnd, TIMER_HUD_POLL);
     if (watch.settle_looks) KillTimer(app.hwnd, TIMER_KEYS_SETTLE);
     watch = {};
 }

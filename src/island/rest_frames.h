@@ -20,6 +20,10 @@ struct App;
 // page shows, so it counts as news.
 void note_island_message(UINT message, WPARAM wparam);
 
+// The island fully open, nothing moving, no HUD or banner over it: a frame now differs from
+// the last only by what the page itself draws off the clock.
+bool open_island_settled(const App& app);
+
 // What the current open page's frame depends on, or empty when it may change by itself
 // (it moves, a caret blinks, a timer draws it, it shows a clock-driven count) or the
 // island is not open at rest.

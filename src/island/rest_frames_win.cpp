@@ -41,12 +41,17 @@ void note_island_message(UINT message, WPARAM wparam) {
     ++island_news;
 }
 
+bool open_island_settled(const App& app) {
+    if (!island_open(app) || app.suspended || app.tucked || app.animating) return false;
+    if (any_spring_moving(app.springs, app.spring_map)) return false;
+    if (app.springs[SPRING_EXPAND].position < 0.999f || app.springs[SPRING_OPEN].position < 0.999f) return false;
+    return !app.hud.shown && !app.banners.banner;
+}
+
 std::string open_rest_key(const App& app) {
-    if (!island_open(app) || app.suspended || app.tucked || app.animating || app.frame_timer_period != 0) return {};
-    if (any_spring_moving(app.springs, app.spring_map)) return {};
-    if (app.springs[SPRING_EXPAND].position < 0.999f || app.springs[SPRING_OPEN].position < 0.999f) return {};
-    if (app.hud.shown || app.banners.banner || app.ask_focused || app.typing_reply || app.typing_note ||
-        app.tools.todo_input.has_value() || app.focus.deadline || app.water_due)
+    if (!open_island_settled(app) || app.frame_timer_period != 0) return {};
+    if (app.ask_focused || app.typing_reply || app.typing_note || app.tools.todo_input.has_value() ||
+        app.focus.deadline || app.water_due)
         return {};
     PageKind page = current_page_kind(app);
     if (!rests_still(page)) return {};
