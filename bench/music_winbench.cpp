@@ -24,7 +24,7 @@ void settle_open(App& app) {
 double time_frames(App& app, int count) {
     (void)render_frame(app); // warm up: the track change, the lyrics copy, text layouts
     return milliseconds_per_frame(count, [&](int) {
-        Result<void> r = render_frame(app);
+        auto r = render_frame(app);
         if (!r) std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
         return !r.is_error();
     });
