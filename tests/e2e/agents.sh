@@ -163,13 +163,14 @@ click_island 277 131 # Deny with Always offered: 250..304
 finish deny 6
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
-# A Codex permission request opens the Codex page.
+# A Codex permission request opens the Codex page. Codex's child waits only 30 s: the click
+# comes first, the screen text is read from the shot afterwards.
 child codex "$work/codex.json" --codex-hook
 taken_open PermissionRequest 3
 shot codex-card
-check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 click_island 410 131
 finish codex 6
+check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}}'
 
 # A plan approved by click, a question answered by clicking its first option.
