@@ -85,6 +85,16 @@ taken() { # event name, count
     done
     return 1
 }
+# Only until the island has taken them, for a child that waits just 30 s (Codex's).
+arrived() { # event name, count
+    local i n
+    for i in $(seq 1 150); do
+        n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
+        [ "${n:-0}" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # The same for an event that opens the island: then waits for it to be open on the screen.
 taken_open() { # event name, count
     taken "$@" || return 1
@@ -164,12 +174,15 @@ finish deny 6
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
 # A Codex permission request opens the Codex page. Codex's child waits only 30 s: the click
-# comes first, the screen text is read from the shot afterwards.
+# comes as soon as the island is open (its buttons answer from the first frame), and the
+# page, still shown after the answer, is read afterwards.
 child codex "$work/codex.json" --codex-hook
-taken_open PermissionRequest 3
-shot codex-card
+arrived PermissionRequest 3
+wait_pixel 760 100 'srgb(0,0,0)' 10
 click_island 410 131
 finish codex 6
+settled
+shot codex-card
 check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}}'
 
@@ -268,7 +281,7 @@ check tucked_island_stays_tucked [ "$(grep -c 'island untucked' "$events")" = "$
 child keep "$work/bash.json" --hook
 taken_open PermissionRequest 6
 child turned "$work/codex.json" --codex-hook
-taken_open PermissionRequest 7
+arrived PermissionRequest 7
 start=$(date +%s%N)
 "$WINE" "$DRIVER" command 100 >/dev/null 2>&1 # collapse without answering
 finish turned 20
