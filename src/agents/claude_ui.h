@@ -51,7 +51,12 @@ struct PromptButton {
     HotArea rect;
     bool primary = false;
 };
-std::vector<PromptButton> prompt_buttons(PromptKind kind, bool always, UiLanguage language, bool floating);
+// The answer that allows more than this one call: none, "Always" (a rule the agent keeps
+// in its settings) or "For this session" (a folder or mode the agent keeps until the
+// session ends). Both send the "always" decision.
+enum class AllowMore : uint8_t { None, Always, ThisSession };
+AllowMore allow_more_of(const PendingPrompt& prompt);
+std::vector<PromptButton> prompt_buttons(PromptKind kind, AllowMore more, UiLanguage language, bool floating);
 
 struct OptionChip {
     HitTarget target; // QuestionOption i, or QuestionSend

@@ -306,7 +306,7 @@ void paint_card(PageDraw& d, const AgentSession& s) {
     }
     float D = d.E(0.36f);
     const GradientPair& gradient = s.agent == AgentKind::Codex ? CODEX_BUTTON : CLAUDE_BUTTON;
-    for (const PromptButton& button : prompt_buttons(prompt.kind, prompt.always, d.lang, d.view.floating)) {
+    for (const PromptButton& button : prompt_buttons(prompt.kind, allow_more_of(prompt), d.lang, d.view.floating)) {
         float v = d.hover(button.target);
         const HotArea& r = button.rect;
         Rect rect{r.left, r.top, r.right, r.bottom};
