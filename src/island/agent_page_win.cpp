@@ -364,6 +364,7 @@ void paint_agent_page(DrawContext& ctx, App& app, const PageBodyFrame& frame, Ag
     }
     if (app.pointer.inside) {
         HitContext context;
+        context.areas_page = app.areas_page;
         context.page_areas = app.page_areas;
         context.session_dots = app.session_dots;
         d.hovered = hit_test(app, context, app.pointer.x, app.pointer.y);

@@ -221,6 +221,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
     if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        app.areas_page = current_page_kind(app);
         app.page_areas.clear();
         app.session_dots.clear();
         app.ask_examples.clear();
