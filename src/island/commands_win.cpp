@@ -110,7 +110,7 @@ void run_island_command(App& app, Command command) {
         return;
     case Command::ClearClipboard:
     case Command::ClearShelf: follow_tools_command(app, {DecodedCommand::Kind::Single, command}); return;
-    // The agents' integration comes with its subsystem; until then it changes nothing.
+    // Every other single command flips a setting, which apply_settings_command has done.
     default: return;
     }
 }
