@@ -7,8 +7,10 @@
 # Escape closes in its steps; the Claude Code page's card shows the limits of a status-line
 # report as soon as it arrives; the Notifications page shows the listener's access; the
 # Claude Code page's Connect and Disconnect change the profile's settings.json as the
-# install code and --disconnect do. Screenshots of every
-# page go to $RESULTS/settings/. Prints PASS/FAIL per check.
+# install code and --disconnect do; the open Activity page shows a turn that real hook
+# children finish. The island runs with the clock and battery wings, and its first frame is
+# as wide as it settles. Screenshots of every page go to $RESULTS/settings/. Prints
+# PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 DRIVER=$ORLU_BUILD/windows/programs/settings_driver.exe
