@@ -407,6 +407,25 @@ AgentKind usage_ring_agent(const std::optional<AgentSession>& shown, AgentKind p
     return shown ? shown->agent : page_agent;
 }
 
+BuddyInput agent_buddy_input(const std::optional<AgentSession>& shown, const BuddyClocks& clocks) {
+    auto seconds_since = [&](Instant then) { return static_cast<float>(seconds_between(then, clocks.now)); };
+    BuddyInput input;
+    input.pose = !shown                                    ? BuddyPose::Asleep
+                 : shown->state == SessionState::NeedsYou ? BuddyPose::NeedsYou
+                 : shown->state == SessionState::Working  ? BuddyPose::Working
+                 : shown->state == SessionState::Done     ? BuddyPose::Happy
+                                                          : BuddyPose::Asleep;
+    input.t = seconds_since(clocks.started_at);
+    input.state_seconds = seconds_since(shown ? shown->state_changed_at : clocks.started_at);
+    float reaction = 1;
+    if (clocks.dizzy_at && seconds_since(*clocks.dizzy_at) < 1.2f)
+        reaction = std::fmod(seconds_since(*clocks.dizzy_at) / 1.2f, 0.5f) * 2;
+    else if (!clocks.pokes.empty())
+        reaction = seconds_since(clocks.pokes.back()) / 0.55f;
+    input.hop = std::min(reaction, 1.0f);
+    return input;
+}
+
 bool append_to_reply(std::string& reply, std::string_view addition, std::string_view token) {
     Json answer = Json::object();
     answer["reply"] = reply + std::string(addition);

@@ -315,6 +315,8 @@ void finish_agent_event(App& app, const Json& event, EventOutcome outcome) {
         std::string date = std::to_string(local.year) + "-" + two_digits(local.month) + "-" + two_digits(local.day);
         std::string time = two_digits(local.hour) + ":" + two_digits(local.minute);
         append_activity(activity_record_of(*outcome.turn_record, std::move(date), std::move(time)));
+        // An open Activity page, its sidebar badge and the agent cards' counts show the turn.
+        refresh_settings_window();
     }
     if (outcome.prompt_arrived && app.settings.claude && app.settings.claude_ask && !app.suspended) {
         if (auto id = json_string(event, "sid")) app.selected_session = *id;

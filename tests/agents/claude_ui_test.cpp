@@ -321,6 +321,36 @@ TEST(UsageRing, CodexPageWithoutSessionShowsCodexUse) {
               AgentKind::Claude);
 }
 
+TEST(AgentBuddy, AFinishedTurnBouncesAndAPokeOnlyJumps) {
+    const Instant started = T0 - 600s;
+    // A turn finished 0.2 s ago; the last poke was long before: the mascot bounces.
+    const std::vector<Instant> old_poke{T0 - 30s};
+    BuddyInput finished =
+        agent_buddy_input(session("s", SessionState::Done, T0 - 200ms), {T0, started, old_poke, std::nullopt});
+    EXPECT_EQ(finished.pose, BuddyPose::Happy);
+    EXPECT_NEAR(finished.state_seconds, 0.2f, 1e-3);
+    EXPECT_LT(buddy_figure(finished).lift, 0) << "a finished turn bounces";
+    EXPECT_EQ(finished.hop, 1) << "no poke reaction";
+
+    // Poked 0.2 s ago, finished a minute ago: a jump, and no bounce of the state.
+    const std::vector<Instant> fresh_poke{T0 - 5s, T0 - 200ms};
+    BuddyInput poked =
+        agent_buddy_input(session("s", SessionState::Done, T0 - 60s), {T0, started, fresh_poke, std::nullopt});
+    EXPECT_NEAR(poked.state_seconds, 60, 1e-3);
+    EXPECT_NEAR(poked.hop, 0.2f / 0.55f, 1e-3);
+    BuddyInput unpoked = poked;
+    unpoked.hop = 1;
+    EXPECT_EQ(buddy_figure(unpoked).lift, 0) << "the state's bounce is long over";
+
+    // No session: asleep, its state counted from the island's start; a dizzy spell wins
+    // over the last poke.
+    BuddyInput none = agent_buddy_input(std::nullopt, {T0, started, fresh_poke, T0 - 300ms});
+    EXPECT_EQ(none.pose, BuddyPose::Asleep);
+    EXPECT_NEAR(none.state_seconds, 600, 1e-3);
+    EXPECT_NEAR(none.t, 600, 1e-3);
+    EXPECT_NEAR(none.hop, 0.5f, 1e-3); // fmod(0.25, 0.5) * 2
+}
+
 TEST(ReplyBox, AReplyTheChildWouldDropIsRefusedWhenPasted) {
     std::string reply = "first ";
     EXPECT_TRUE(append_to_reply(reply, std::string(60000, 'a'), "00112233445566778899aabbccddeeff"));
