@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/log.h"
 #include "island/agent_island.h"
 #include "island/app.h"
 #include "feeds/sysinfo.h"
@@ -41,6 +42,7 @@ struct IslandRenderer {
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
     MorphBitmap morph;
+    bool drew_first_frame = false;
 };
 
 namespace {
@@ -205,6 +207,23 @@ Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d
     return renderer;
 }
 
+float initial_compact_width(const App& app) {
+    std::vector<RestItem> left = items_of(app.settings.rest_left);
+    std::vector<RestItem> right = items_of(app.settings.rest_right);
+    std::optional<SessionState> attention = agent_attention(app.sessions, app.settings.claude, MonoClock::now());
+    WingChoice wings = initial_compact_content({.rest_left = !left.empty(),
+                                                .rest_right = !right.empty(),
+                                                .attention = attention ? static_cast<AgentShown>(*attention)
+                                                                       : AgentShown::None,
+                                                .focus_running = app.focus.deadline.has_value(),
+                                                .water_due = app.water_due});
+    if (!app.renderer) return compact_width(app.settings.face, wings.left, wings.right, 0, 0);
+    WingSources wing = wing_sources(app, *app.renderer);
+    DirectWriteMeasurer measurer(app.renderer->resources);
+    return compact_width(app.settings.face, wings.left, wings.right, rest_row_width(wing, left, measurer),
+                         rest_row_width(wing, right, measurer));
+}
+
 IslandShape island_shape(const App& app) {
     IslandShape shape;
     shape.tucked = app.tucked;
@@ -286,6 +305,7 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
     if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        app.areas_page = current_page_kind(app);
         app.page_areas.clear();
         app.session_dots.clear();
         app.ask_examples.clear();
@@ -318,6 +338,12 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
         return result.release_error();
     }
     remember_rest_frame(app);
+    if (!renderer.drew_first_frame) {
+        renderer.drew_first_frame = true;
+        // How wide the island started, to compare with where it settles.
+        write_event_log("first frame window=" + std::to_string(app.window_size.width) + "x" +
+                        std::to_string(app.window_size.height));
+    }
     return result.value().drawn ? FrameDrawn::Yes : FrameDrawn::No;
 }
 

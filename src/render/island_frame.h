@@ -31,6 +31,11 @@ enum class FrameDrawn : uint8_t { No, Yes };
 // the next frame starts afresh, whole.
 Result<FrameDrawn> render_frame(App& app, FrameScope scope = FrameScope::Whole);
 
+// The collapsed island's width for the contents initial_compact_content chooses, with the
+// status rows measured as a frame measures them: the compact-width spring starts there, so
+// the first frame already has the width the island settles at.
+float initial_compact_width(const App& app);
+
 // The island's outline from the App's springs, in island units: what the frame draws and
 // what the pointer tests against.
 IslandShape island_shape(const App& app);
