@@ -171,10 +171,24 @@ mkdir -p "$data_dir"
 : >"$WORK/runs"
 : >"$WORK/threads"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+# The minimal island does the same in every open state: each round measures each of its
+# modes once, at the first state that asks for it, and gives that run to the round's other
+# states of the mode.
+minimal_mode() { case $1 in equaliser) echo face ;; floor) echo open-frames ;; *) echo open ;; esac; }
 for round in $(seq 1 "$ROUNDS"); do
+    measured=" "
     for state in $STATES; do
         [ "$state" = floor ] || measure "$state" orlu "$ORLU"
-        measure "$state" minimal "$MINIMAL"
+        mode=$(minimal_mode "$state")
+        if [[ "$measured" != *" $mode "* ]]; then
+            threads_before=$(wc -l <"$WORK/threads")
+            measure "$state" minimal "$MINIMAL"
+            tail -n 1 "$WORK/runs" | cut -d' ' -f2- >"$WORK/minimal-$mode.runs"
+            tail -n +"$((threads_before + 1))" "$WORK/threads" | cut -d' ' -f2- >"$WORK/minimal-$mode.threads"
+            measured+="$mode "
+        else
+            for file in runs threads; do sed "s/^/$state /" "$WORK/minimal-$mode.$file" >>"$WORK/$file"; done
+        fi
         [ -n "$BEFORE" ] && [ "$state" != floor ] && measure "$state" before "$BEFORE"
     done
     say "open_pages_side_by_side: round $round of $ROUNDS done (load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -2,25 +2,29 @@
 # their threads' CPU time and time slices, the program's memory, one run's figures and the
 # tables of medians. The sourcing script sets WORK (a scratch folder) and SECONDS_TO_RUN.
 
-# Every process whose environment names this prefix, but this script and its children.
+# Every process whose environment names this prefix, but this script and its children
+# (one grep over every process's environment: a loop that forks per process takes minutes
+# on a loaded machine).
 prefix_pids() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
+    local environ pid comm
+    for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
         pid=${environ#/proc/}; pid=${pid%/environ}
         [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-        [ "$(cat /proc/"$pid"/comm 2>/dev/null)" = bash ] && continue
-        { tr '\0' '\n' <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; } 2>/dev/null && echo "$pid"
+        read -r comm <"/proc/$pid/comm" 2>/dev/null || continue
+        [ "$comm" = bash ] || echo "$pid"
     done
 }
-# One line per thread: "pid/tid process:thread ns_on_cpu wait_ns timeslices".
+# One line per thread of the processes given: "pid/tid process:thread ns_on_cpu wait_ns
+# timeslices", read with the shell's own builtins, so that a snapshot takes little time on a
+# loaded machine (prefix_pids, which forks per process, is run before).
 thread_times() {
-    local pid task process
-    for pid in $(prefix_pids); do
-        process=$(tr ' ' '_' <"/proc/$pid/comm" 2>/dev/null)
+    local pid task process thread stats
+    for pid in "$@"; do
+        read -r process <"/proc/$pid/comm" 2>/dev/null || continue
         for task in /proc/"$pid"/task/*; do
-            [ -r "$task/schedstat" ] || continue
-            printf '%s/%s %s:%s %s\n' "$pid" "${task##*/}" "$process" "$(tr ' ' '_' <"$task/comm" 2>/dev/null)" \
-                "$(cat "$task/schedstat" 2>/dev/null)"
+            read -r stats <"$task/schedstat" 2>/dev/null || continue
+            read -r thread <"$task/comm" 2>/dev/null || thread=""
+            printf '%s/%s %s:%s %s\n' "$pid" "${task##*/}" "${process// /_}" "${thread// /_}" "$stats"
         done
     done
 }
@@ -33,7 +37,10 @@ memory_mb() { # pid: "rss private"
 # kernel keeps 15 characters of a name.
 program_pid() {
     local pid found=""
-    for pid in $(prefix_pids); do [ "$(cat /proc/"$pid"/comm 2>/dev/null)" = "${1:0:15}" ] && found=$pid; done
+    local comm
+    for pid in $(prefix_pids); do
+        read -r comm <"/proc/$pid/comm" 2>/dev/null && [ "$comm" = "${1:0:15}" ] && found=$pid
+    done
     echo "$found"
 }
 
@@ -59,13 +66,22 @@ sample() {
     local name frames_before=0 frames_after=0
     name=$(basename "$exe")
     [ -n "$frames_file" ] && frames_before=$(wc -l <"$frames_file" 2>/dev/null || echo 0)
-    thread_times >"$WORK/before"
+    # The time between the snapshots is measured, not assumed: on a loaded machine the
+    # sleep and the snapshots themselves take longer than asked.
+    local pids started finished before_started after_started
+    pids=$(prefix_pids)
+    before_started=$EPOCHREALTIME
+    thread_times $pids >"$WORK/before"
+    started=$(awk -v a="$before_started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", (a + b) / 2 }')
     sleep "$SECONDS_TO_RUN"
-    thread_times >"$WORK/after"
+    pids=$(prefix_pids)
+    after_started=$EPOCHREALTIME
+    thread_times $pids >"$WORK/after"
+    finished=$(awk -v a="$after_started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", (a + b) / 2 }')
     [ -n "$frames_file" ] && frames_after=$(wc -l <"$frames_file" 2>/dev/null || echo 0)
     local memory
     memory=$(memory_mb "$pid")
-    awk -v state="$state" -v program="$program" -v t="$SECONDS_TO_RUN" -v memory="$memory" -v own="${name:0:15}:" \
+    awk -v state="$state" -v program="$program" -v t="$(awk -v a="$started" -v b="$finished" 'BEGIN { print b - a }')" -v memory="$memory" -v own="${name:0:15}:" \
         -v frames=$((frames_after - frames_before)) -v runs="$WORK/runs" -v threads="$WORK/threads" '
         NR == FNR { ns[$1] = $3; slices[$1] = $5; next }
         {
