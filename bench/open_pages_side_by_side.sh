@@ -19,7 +19,8 @@
 #   bench/open_pages_side_by_side.sh [SECONDS] [ROUNDS]
 # STATES="music mascot" picks states. Each round runs every state once, the programs
 # alternating (orlu, minimal, before), so that a machine whose load changes meanwhile weighs
-# on all alike; the table gives the medians of the rounds: cpu (every process of the prefix,
+# on all alike (the minimal island, the same in every open state, runs once per mode a
+# round); the table gives the medians of the rounds: cpu (every process of the prefix,
 # % of one core), wakes/s, memory and frames/s (the lines of ORLU_FRAMELOG, which both
 # programs write), and per thread the CPU share and wakes/s of each program.
 # ORLU_BEFORE=path/to/orlu.exe adds an older build to the same rounds. Build first
