@@ -7,7 +7,8 @@
 # and the frame rate that step gives, against the 60 Hz the springs ask for.
 #   bench/morph_frames.sh [CYCLES]
 # ORLU_BEFORE=path/to/orlu.exe adds an older build, the programs alternating cycle by cycle
-# so that a machine whose load changes weighs on both alike. Build first (scripts/build).
+# so that a machine whose load changes weighs on both alike. KEEP_FRAMES=folder keeps each
+# program's frame lines there. Build first (scripts/build).
 set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 CYCLES=${1:-4}
@@ -62,10 +63,14 @@ cycle() {
     xdotool mousemove 700 500; sleep 0.2; xdotool mousemove 960 12
     wait_height -gt $((collapsed + 100)) || say "morph_frames: $program did not open"
     sleep 2.5
+    local open
+    open=$(island_height)
     xdotool mousemove 960 700
-    wait_height -le $((collapsed + 4)) || say "morph_frames: $program did not close"
+    wait_height -lt $((open - 100)) || say "morph_frames: $program did not close"
+    sleep 1.5
     sleep 1.5
     cat "$WORK/frames.log" >>"$WORK/$program"
+    [ -n "${KEEP_FRAMES:-}" ] && cp "$WORK/$program" "$KEEP_FRAMES/$program.frames"
     "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
     wait "$launcher" 2>/dev/null
 }
@@ -104,7 +109,7 @@ for program in $programs; do
                 for (i = 1; i <= c; i++) { r[i] = render[ph, i]; s[i] = step[ph, i] }
                 sorted(r, c); sorted(s, c)
                 printf "  %-8s %-8s %7d %10.2f %10.2f %10.2f %9.1f\n", program, ph, c, at(r, c, 0.5), at(r, c, 0.9),
-                    at(s, c, 0.5), at(s, c, 0.5) > 0 ? 1000 / at(s, c, 0.5) : 0
+                    at(s, c, 0.5), (at(s, c, 0.5) > 0 ? 1000 / at(s, c, 0.5) : 0)
             }
         }'
 done

@@ -10,7 +10,7 @@ prefix_pids() {
     for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
         pid=${environ#/proc/}; pid=${pid%/environ}
         [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-        read -r comm <"/proc/$pid/comm" 2>/dev/null || continue
+        read -r comm 2>/dev/null <"/proc/$pid/comm" || continue
         [ "$comm" = bash ] || echo "$pid"
     done
 }
@@ -20,10 +20,10 @@ prefix_pids() {
 thread_times() {
     local pid task process thread stats
     for pid in "$@"; do
-        read -r process <"/proc/$pid/comm" 2>/dev/null || continue
+        read -r process 2>/dev/null <"/proc/$pid/comm" || continue
         for task in /proc/"$pid"/task/*; do
-            read -r stats <"$task/schedstat" 2>/dev/null || continue
-            read -r thread <"$task/comm" 2>/dev/null || thread=""
+            read -r stats 2>/dev/null <"$task/schedstat" || continue
+            read -r thread 2>/dev/null <"$task/comm" || thread=""
             printf '%s/%s %s:%s %s\n' "$pid" "${task##*/}" "${process// /_}" "${thread// /_}" "$stats"
         done
     done
@@ -39,7 +39,7 @@ program_pid() {
     local pid found=""
     local comm
     for pid in $(prefix_pids); do
-        read -r comm <"/proc/$pid/comm" 2>/dev/null && [ "$comm" = "${1:0:15}" ] && found=$pid
+        read -r comm 2>/dev/null <"/proc/$pid/comm" && [ "$comm" = "${1:0:15}" ] && found=$pid
     done
     echo "$found"
 }
