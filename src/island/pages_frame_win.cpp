@@ -161,7 +161,10 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
 
     ctx.set_transform(Affine::translation(motion.slide, motion.drop));
     const PageBody& body = sources.bodies[page_info(kind).kind];
-    if (body) body(ctx, {state.settings.lang, f, motion.alpha});
+    // Opening or closing (no page entering from the side), the body only fades and drops.
+    bool morphing = reveal < 1 && motion.enter >= 1;
+    if (body && !(morphing && sources.morph && sources.morph(ctx, body, {state.settings.lang, f, 1}, motion.alpha)))
+        body(ctx, {state.settings.lang, f, motion.alpha});
 
     draw_page_strip(ctx, state, sources.hits, reveal, f, motion.drop);
     ctx.target->PopAxisAlignedClip();

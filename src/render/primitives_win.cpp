@@ -7,6 +7,7 @@
 #include "platform/win_error.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
+#include "render/draw_recorder_win.h"
 #include "render/draw_win.h"
 #include "render/svg_path.h"
 
@@ -31,7 +32,7 @@ Result<OpenPath> open_path(ID2D1Factory* factory) {
     OpenPath opened{TRY(check_interface(hr, std::move(geometry))), {}};
     ComPtr<ID2D1GeometrySink> sink;
     hr = opened.path->Open(sink.put());
-    opened.sink = TRY(check_interface(hr, std::move(sink)));
+    opened.sink = content_hashing_sink(opened.path.get(), TRY(check_interface(hr, std::move(sink))));
     return opened;
 }
 
