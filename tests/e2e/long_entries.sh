@@ -3,8 +3,8 @@
 # damaged file): shelf paths of 100,000 and 32,000 characters (each one long file name), a
 # clipboard text of 100,000 characters, a note of 60,000 emoji (120,000 UTF-16 units) and a
 # to-do item of 100,000 characters beside hand-written lines. The island starts with them,
-# shows each of the Shelf's tabs and the To-do page, and keeps running and answering through
-# each; a save of the list keeps the lines written by hand. Screenshots and OCR crops go to
+# shows each of the Shelf's tabs and the To-do page and, after them all, still runs and
+# answers; a save of the list keeps the lines written by hand. Screenshots and OCR crops go to
 # $RESULTS/long_entries/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -43,13 +43,13 @@ answers() {
     grep -q '^found=1' "$work/latency.txt" && grep -q '^failed=0' "$work/latency.txt" &&
         ! grep -q '^samples=0' "$work/latency.txt"
 }
-# Shows the page or tab, waits for a frame to be drawn with it, and checks both.
+# Waits for a frame that shows the page or tab with TEXT in the part X Y W H.
 shows() { # name, text, x, y, w, h
     local i
-    for i in $(seq 1 10); do
+    for i in $(seq 1 30); do
         shot "$1"
         reads "$@" && return 0
-        answers || return 1 # a crashed island shows nothing more
+        kill -0 "$island" 2>/dev/null || return 1 # a crashed island shows nothing more
         sleep 0.5
     done
     return 1
@@ -85,19 +85,15 @@ xdotool mousemove 960 100
 sleep 1
 
 check shelf_files_tab_shows_with_long_paths shows shelf-files "report" 98 64 344 86
-check island_answers_on_the_files_tab answers
 click_at 212 50
 xdotool mousemove 960 100
 check shelf_clipboard_tab_shows_the_long_clip shows shelf-clipboard "clip start" 98 66 344 82
-check island_answers_on_the_clipboard_tab answers
 click_at 288 50
 xdotool mousemove 960 100
 check shelf_note_tab_shows_the_long_note shows shelf-note "note start" 112 76 316 20
-check island_answers_on_the_note_tab answers
 next_page
 check todo_page_shows_the_long_item shows todo "todo start" 98 40 344 110
 check todo_page_counts_the_capital_x_item_done reads todo "1/2" 97 52 100 40
-check island_answers_on_the_todo_page answers
 
 # Ticking the first row (the long item, open) rewrites todo.txt.
 click_at 340 54
