@@ -38,7 +38,7 @@ void draw_date_line(DrawContext& ctx, IslandState& state, const WingSources& clo
     TextStyle style = pair_style(TextStyle::SmallCenter, settings.lang);
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
     if (!format) return;
-    std::wstring wide = to_wide(line.text);
+    std::wstring wide = layout_text(line.text);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()),
                                                          format, 284, 20, layout.put())) ||
