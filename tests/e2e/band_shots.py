@@ -3,10 +3,12 @@
 
     band_shots.py FOLDER X Y WIDTH HEIGHT SECONDS
 
-For SECONDS, the rectangle is read from the root window about every 40 ms over one
+For up to SECONDS, the rectangle is read from the root window about every 40 ms over one
 connection, and each picture that differs from the one before is written to FOLDER/N.png
 (the first one always, so that its file says the shooting has begun; SECONDS 0 takes that
-one alone). One line per picture
+one alone). The shooting ends early once the island's shape has changed from the first
+picture's (its width or its depth by more than 10 px: a HUD or a banner grew it) and then
+come back to it (the HUD or the banner is gone). One line per picture
 written goes to standard output: "N MS LEFT RIGHT LIT DEPTH", MS since the start, LEFT and
 RIGHT the dark extent of row 20 (the island's body: every channel below 40; "- -" when
 none), LIT the pixels of rows 0..39 inside it whose grey is 224 or more (the island's text
@@ -103,6 +105,14 @@ def main():
     start = time.monotonic()
     previous = None
     count = 0
+    first = None  # the first picture's (left, right, depth)
+    changed = False
+
+    def differs(shape, by):
+        if shape[0] == "-" or first[0] == "-":
+            return shape[0] != first[0]
+        return (abs((shape[1] - shape[0]) - (first[1] - first[0])) > by or abs(shape[2] - first[2]) > by)
+
     while count == 0 or time.monotonic() - start < seconds:
         image = xlib.XGetImage(display, root, x, y, width, height, ALL_PLANES, Z_PIXMAP)
         if image:
@@ -118,6 +128,13 @@ def main():
                 left, right, lit, depth = measure(rgb, width, height)
                 print(count, int((time.monotonic() - start) * 1000), left, right, lit, depth, flush=True)
                 count += 1
+                shape = (left, right, depth)
+                if first is None:
+                    first = shape
+                elif differs(shape, 10):
+                    changed = True
+                elif changed and not differs(shape, 3):
+                    break
         time.sleep(0.04)
 
 

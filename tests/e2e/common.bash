@@ -87,7 +87,8 @@ extent() {
         awk -F'[ ,:()]+' 'NR > 1 && $3 < 40 && $4 < 40 && $5 < 40 { if (l == "") l = $1; r = $1 } END { if (l != "") print l, r }'
 }
 width_of() { local l r; read -r l r <<<"$(extent "$1")"; [ -n "$l" ] && echo $((r - l + 1)); }
-# burst NAME SECONDS COMMAND...: band shots for SECONDS while COMMAND runs. Of the widest
+# burst NAME SECONDS COMMAND...: band shots while COMMAND runs, until the island has grown and
+# come back to its first shape, or for SECONDS at most (band_shots.py). Of the widest
 # pictures (within 6 px) the one with the most lit pixels shows the HUD grown and faded in:
 # it becomes $shots/NAME.png, and its extent is set in $left and $right.
 burst() {
@@ -110,12 +111,20 @@ burst() {
     cp "$folder/$f.png" "$shots/$name.png"
     echo "$name: $(wc -l <"$folder.frames.txt") band pictures, the best: $best"
 }
-# deepest NAME: the picture of the last burst NAME in which the island's body reached
-# furthest down (a banner at its full height) becomes $shots/NAME.png.
-deepest() {
-    local f
-    f=$(awk '$6 > most { most = $6; pick = $1 } END { print pick }' "$shots/burst-$1.frames.txt")
-    [ -n "$f" ] && cp "$shots/burst-$1/$f.png" "$shots/$1.png"
+# settled NAME [N]: of the last burst NAME, the pictures in which the island's body reached
+# within 3 px of its furthest down (a banner grown in), the longest-held first, N at most
+# (3): their numbers. The first of them becomes $shots/NAME.png. One picture can read
+# wrong where its neighbour reads right (the text a pixel lower, a letter lost), so a
+# check may read all of them.
+settled() {
+    local frames=$shots/burst-$1.frames.txt
+    local picked
+    picked=$(awk '{ id[NR] = $1; ms[NR] = $2; depth[NR] = $6; if ($6 > most) most = $6 }
+                  END { for (i = 1; i <= NR; i++) if (depth[i] >= most - 3)
+                            print (i < NR ? ms[i + 1] - ms[i] : 0), id[i] }' "$frames" |
+             sort -rn | head -n "${2:-3}" | cut -d' ' -f2)
+    [ -n "$picked" ] && cp "$shots/burst-$1/$(head -n1 <<<"$picked").png" "$shots/$1.png"
+    echo "$picked"
 }
 # The text Tesseract reads in the band shot NAME between band x X0 and X1, rows 0..H.
 band_text() { # name, x0, x1, h

@@ -72,17 +72,20 @@ check weather_asked_for_the_city_through_the_seam within 20 web_requested "GET /
 # Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
 # grows the island and shows it. It holds for 5.2 s, and on a busy machine one reading of
 # the screen can take as long: the island's band is shot while the toasts arrive
-# (common.bash's burst), and the checks read the picture in which the banner reached
-# furthest down.
+# (common.bash's burst), and the checks read the pictures in which the banner stood at its
+# full height.
 toasts() {
     printf '%s\n' '{"id":40,"app":"Promo Deals","aumid":"","texts":["Flash sale","Everything must go"]}' >>"$work/toasts.txt"
     printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
 }
 BAND_HEIGHT=200
-burst banner 20 toasts >/dev/null
-deepest banner
-banner_text=$(read_top banner)
-app_text=$(read_area banner 150 4 330 24)
+burst banner 40 toasts >/dev/null
+banner_text="" app_text=""
+for f in $(settled banner); do
+    cp "$shots/burst-banner/$f.png" "$shots/banner-$f.png"
+    banner_text+="$(read_top "banner-$f") "
+    app_text+="$(read_area "banner-$f" 150 4 330 24) "
+done
 echo "banner reads: $banner_text / $app_text"
 # How far down the island's black body reaches at the screen's centre, in a screenshot.
 body_depth() {

@@ -24,14 +24,15 @@ cleanup() {
 trap cleanup EXIT
 
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
-size() { "$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | tr -d '\r' |
-    awk -F, '{ print $3 - $1 "x" $4 - $2 }'; }
-size_is() { [ "$(size)" = "$1" ]; }
-# The island window's size once it holds still (the same twice 0.3 s apart).
-steady_size() {
+# The island's drawn width (its dark body in the band picture NOW, taken afresh). The window
+# is no measure: it keeps its first, larger size until a run of frames trims it.
+band_width() { band_shot "$shots/now.png" && width_of "$shots/now.png"; }
+width_is() { [ "$(band_width)" = "$1" ]; }
+# The drawn width once it holds still (the same twice 0.3 s apart), for up to 20 s.
+steady_width() {
     local until=$((SECONDS + 20)) last="" now
     while :; do
-        now=$(size)
+        now=$(band_width)
         [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
         [ "$SECONDS" -lt "$until" ] || { echo "$now"; return 1; }
         last=$now
@@ -48,10 +49,9 @@ backdrop=$!
 island=$!
 wait_island_shown
 xdotool mousemove 700 600
-collapsed=$(steady_size)
-check island_starts_collapsed [ -n "$collapsed" ]
-band_shot "$shots/collapsed.png"
-collapsed_width=$(width_of "$shots/collapsed.png")
+collapsed_width=$(steady_width)
+cp "$shots/now.png" "$shots/collapsed.png" 2>/dev/null
+check island_starts_collapsed [ "${collapsed_width:-999}" -lt 200 ]
 
 # Keys typed with xdotool reach Wine only through a window of its own that has the keyboard.
 "$WINE" "$PROBE" focus 120000 >"$work/focus.txt" 2>&1 &
@@ -59,7 +59,7 @@ keyboard=$!
 within 20 grep -q '^focused=' "$work/focus.txt"
 sleep 0.5
 caps() { xdotool key Caps_Lock; within 20 logged "hud Caps(true)"; }
-burst caps-shown 8 caps
+burst caps-shown 30 caps
 text=$(band_text caps-shown "$left" "$((right + 1))" 80)
 echo "caps HUD reads: $text"
 # Nothing polls the keyboard: the key itself, seen as raw input, wakes the island.
@@ -68,31 +68,33 @@ check caps_hud_logged logged "hud Caps(true): allowed=true opened=false tucked=f
 widened() { [ -n "$right" ] && [ $((right - left + 1)) -gt $((${collapsed_width:-0} + 10)) ]; }
 check caps_hud_widens_the_island widened
 check caps_hud_reads_caps_lock_on grep -qi "caps.\{0,2\}lock.*on" <<<"$text"
-check caps_hud_fades_after_its_deadline within 20 size_is "$collapsed"
+check caps_hud_fades_after_its_deadline within 20 width_is "$collapsed_width"
 shot caps-faded
-echo "island: $collapsed collapsed ($collapsed_width px), $((right - left + 1)) px with the HUD, $(size) after it"
+echo "island: $collapsed_width px collapsed, $((right - left + 1)) px with the HUD, $(band_width) px after it"
 
 # Open the island, then ask for a HUD: it is dropped, and not shown once the island closes.
-open_now() { local now; now=$(size); [ -n "$now" ] && [ "$now" != "$collapsed" ]; }
-"$WINE" "$PROBE" hotkey 1
+# The pointer holds it open (one the hotkey opens closes by itself after 4 s, and a busy
+# machine can take longer than that to see the key).
+open_now() { local now; now=$(band_width); [ -n "$now" ] && [ "$now" -gt $((collapsed_width + 100)) ]; }
+xdotool mousemove 960 15
 within 20 open_now
 xdotool key Caps_Lock
 check open_island_hud_logged_as_dropped within 20 logged "hud Caps(false): allowed=true opened=true"
-"$WINE" "$PROBE" hotkey 1
-within 20 size_is "$collapsed"
+xdotool mousemove 700 600
+within 20 width_is "$collapsed_width"
 sleep 1.5 # a dropped HUD would show now
 shot after-open-request
-check hud_asked_while_open_never_shows size_is "$collapsed"
+check hud_asked_while_open_never_shows width_is "$collapsed_width"
 
 # The settings window's previews: volume at 62 %, then the low battery.
-burst preview-volume 8 "$WINE" "$PROBE" preview 0
+burst preview-volume 30 "$WINE" "$PROBE" preview 0
 # The number alone, at the right end of the pill (the bar beside it reads as letters).
 text=$(band_text preview-volume "$((right - 58))" "$((right - 8))" 40)
 echo "volume preview reads: $text"
 check volume_preview_shows_62 grep -q "62" <<<"$text"
 check volume_preview_logged within 20 logged "hud Volume { muted: false }: allowed=true"
-within 20 size_is "$collapsed"
-burst preview-battery 8 "$WINE" "$PROBE" preview 6
+within 20 width_is "$collapsed_width"
+burst preview-battery 30 "$WINE" "$PROBE" preview 6
 text=$(band_text preview-battery "$left" "$((right + 1))" 80)
 echo "battery preview reads: $text"
 check battery_preview_reads_battery_low grep -q "Battery low" <<<"$text"

@@ -139,7 +139,7 @@ within 20 lyrics_setting 0
 "$WINE" "$PROBE" hotkey 1 # collapse
 steady_height >/dev/null
 band_shot "$shots/volume-hud-before.png"
-burst volume-hud 8 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
+burst volume-hud 30 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
 check volume_change_asks_for_the_muted_volume_hud within 20 grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
 # The island's band of the screen: the HUD changes it, and its end puts it back.
 changed_pixels() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1; }

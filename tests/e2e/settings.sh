@@ -153,15 +153,10 @@ hook_event() { # event name, extra keys: one hook child, which waits for nothing
 }
 hook_event UserPromptSubmit ',"prompt":"Rename the retry flag"'
 hook_event Stop
-for i in $(seq 1 50); do grep -q '"p":"liveproj"' "$data/Orlu/activity.txt" 2>/dev/null && break; sleep 0.2; done
+within 20 grep -q '"p":"liveproj"' "$data/Orlu/activity.txt"
 check activity_logs_the_hook_turn grep -q '"q":"Rename the retry flag"' "$data/Orlu/activity.txt"
-drawn=0
-for i in $(seq 1 20); do
-    shot_window activity-after
-    content_reads activity-after "retry flag" && { drawn=1; break; }
-    sleep 0.5
-done
-check open_activity_page_draws_the_finished_turn [ "$drawn" = 1 ]
+shot_window activity-after
+check open_activity_page_draws_the_finished_turn content_reads activity-after "retry flag"
 
 # A click on an option: "Large" on the Appearance page grows the island at once.
 page 1
