@@ -33,10 +33,13 @@ start_display() {
         export DISPLAY=":$n"
         local i
         for i in $(seq 1 50); do
-            [ -e "/tmp/.X11-unix/X$n" ] && return 0
+            # Ours, not one that another script started on the same number a moment earlier.
+            [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$ORLU_STARTED_XVFB" ] &&
+                return 0
             kill -0 "$ORLU_STARTED_XVFB" 2>/dev/null || break
             sleep 0.1
         done
+        kill "$ORLU_STARTED_XVFB" 2>/dev/null
         ORLU_STARTED_XVFB=""
         unset DISPLAY
     done
