@@ -16,12 +16,17 @@ wait_for_window() {
     return 1
 }
 
-# The first frames trim the window to the island, centred on the top edge.
+events=$work/events.log
+# The first frame drawn trims the window to the island, centred on the top edge (until then
+# it keeps its first, larger size, for a while on a busy machine).
 trimmed() {
-    "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" -gt 1 ] 2>/dev/null &&
+    grep -q 'first frame window=' "$events" 2>/dev/null &&
+        "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" -gt 1 ] 2>/dev/null &&
         [ "$(probe_value centred "$1")$(probe_value at_top "$1")" = 11 ]
 }
-events=$work/events.log
+# A run of frames has ended since $stops runs had (the window is where the run left it).
+stops() { grep -c 'frames stop$' "$events" 2>/dev/null; }
+run_ended() { [ "$(stops)" -gt "$stops" ]; }
 frames=$work/frames.log
 # The frame loop's runs end at the first frame in which every spring rests (within 0.0008
 # of its target): open, then closed.
@@ -50,11 +55,13 @@ check second_instance_silent [ ! -s "$work/second.out" -a ! -s "$work/second.err
 check first_instance_keeps_running kill -0 "$first"
 
 # --- frames: open and close through the toggle hotkey ---
+stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-within 20 settled_open
+within 20 settled_open && within 20 run_ended
 "$WINE" "$PROBE" info >"$work/open.txt"
+stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-within 20 settled_closed
+within 20 settled_closed && within 20 run_ended
 check event_log_start_frames grep -q '^ *[0-9]*\.[0-9] start_frames animating=false$' "$events"
 check event_log_frames_stop grep -q '^ *[0-9]*\.[0-9] frames stop$' "$events"
 check event_log_eight_columns awk '{ if (substr($0, 9, 1) != " " || substr($0, 1, 8) !~ /^ *[0-9]+\.[0-9]$/) bad = 1 } END { exit bad }' "$events"
