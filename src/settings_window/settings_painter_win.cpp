@@ -625,7 +625,7 @@ Result<bool> paint_settings_window(SettingsWindowState& state) {
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
     HRESULT hr = target->EndDraw();
-    if (hr == D2DERR_RECREATE_TARGET) {
+    if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) { // MinGW spells it as an unsigned literal
         // The device is gone: its resources are made again at the next paint.
         state.render_target.reset();
         state.brush.reset();

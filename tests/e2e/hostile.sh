@@ -63,14 +63,9 @@ start_island() {
     wait_island_shown
 }
 # Waits until the island has taken a waiting child's event.
-taken() {
-    local i
-    for i in $(seq 1 100); do
-        grep -q 'agent event PermissionRequest$' "$events" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The waiting child's event reached the island (a child under Wine on a busy machine can take
+# longer than 10 s to start and send it).
+taken() { within 40 grep -q 'agent event PermissionRequest$' "$events"; }
 waiting_child() { # mode, event JSON
     printf '%s' "$2" >"$work/child.json"
     : >"$work/child.out"
