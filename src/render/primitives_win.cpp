@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/win_error.h"
+#include "core/bidi.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
@@ -125,6 +126,10 @@ void draw_calendar_vector(DrawContext& ctx, float cx, float cy, float size, Colo
 
 } // namespace
 
+std::wstring drawn_text(std::string_view text, bool right_to_left) {
+    return to_wide(right_to_left ? isolate_numbers(text) : std::string(text));
+}
+
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {
     if (std::optional<float> size = icon_size_of(style)) {
         float cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
@@ -146,7 +151,7 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
         box.top -= raise;
         box.bottom -= raise;
     }
-    std::wstring wide = to_wide(text);
+    std::wstring wide = drawn_text(text, style_spec(style).persian);
     ctx.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, to_d2d(box), ctx.solid(colour),
                          D2D1_DRAW_TEXT_OPTIONS_CLIP, DWRITE_MEASURING_MODE_NATURAL);
 }
