@@ -77,11 +77,20 @@ bool arabic_script(wchar_t c) {
            c == 0x200C || c == 0x200D || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// Text in a Latin style that holds Arabic-script characters (the wing clock's Persian
-// digits in Poppins) would draw missing-glyph boxes: the system's fallback names fonts the
-// collection lacks. This fallback sends runs of Arabic script to the embedded Vazir and
-// everything else to the system's fallback. It is our own object because Wine's fallback
-// builder makes one that maps nothing, and a layout given it never finishes.
+// Characters that draw nothing and need no glyph: joiners, direction marks, isolates.
+bool invisible_control(wchar_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) ||
+           c == 0xFEFF;
+}
+
+// A text may hold characters its style's face lacks: Persian digits in the wing clock's
+// Poppins, the names Claude Code and Codex or a shortcut key in a Persian text, a check mark
+// in either. The system's fallback would name fonts the collection lacks (missing-glyph
+// boxes under Wine, other faces on other Windows), so this fallback sends runs of Arabic
+// script to the embedded Vazir and every other run the embedded Poppins Latin covers to
+// Poppins Latin, both at the nearest weight; only what neither covers goes to the system's
+// fallback. It is our own object because Wine's fallback builder makes one that maps
+// nothing, and a layout given it never finishes.
 class IslandFontFallback final : public ComObject<IDWriteFontFallback> {
 public:
     IslandFontFallback(ComPtr<IDWriteFontCollection> collection, ComPtr<IDWriteFontFallback> system)
@@ -104,15 +113,29 @@ public:
             return S_OK;
         }
         // One run of Arabic script, or one run without it; the layout asks again for the rest.
+        UINT32 limit = std::min(length, available);
         UINT32 run = 1;
         bool arabic = arabic_script(text[0]);
-        while (run < std::min(length, available) && arabic_script(text[run]) == arabic) ++run;
+        while (run < limit && arabic_script(text[run]) == arabic) ++run;
         if (arabic) {
-            if (IDWriteFont* vazir = vazir_font(weight, style, stretch)) {
+            if (IDWriteFont* vazir = family_font(VAZIR, weight, style, stretch)) {
                 *mapped_length = run;
                 *font = vazir;
                 return S_OK;
             }
+        } else if (IDWriteFont* latin = family_font(POPPINS, weight, style, stretch)) {
+            UINT32 covered = 0;
+            while (covered < run && covers(latin, text[covered])) ++covered;
+            if (covered > 0) {
+                *mapped_length = covered;
+                *font = latin;
+                return S_OK;
+            }
+            latin->Release();
+            // The system is asked only for the characters Poppins Latin lacks.
+            UINT32 missing = 1;
+            while (missing < run && !covers_code_unit(text[missing])) ++missing;
+            run = missing;
         }
         if (system_)
             return system_->MapCharacters(source, position, run, base_collection, base_family, weight, style, stretch,
@@ -122,9 +145,10 @@ public:
     }
 
 private:
-    // A new reference to the Vazir face nearest to the asked weight, or none.
-    IDWriteFont* vazir_font(DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
-        std::wstring name = to_wide(VAZIR);
+    // A new reference to the face of the family nearest to the asked weight, or none.
+    IDWriteFont* family_font(std::string_view family_name, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                             DWRITE_FONT_STRETCH stretch) {
+        std::wstring name = to_wide(family_name);
         UINT32 index = 0;
         BOOL exists = FALSE;
         if (FAILED(collection_->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return nullptr;
@@ -133,6 +157,22 @@ private:
         IDWriteFont* font = nullptr;
         if (FAILED(family->GetFirstMatchingFont(weight, stretch, style, &font))) return nullptr;
         return font;
+    }
+
+    static bool covers(IDWriteFont* face, wchar_t c) {
+        if (invisible_control(c)) return true;
+        if (c >= 0xD800 && c <= 0xDFFF) return false; // outside the Basic Multilingual Plane
+        BOOL exists = FALSE;
+        return SUCCEEDED(face->HasCharacter(c, &exists)) && exists;
+    }
+    // Whether Poppins Latin has the character, asked without a face at hand.
+    bool covers_code_unit(wchar_t c) {
+        IDWriteFont* latin = family_font(POPPINS, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                         DWRITE_FONT_STRETCH_NORMAL);
+        if (!latin) return false;
+        bool found = covers(latin, c);
+        latin->Release();
+        return found;
     }
 
     ComPtr<IDWriteFontCollection> collection_;
@@ -273,7 +313,7 @@ float measure_text_width(const DrawResources& res, std::string_view text, TextSt
     key.append(text);
     if (auto found = res.text_widths.find(key); found != res.text_widths.end()) return found->second;
     if (res.text_widths.size() > 512) res.text_widths.clear();
-    std::wstring wide = to_wide(text);
+    std::wstring wide = drawn_text(text, style_spec(style).persian);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(res.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 1000, 30,
                                                     layout.put())) ||
