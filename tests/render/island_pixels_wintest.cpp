@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/glyph_runs.h"
 #include "render/painter_win.h"
 #include "render/wic_canvas.h"
 
@@ -205,63 +206,6 @@ TEST(IslandPixels, IconFontGlyphsWithoutTheFontDrawVectorsOrNothing) {
     EXPECT_GT(bright_pixels(canvas, 20, 40, 20, 40, 1), 15);
     EXPECT_EQ(bright_pixels(canvas, 100, 160, 0, 60, 1), 0);
 }
-
-// Records the font and direction of every glyph run a layout draws.
-class GlyphRunRecorder final : public IDWriteTextRenderer {
-public:
-    struct Run {
-        std::wstring family;
-        bool right_to_left;
-        float origin_x;
-    };
-    std::vector<Run> runs;
-    IDWriteFontCollection* collection = nullptr;
-
-    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
-                                           const DWRITE_GLYPH_RUN_DESCRIPTION*, IUnknown*) override {
-        Run record{L"", (run->bidiLevel & 1) != 0, x};
-        ComPtr<IDWriteFont> font;
-        ComPtr<IDWriteFontFamily> family;
-        ComPtr<IDWriteLocalizedStrings> names;
-        if (collection && SUCCEEDED(collection->GetFontFromFontFace(run->fontFace, font.put())) &&
-            SUCCEEDED(font->GetFontFamily(family.put())) && SUCCEEDED(family->GetFamilyNames(names.put()))) {
-            wchar_t name[128] = {};
-            names->GetString(0, name, 128);
-            record.family = name;
-        }
-        runs.push_back(record);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, BOOL, BOOL, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, BOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
-        *m = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* p) override {
-        *p = 1;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteTextRenderer) || iid == __uuidof(IDWritePixelSnapping)) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-};
 
 TEST(IslandPixels, PersianTextRunsRightToLeftInVazir) {
     WicCanvas canvas(W, 80, 1);

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The Persian interface as a Persian-speaking user reads it, under Wine on the virtual
+# display, with lang=fa and a 24-hour clock: the open island's date line shows the time in
+# its order (hours, then minutes, read with Tesseract's Persian model); the settings
+# window's Persian sidebar shows the Latin names Claude Code and Codex; the Persian tray menu
+# draws its words and shortcut keys, not missing-glyph boxes; the settings header in the
+# dark and the light theme (screenshots of both in $RESULTS/persian/). One island start.
+# Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+DRIVER=$ORLU_BUILD/windows/programs/settings_driver.exe
+ISLAND_DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
+WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
+shots=$RESULTS/persian
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-persian.XXXXXX)
+island=""
+cleanup() {
+    [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    [ -n "$island" ] && kill "$island" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+win() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
+mkdir -p "$work/appdata/Orlu" "$work/profile"
+printf 'lang=fa\nclock=24\n' >"$work/appdata/Orlu/settings.txt"
+# One OCR thread: Tesseract's own threads crawl on a busy machine.
+ocr() { OMP_THREAD_LIMIT=1 timeout 30 tesseract "$1" - -l "$2" --psm "${3:-6}" 2>/dev/null | tr '\n' ' '; }
+ascii_digits() { sed 'y/۰۱۲۳۴۵۶۷۸۹/0123456789/'; }
+
+ORLU_EXPANDED=1 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" "USERPROFILE=$(win "$work/profile")" -- \
+    "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
+island=$!
+wait_island_shown
+sleep 2 # opened and settled
+
+# The date line's time, read from the screen: "۱۱:۱۳" at 11:13, never "۱۳:۱۱". The minute may
+# turn between the clock read here and the screenshot: the time of either side counts.
+time_in_order() {
+    local attempt before after read
+    for attempt in 1 2 3; do
+        before=$(date +%H:%M)
+        read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ')
+        after=$(date +%H:%M)
+        echo "read: $read (clock $before / $after)" >>"$shots/time.txt"
+        case "$read" in *"$before"* | *"$after"*) return 0 ;; esac
+    done
+    return 1
+}
+time_reversed() { # minutes before hours, where the two differ
+    local now h m read
+    now=$(date +%H:%M); h=${now%:*}; m=${now#*:}
+    [ "$h" = "$m" ] && return 1
+    read=$(cat "$shots/time.txt")
+    case "$read" in *"$m:$h"*) return 0 ;; esac
+    return 1
+}
+: >"$shots/time.txt"
+check persian_time_reads_hours_then_minutes time_in_order
+time_not_reversed() { ! time_reversed; }
+check persian_time_not_reversed time_not_reversed
+cp "$RESULTS"/ocr/date-line-*.png "$shots/" 2>/dev/null
+
+# The tray menu: Persian words and Latin shortcut keys, both drawn.
+"$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
+menu=$(grep '^menu=' "$work/tray.txt" | cut -d= -f2 | tr -d '\r')
+sleep 0.5
+import -window root "$work/screen.png" 2>/dev/null
+if [ -n "$menu" ] && [ "$menu" != none ]; then
+    IFS=, read -r mleft mtop mright mbottom <<<"$menu"
+    convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop))+$mleft+$mtop" +repage "$shots/tray-menu.png"
+    convert "$shots/tray-menu.png" -colorspace Gray -resize 400% "$work/tray-ocr.png"
+fi
+xdotool key Escape; sleep 0.3
+tray_latin=$(ocr "$work/tray-ocr.png" eng)
+tray_persian=$(ocr "$work/tray-ocr.png" fas)
+echo "eng: $tray_latin" >"$shots/tray-menu.txt"; echo "fas: $tray_persian" >>"$shots/tray-menu.txt"
+check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"$tray_latin"
+check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
+
+# The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
+"$WINE" "$DRIVER" open 1 >/dev/null 2>&1; sleep 1.5
+origin() { IFS=, read -r wx wy _ _ <<<"$("$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | grep '^rect=' | cut -d= -f2)"; }
+shot_window() {
+    origin
+    import -window root "$work/screen.png" 2>/dev/null
+    convert "$work/screen.png" -crop 840x660+"${wx:-0}"+"${wy:-0}" +repage "$shots/$1.png" 2>/dev/null
+}
+shot_window settings-dark
+convert "$shots/settings-dark.png" -crop 232x600+608+40 +repage -colorspace Gray -negate -resize 300% "$work/sidebar.png"
+sidebar=$(ocr "$work/sidebar.png" eng)
+echo "$sidebar" >"$shots/sidebar.txt"
+check persian_sidebar_shows_claude_code grep -qiF "Claude Code" <<<"$sidebar"
+check persian_sidebar_shows_codex grep -qiF "Codex" <<<"$sidebar"
+
+# The theme switch (mirrored to the left in Persian) turns the window light; the header's
+# title "عمومی" still reads.
+origin
+xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1; sleep 1.5
+grep -q '^theme=light' "$work/appdata/Orlu/settings.txt" || { xdotool click 1; sleep 1.5; }
+shot_window settings-light
+check theme_switch_turns_light grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"
+convert "$shots/settings-light.png" -crop 300x44+284+80 +repage -colorspace Gray -resize 300% "$work/title.png"
+check light_header_title_reads grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
+exit 0
