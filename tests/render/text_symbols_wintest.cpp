@@ -143,7 +143,8 @@ void check_layout(IDWriteFactory* factory, IDWriteTextFormat* format, std::strin
 TEST(TextSymbols, EveryCharacterOfTheTextsDrawsInEveryStyle) {
     std::set<char32_t> characters = program_text_characters();
     ASSERT_GT(characters.size(), 200u) << "the sources were not found from " << source_root().string();
-    for (char32_t c : {U'\u266A', U'\u21B5', U'\u2713', U'\u00B7', U'\u060C'}) EXPECT_TRUE(characters.count(c)) << c;
+    for (char32_t c : {U'\u266A', U'\u21B5', U'\u2713', U'\u00B7', U'\u060C'})
+        EXPECT_TRUE(characters.count(c)) << static_cast<uint32_t>(c);
     std::string symbols = symbol_line(characters);
     std::string words = "Claude Code, Codex, Orlu, Ctrl+Alt+T 0123456789 \u06F0\u06F1\u06F2\u06F3 \u0633\u0644\u0627\u0645";
 
@@ -205,8 +206,8 @@ TEST(TextSymbols, PersianTimeReadsLeftToRightInsideRightToLeftText) {
     DrawResources& res = canvas.resources();
     IDWriteFactory* factory = res.dwrite_factory.get();
     IDWriteTextFormat* format = res.text_styles[static_cast<size_t>(TextStyle::SmallCenterFa)].get();
-    // Hours and minutes of different widths: "۱۱" is narrow, "۴۸" wide, so the runs tell
-    // which stands where.
+    // "۱۱:۴۸" after a Persian word and alone: the run of the hours stands left of the run of
+    // the minutes, or both are one left-to-right run.
     for (std::string_view text : {"\u0686\u0647\u0627\u0631\u0634\u0646\u0628\u0647 \u06F1\u06F1:\u06F4\u06F8",
                                   "\u06F1\u06F1:\u06F4\u06F8"}) {
         std::wstring wide = drawn_text(text, true);
