@@ -112,7 +112,9 @@ std::string isolate_numbers(std::string_view text) {
                     copy(i, end);
                 } else {
                     append_utf8(out, LEFT_TO_RIGHT_ISOLATE);
+                    append_utf8(out, LEFT_TO_RIGHT_MARK);
                     copy(i, end);
+                    append_utf8(out, LEFT_TO_RIGHT_MARK);
                     append_utf8(out, POP_DIRECTIONAL_ISOLATE);
                 }
                 i = end;
@@ -131,7 +133,7 @@ std::string strip_isolates(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         size_t start = i;
         char32_t c = decode_utf8(text, i);
-        if (c == LEFT_TO_RIGHT_ISOLATE || c == POP_DIRECTIONAL_ISOLATE) continue;
+        if (c == LEFT_TO_RIGHT_ISOLATE || c == POP_DIRECTIONAL_ISOLATE || c == LEFT_TO_RIGHT_MARK) continue;
         out.append(text.substr(start, i - start));
     }
     return out;

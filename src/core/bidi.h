@@ -3,7 +3,9 @@
 // that embeds a time, a ratio or a number with separators (or with a sign, "%" or "°")
 // holds it as one left-to-right isolate, LRI … PDI, so that "۱۱:۱۳" never shows as
 // "۱۳:۱۱" and "۴°" keeps its degree sign after the digit, whatever the bidi algorithm of
-// the system does with digits next to Arabic letters.
+// the system does with digits next to Arabic letters. Inside the isolate a left-to-right
+// mark stands at each end: Wine's DirectWrite has no isolates and joins "۱۱:۱۳" to the
+// Arabic letters before it, but the marks make its digits and separators left to right.
 // Pure; any thread.
 #include <string>
 #include <string_view>
@@ -12,14 +14,15 @@ namespace orlu {
 
 inline constexpr char32_t LEFT_TO_RIGHT_ISOLATE = 0x2066; // LRI
 inline constexpr char32_t POP_DIRECTIONAL_ISOLATE = 0x2069; // PDI
+inline constexpr char32_t LEFT_TO_RIGHT_MARK = 0x200E;      // LRM
 
-// Wraps every number unit of the text in LRI … PDI: digits (ASCII, Persian or Arabic-Indic)
+// Wraps every number unit of the text in LRI LRM … LRM PDI: digits (ASCII, Persian or Arabic-Indic)
 // joined by ":", "/", ".", ",", "٫" or "٬", with a leading sign and trailing "%", "٪" or "°",
 // and units chained by " / ", " × ", " - " or " – " ("۴° / ۱۴°", "۲۰۰ × ۱۰۰"). A plain run of
 // digits stays as it is; text already inside an isolate is kept. Idempotent.
 std::string isolate_numbers(std::string_view text);
 
-// The text without the isolates isolate_numbers adds (for comparing and for tests).
+// The text without the isolates and marks isolate_numbers adds (for comparing and tests).
 std::string strip_isolates(std::string_view text);
 
 // Whether the first strongly directional character is of a right-to-left script

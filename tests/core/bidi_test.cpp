@@ -5,9 +5,9 @@
 namespace orlu {
 namespace {
 
-// LRI and PDI as they appear in the expected texts.
-#define LRI "\u2066"
-#define PDI "\u2069"
+// The isolate's opening (LRI, LRM) and closing (LRM, PDI) as they appear in the texts.
+#define LRI "\u2066\u200E"
+#define PDI "\u200E\u2069"
 
 TEST(Bidi, NumbersWithSeparatorsBecomeLeftToRightIsolates) {
     struct Case {
