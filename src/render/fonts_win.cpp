@@ -198,6 +198,28 @@ bool family_in(IDWriteFontCollection* collection, std::string_view family) {
     return SUCCEEDED(collection->FindFamilyName(name.c_str(), &index, &exists)) && exists;
 }
 
+// The name of the family the system's own collection gives for `family` when that is not
+// the family's own name: Wine's font replacements make "Segoe UI" resolve to another face,
+// which the collection built from the system's font set knows only by its real name.
+std::optional<std::string> substituted_family(IDWriteFactory* factory, std::string_view family) {
+    ComPtr<IDWriteFontCollection> system;
+    if (FAILED(factory->GetSystemFontCollection(system.put(), FALSE)) || !system) return std::nullopt;
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    std::wstring name = to_wide(family);
+    if (FAILED(system->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return std::nullopt;
+    ComPtr<IDWriteFontFamily> found;
+    ComPtr<IDWriteLocalizedStrings> names;
+    if (FAILED(system->GetFontFamily(index, found.put())) || !found || FAILED(found->GetFamilyNames(names.put())) ||
+        !names)
+        return std::nullopt;
+    wchar_t real[128] = {};
+    if (FAILED(names->GetString(0, real, 128))) return std::nullopt;
+    std::string real_name = to_utf8(real);
+    if (real_name.empty() || real_name == family) return std::nullopt;
+    return real_name;
+}
+
 } // namespace
 
 std::vector<std::span<const uint8_t>> embedded_font_files() {
@@ -250,7 +272,11 @@ Result<ComPtr<IDWriteTextFormat>> create_text_format(IDWriteFactory* factory, st
     // Windows 10 and Wine lack the Segoe families of Windows 11: a missing family would
     // draw in whatever DirectWrite picks, or not at all for the icon font.
     std::string_view chosen = family;
-    if (!family_available(factory, family)) {
+    std::optional<std::string> substitute;
+    if (!family_available(factory, family)) substitute = substituted_family(factory, family);
+    if (substitute && family_available(factory, *substitute)) {
+        chosen = *substitute;
+    } else if (!family_available(factory, family)) {
         for (std::string_view fallback : FALLBACK_FAMILIES) {
             if (family_available(factory, fallback)) {
                 chosen = fallback;

@@ -101,6 +101,6 @@ xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1; sleep
 grep -q '^theme=light' "$work/appdata/Orlu/settings.txt" || { xdotool click 1; sleep 1.5; }
 shot_window settings-light
 check theme_switch_turns_light grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"
-convert "$shots/settings-light.png" -crop 300x44+284+80 +repage -colorspace Gray -resize 300% "$work/title.png"
+convert "$shots/settings-light.png" -crop 300x44+284+80 +repage -colorspace Gray -negate -resize 300% "$work/title.png"
 check light_header_title_reads grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
 exit 0
