@@ -65,11 +65,17 @@ cp "$RESULTS"/ocr/date-line-*.png "$shots/" 2>/dev/null
 # The tray menu: Persian words and Latin shortcut keys, both drawn.
 "$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
 menu=$(grep '^menu=' "$work/tray.txt" | cut -d= -f2 | tr -d '\r')
-sleep 0.5
-import -window root "$work/screen.png" 2>/dev/null
+# Shown is not yet painted on a busy machine: wait until the menu's rectangle has ink.
+inked() { [ "$(convert "$1" -colorspace Gray -threshold 50% -negate -format '%[fx:mean>0.01]' info: 2>/dev/null)" = 1 ]; }
 if [ -n "$menu" ] && [ "$menu" != none ]; then
     IFS=, read -r mleft mtop mright mbottom <<<"$menu"
-    convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop))+$mleft+$mtop" +repage "$shots/tray-menu.png"
+    for attempt in $(seq 1 40); do
+        import -window root "$work/screen.png" 2>/dev/null
+        convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop - 8))+$mleft+$((mtop + 4))" +repage \
+            "$shots/tray-menu.png"
+        inked "$shots/tray-menu.png" && break
+        sleep 0.25
+    done
     convert "$shots/tray-menu.png" -colorspace Gray -resize 400% "$work/tray-ocr.png"
 fi
 xdotool key Escape; sleep 0.3
@@ -80,7 +86,9 @@ check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"$tray_latin"
 check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
 
 # The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
-"$WINE" "$DRIVER" open 1 >/dev/null 2>&1; sleep 1.5
+"$WINE" "$DRIVER" open 1 >/dev/null 2>&1
+for attempt in $(seq 1 60); do "$WINE" "$DRIVER" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.25; done
+sleep 2 # the page's reveal
 origin() { IFS=, read -r wx wy _ _ <<<"$("$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | grep '^rect=' | cut -d= -f2)"; }
 shot_window() {
     origin
