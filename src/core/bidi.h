@@ -4,8 +4,9 @@
 // holds it as one left-to-right isolate, LRI … PDI, so that "۱۱:۱۳" never shows as
 // "۱۳:۱۱" and "۴°" keeps its degree sign after the digit, whatever the bidi algorithm of
 // the system does with digits next to Arabic letters. Inside the isolate a left-to-right
-// mark stands at each end: Wine's DirectWrite has no isolates and joins "۱۱:۱۳" to the
-// Arabic letters before it, but the marks make its digits and separators left to right.
+// mark stands at each end, for renderers that know no isolates. (Wine's DirectWrite
+// reverses a time for another cause: the runs of one left-to-right number drawn in two
+// faces; the island's font fallback keeps such a number in one face.)
 // Pure; any thread.
 #include <string>
 #include <string_view>

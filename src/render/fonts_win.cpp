@@ -91,6 +91,14 @@ bool invisible_control(wchar_t c) {
 // Poppins Latin, both at the nearest weight; only what neither covers goes to the system's
 // fallback. It is our own object because Wine's fallback builder makes one that maps
 // nothing, and a layout given it never finishes.
+//
+// The layout names the style's family as the base, and what that family covers stays in it.
+// A run that one face covers whole stays in that face (the base family, Vazir, Poppins
+// Latin, in that order): Wine asks for every run of one script and one bidi level, and lays
+// out the runs of a line in their logical order without reordering them by level, so a
+// left-to-right "۱۵:۵۰" inside right-to-left text split into "۱۵" (Vazir), ":" (Poppins
+// Latin) and "۵۰" (Vazir) would read "۵۰:۱۵" there, and "Ctrl+Alt+T" split at its "+" into
+// Vazir would read "T+Alt+Ctrl".
 class IslandFontFallback final : public ComObject<IDWriteFontFallback> {
 public:
     IslandFontFallback(ComPtr<IDWriteFontCollection> collection, ComPtr<IDWriteFontFallback> system)
@@ -112,8 +120,25 @@ public:
             *mapped_length = length;
             return S_OK;
         }
-        // One run of Arabic script, or one run without it; the layout asks again for the rest.
         UINT32 limit = std::min(length, available);
+        if (IDWriteFont* whole = whole_run_face(text, limit, base_collection, base_family, weight, style, stretch)) {
+            *mapped_length = limit;
+            *font = whole;
+            return S_OK;
+        }
+        // What the style's own face has stays in it (Segoe UI in the settings window).
+        if (IDWriteFont* base = matching_font(base_collection ? base_collection : collection_.get(), base_family,
+                                              weight, style, stretch)) {
+            UINT32 covered = 0;
+            while (covered < limit && covers(base, text[covered])) ++covered;
+            if (covered > 0) {
+                *mapped_length = covered;
+                *font = base;
+                return S_OK;
+            }
+            base->Release();
+        }
+        // One run of Arabic script, or one run without it; the layout asks again for the rest.
         UINT32 run = 1;
         bool arabic = arabic_script(text[0]);
         while (run < limit && arabic_script(text[run]) == arabic) ++run;
@@ -148,15 +173,40 @@ private:
     // A new reference to the face of the family nearest to the asked weight, or none.
     IDWriteFont* family_font(std::string_view family_name, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
                              DWRITE_FONT_STRETCH stretch) {
-        std::wstring name = to_wide(family_name);
+        return matching_font(collection_.get(), to_wide(family_name).c_str(), weight, style, stretch);
+    }
+    static IDWriteFont* matching_font(IDWriteFontCollection* collection, const wchar_t* family_name,
+                                      DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
         UINT32 index = 0;
         BOOL exists = FALSE;
-        if (FAILED(collection_->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return nullptr;
+        if (!collection || !family_name || FAILED(collection->FindFamilyName(family_name, &index, &exists)) || !exists)
+            return nullptr;
         ComPtr<IDWriteFontFamily> family;
-        if (FAILED(collection_->GetFontFamily(index, family.put())) || !family) return nullptr;
+        if (FAILED(collection->GetFontFamily(index, family.put())) || !family) return nullptr;
         IDWriteFont* font = nullptr;
         if (FAILED(family->GetFirstMatchingFont(weight, stretch, style, &font))) return nullptr;
         return font;
+    }
+
+    // A new reference to the first face that has every character of the run (the base
+    // family's, Vazir, Poppins Latin), or none.
+    IDWriteFont* whole_run_face(const wchar_t* text, UINT32 length, IDWriteFontCollection* base_collection,
+                                const wchar_t* base_family, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                                DWRITE_FONT_STRETCH stretch) {
+        IDWriteFont* candidates[] = {
+            matching_font(base_collection ? base_collection : collection_.get(), base_family, weight, style, stretch),
+            family_font(VAZIR, weight, style, stretch),
+            family_font(POPPINS, weight, style, stretch),
+        };
+        IDWriteFont* chosen = nullptr;
+        for (IDWriteFont*& face : candidates) {
+            if (!face) continue;
+            bool all = !chosen;
+            for (UINT32 i = 0; all && i < length; ++i) all = covers(face, text[i]);
+            if (all) std::swap(chosen, face);
+            if (face) face->Release();
+        }
+        return chosen;
     }
 
     static bool covers(IDWriteFont* face, wchar_t c) {

@@ -35,31 +35,34 @@ island=$!
 wait_island_shown
 sleep 2 # opened and settled
 
-# The date line's time, read from the screen: "۱۱:۱۳" at 11:13, never "۱۳:۱۱". The minute may
-# turn between the clock read here and the screenshot: the time of either side counts.
+# The date line's time, read from the screen: hours then minutes, "۱۵:۵۰" at 15:50, never
+# "۵۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
+# no time, or with the minutes first, fails. So that the two orders differ, a minute whose
+# hour and minute are equal (15:15) is waited out; the minute may turn between the clock read
+# here and the screenshot, so the time of either side counts.
+distinct_minute() {
+    local now _
+    for _ in $(seq 1 70); do
+        now=$(date +%H:%M)
+        [ "${now%:*}" != "${now#*:}" ] && return 0
+        sleep 1
+    done
+}
 time_in_order() {
     local attempt before after read
     for attempt in 1 2 3; do
+        distinct_minute
         before=$(date +%H:%M)
-        read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ')
+        read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ' |
+            grep -oE '[0-9]{2}:[0-9]{2}' | head -1)
         after=$(date +%H:%M)
-        echo "read: $read (clock $before / $after)" >>"$shots/time.txt"
-        case "$read" in *"$before"* | *"$after"*) return 0 ;; esac
+        echo "read: ${read:-no time} (clock $before / $after)" >>"$shots/time.txt"
+        [ -n "$read" ] && { [ "$read" = "$before" ] || [ "$read" = "$after" ]; } && return 0
     done
-    return 1
-}
-time_reversed() { # minutes before hours, where the two differ
-    local now h m read
-    now=$(date +%H:%M); h=${now%:*}; m=${now#*:}
-    [ "$h" = "$m" ] && return 1
-    read=$(cat "$shots/time.txt")
-    case "$read" in *"$m:$h"*) return 0 ;; esac
     return 1
 }
 : >"$shots/time.txt"
 check persian_time_reads_hours_then_minutes time_in_order
-time_not_reversed() { ! time_reversed; }
-check persian_time_not_reversed time_not_reversed
 cp "$RESULTS"/ocr/date-line-*.png "$shots/" 2>/dev/null
 
 # The tray menu: Persian words and Latin shortcut keys, both drawn.
