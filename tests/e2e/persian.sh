@@ -85,7 +85,7 @@ xdotool key Escape; sleep 0.3
 tray_latin=$(ocr "$work/tray-ocr.png" eng)
 tray_persian=$(ocr "$work/tray-ocr.png" fas)
 echo "eng: $tray_latin" >"$shots/tray-menu.txt"; echo "fas: $tray_persian" >>"$shots/tray-menu.txt"
-check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"$tray_latin"
+check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"${tray_latin// /}" # Tesseract spaces "+ T"
 check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
 
 # The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
@@ -112,6 +112,9 @@ xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1; sleep
 grep -q '^theme=light' "$work/appdata/Orlu/settings.txt" || { xdotool click 1; sleep 1.5; }
 shot_window settings-light
 check theme_switch_turns_light grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"
-convert "$shots/settings-light.png" -crop 300x44+284+80 +repage -colorspace Gray -negate -resize 300% "$work/title.png"
+# The title is white: only its own near-white ink is kept, so a title lost in a light ground
+# leaves nothing to read.
+convert "$shots/settings-light.png" -crop 300x36+284+80 +repage -colorspace Gray -threshold 93% -negate -resize 300% \
+    "$work/title.png"
 check light_header_title_reads grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
 exit 0

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "render/glyph_runs.h"
@@ -247,12 +249,14 @@ TEST(IslandPixels, PersianDigitsInALatinStyleDrawInVazirWithoutBoxes) {
     GlyphRunRecorder recorder;
     recorder.collection = font_collection(res.dwrite_factory.get());
     ASSERT_HRESULT_SUCCEEDED(layout->Draw(nullptr, &recorder, 0, 0));
-    int vazir_runs = 0;
-    for (const auto& run : recorder.runs) {
-        EXPECT_TRUE(run.family == L"Vazir" || run.family == L"Poppins Latin");
-        vazir_runs += run.family == L"Vazir";
+    for (const auto& run : recorder.runs) EXPECT_TRUE(run.family == L"Vazir" || run.family == L"Poppins Latin");
+    // The digits on both sides of the colon draw in Vazir (with the colon, or around it).
+    for (uint32_t digit : {0u, 1u, 3u, 4u}) {
+        auto holder = std::find_if(recorder.runs.begin(), recorder.runs.end(),
+                                   [&](const GlyphRunRecorder::Run& run) { return run.holds(digit); });
+        ASSERT_NE(holder, recorder.runs.end()) << digit;
+        EXPECT_EQ(holder->family, L"Vazir") << digit;
     }
-    EXPECT_GE(vazir_runs, 2); // the digits on both sides of the colon
 
     // Drawn, the clock has the ink of the same text set in Vazir itself, not of four boxes.
     auto vazir = create_text_format(res.dwrite_factory.get(), VAZIR, 13, 600, DWRITE_TEXT_ALIGNMENT_LEADING, false);
