@@ -35,16 +35,19 @@ island=$!
 wait_island_shown
 sleep 2 # opened and settled
 
-# The date line's time, read from the screen: hours then minutes, "۱۵:۵۰" at 15:50, never
-# "۵۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
-# no time, or with the minutes first, fails. So that the two orders differ, a minute whose
-# hour and minute are equal (15:15) is waited out; the minute may turn between the clock read
-# here and the screenshot, so the time of either side counts.
+# The date line's time, read from the screen: hours then minutes, "۱۵:۴۰" at 15:40, never
+# "۴۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
+# no time, or with the minutes first, fails. Tesseract takes the Persian zero, a small dot,
+# for a five now and then, and an hour may stand with or without its leading zero: both
+# sides are compared with every 0 as 5 and no leading zero. So that the two orders differ, a
+# minute whose hour and minute read alike (15:15, 15:10) is waited out; the minute may turn
+# between the clock read here and the screenshot, so the time of either side counts.
+as_read() { sed -E 's/^0([0-9]:)/\1/' <<<"$1" | tr 0 5; }
 distinct_minute() {
     local now _
     for _ in $(seq 1 70); do
-        now=$(date +%H:%M)
-        [ "${now%:*}" != "${now#*:}" ] && return 0
+        now=$(as_read "$(date +%H:%M)")
+        [ "$(as_read "${now%:*}")" != "$(as_read "${now#*:}")" ] && return 0
         sleep 1
     done
 }
@@ -52,11 +55,12 @@ time_in_order() {
     local attempt before after read
     for attempt in 1 2 3; do
         distinct_minute
-        before=$(date +%H:%M)
+        before=$(as_read "$(date +%H:%M)")
         read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ' |
-            grep -oE '[0-9]{2}:[0-9]{2}' | head -1)
-        after=$(date +%H:%M)
-        echo "read: ${read:-no time} (clock $before / $after)" >>"$shots/time.txt"
+            grep -oE '[0-9]{1,2}:[0-9]{2}' | head -1)
+        after=$(as_read "$(date +%H:%M)")
+        echo "read: ${read:-no time} (clock $before / $after, zeros as fives)" >>"$shots/time.txt"
+        read=$(as_read "$read")
         [ -n "$read" ] && { [ "$read" = "$before" ] || [ "$read" = "$after" ]; } && return 0
     done
     return 1
