@@ -178,7 +178,7 @@ check search_finds_rows_of_another_page content_reads search-notch "Appearance"
 # Escape: the search text, then the focus, then the window.
 xdotool key Escape; sleep 0.8
 shot_window escape-1
-check escape_clears_the_search reads escape-1 "Language, startup"
+check escape_clears_the_search reads escape-1 "startup and how Orlu" # General's subtitle (Tesseract may drop its comma)
 xdotool key Escape; sleep 0.5
 check escape_unfocuses_before_closing [ "$(count)" = 1 ]
 xdotool key Escape
