@@ -82,7 +82,12 @@ screen_text() { # name geometry filter: white header text is cut out by a thresh
         "$work/ocr.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 timeout 20 tesseract "$work/ocr.png" - -l eng --psm "${4:-6}" 2>/dev/null | tr '\n' ' '
 }
-reads() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
+# The header: its white text on the gradient, cut out at two thresholds (thin faces such as
+# the rig's Segoe UI lose strokes at the higher one where the gradient is bright).
+reads() {
+    screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2" ||
+        screen_text "$1" 608x100+232+70 "-threshold 60% -negate" | grep -qiF -- "$2"
+}
 title_reads() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
 content_reads() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
 card_limits_read() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
