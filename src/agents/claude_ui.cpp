@@ -23,7 +23,7 @@ constexpr TextPair HEADER_EDIT{"Wants to edit", "می‌خواهد ویرایش 
 constexpr TextPair HEADER_READ{"Wants to read", "می‌خواهد بخواند"};
 constexpr TextPair HEADER_BROWSE{"Wants to browse", "می‌خواهد مرور کند"};
 constexpr TextPair HEADER_USE{"Wants to use", "می‌خواهد استفاده کند از"};
-constexpr TextPair HEADER_PLAN{"Plan ready · approve it?", "برنامه آماده است · تأیید می‌کنید؟"};
+constexpr TextPair HEADER_PLAN{"Plan ready · approve it?", "برنامه آماده است، تأیید می‌کنید؟"};
 constexpr TextPair HEADER_ASKS{"Claude asks", "Claude می‌پرسد"};
 // What a reply becomes for Claude: its Stop hook's feedback, not a prompt of the user's.
 constexpr TextPair REPLY_PLACEHOLDER{"Note for Claude, via its Stop hook…", "یادداشت برای Claude، از راه Stop hook…"};
@@ -286,7 +286,7 @@ std::string question_header(const PendingPrompt& prompt, UiLanguage language) {
     } else {
         header = "Question " + std::to_string(i + 1) + " of " + std::to_string(count);
     }
-    if (!prompt.questions[i].h.empty()) header += " · " + prompt.questions[i].h;
+    if (!prompt.questions[i].h.empty()) header += std::string(PART_SEPARATOR.pick(language)) + prompt.questions[i].h;
     return header;
 }
 
@@ -356,7 +356,8 @@ std::string turn_summary(const AgentSession& session, UiLanguage language, AgeDi
                         (fa ? " دستور" : session.commands == 1 ? " command" : " commands"));
     if (auto seconds = turn_duration(session, now)) parts.push_back(format_elapsed(static_cast<uint64_t>(*seconds), digits));
     std::string joined;
-    for (size_t i = 0; i < parts.size(); ++i) joined += (i ? "   ·   " : "") + parts[i];
+    for (size_t i = 0; i < parts.size(); ++i)
+        joined += (i ? std::string(WIDE_PART_SEPARATOR.pick(language)) : "") + parts[i];
     return joined;
 }
 

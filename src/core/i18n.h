@@ -13,4 +13,10 @@ struct TextPair {
     constexpr std::string_view pick(UiLanguage language) const { return language == UiLanguage::Persian ? fa : en; }
 };
 
+// The separator between the parts of one line. Persian takes the Persian comma: a middle dot
+// next to Persian digits reads as the Persian zero "۰". The wide form keeps the English
+// text's wider spacing.
+inline constexpr TextPair PART_SEPARATOR{" · ", "، "};
+inline constexpr TextPair WIDE_PART_SEPARATOR{"   ·   ", "،   "};
+
 } // namespace orlu

@@ -506,6 +506,13 @@ std::optional<AgentWing> agent_wing(const App& app, Instant now) {
     AgentView view = agent_view(app);
     view.now = now;
     auto shown = shown_session(view);
+    // The collapsed island still knows the last page that was open: when that was the other
+    // agent's page, the session that raised the signal is chosen among all of them, or the
+    // wings would widen for a status left empty.
+    if (!shown && view.page_agent) {
+        view.page_agent.reset();
+        shown = shown_session(view);
+    }
     if (!shown) return std::nullopt;
     bool fa = app.settings.lang == UiLanguage::Persian || app.settings.fa_digits;
     AgentWing wing;

@@ -100,7 +100,7 @@ void paint_usage_ring(PageDraw& d, const std::optional<AgentSession>& shown, flo
     if (sweep > 0) draw_arc(d.ctx, cx, cy, 6.5f, -std::numbers::pi_v<float> / 2, sweep, 1.8f, colour.with_alpha(alpha));
     std::string percent = localize_digits(ring_percent(u), d.lang, d.app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off);
     bool fa = d.lang == UiLanguage::Persian;
-    std::string label = percent + (fa ? " · ۵ ساعت" : " · 5h");
+    std::string label = percent + (fa ? "، ۵ ساعت" : " · 5h");
     d.text(label, fa ? TextStyle::CenterNoteFa : TextStyle::CenterNote, {120.5f, d.T + 134, 176, d.T + 150},
            WHITE.with_alpha(0.5f * alpha));
 }
@@ -235,7 +235,8 @@ void paint_activity_body(PageDraw& d, const AgentSession& s) {
     float H = d.E(0.45f);
     bool ok = history->outcome == ToolOutcome::Succeeded;
     d.icon(ok ? "\uE73E" : "\uE711", 185, T + 131, 10, (ok ? GREEN : RED).with_alpha(0.85f * H));
-    std::string text = history->phrase + "   ·   " + format_time_ago(seconds_between(history->at, d.now), d.digits());
+    std::string text = history->phrase + std::string(WIDE_PART_SEPARATOR.pick(d.lang)) +
+                       format_time_ago(seconds_between(history->at, d.now), d.digits());
     d.text(text, by_script(text, TextStyle::Caption), {196, T + 124, 442, T + 138}, WHITE.with_alpha(0.38f * H));
 }
 

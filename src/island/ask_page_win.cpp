@@ -162,7 +162,11 @@ void draw_buddy_mascot(DrawContext& ctx, App& app, BuddyPose pose, float copy_pr
     input.state_seconds = seconds_since(app.ask_answer_changed_at); // a new answer bounces
     input.appear = 1;
     input.hop = copy_progress;
+    // The mascot's glow stays right of the answer's column, whose Persian lines end at x 372:
+    // where radial glows are drawn flat (Wine), the glow would cover their first letters.
+    ctx.target->PushAxisAlignedClip({372, 0, 540, 400}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     draw_buddy(canvas, 412, 114 + f, input, a, 0);
+    ctx.target->PopAxisAlignedClip();
 }
 
 } // namespace

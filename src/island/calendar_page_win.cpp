@@ -85,22 +85,28 @@ void draw_day_panel(DrawContext& ctx, const CalendarView& view, const CalendarMo
     std::vector<Badge> badges;
     if (is_today) badges.push_back({&CALENDAR_TODAY_BADGE, ACCENT});
     if (holiday) badges.push_back({&CALENDAR_DAY_OFF_BADGE, HOLIDAY_RED});
+    std::string gregorian = number(g.day, fa) + " " + std::string(GREGORIAN_MONTH_SHORT[g.month - 1].pick(view.language)) +
+                            " " + number(g.year, fa);
+    TextStyle gregorian_style = pair_style(TextStyle::Caption, view.language);
+    draw_island_text(ctx, gregorian, gregorian_style, {108 + wn, 57 + f, 254, 70 + f}, WHITE.with_alpha(0.55f * a));
+
+    // The badges follow the weekday's name, or the Gregorian date below it when the name
+    // leaves no room (the long Persian Wednesday, چهارشنبه).
     TextStyle badge_style = fa ? TextStyle::CenterNoteFa : TextStyle::Tiny;
-    float x = 108 + wn + wd + 7;
+    float widths = 0;
+    for (const Badge& badge : badges) widths += measure_text_width(*ctx.res, badge.text->pick(view.language), badge_style) + 16;
+    bool below = 108 + wn + wd + 7 + widths - 4 > 254;
+    float x = below ? 108 + wn + measure_text_width(*ctx.res, gregorian, gregorian_style) + 7 : 108 + wn + wd + 7;
+    float top = below ? 57.5f : 43;
     for (const Badge& badge : badges) {
         std::string_view text = badge.text->pick(view.language);
         float width = measure_text_width(*ctx.res, text, badge_style) + 12;
         if (x + width > 254) break;
-        Rect box{x, 43 + f, x + width, 56 + f};
+        Rect box{x, top + f, x + width, top + 13 + f};
         ctx.target->FillRoundedRectangle({to_d2d(box), 6.5f, 6.5f}, ctx.solid(badge.colour.with_alpha(0.24f * a)));
         draw_island_text(ctx, text, badge_style, box, toward_white(badge.colour, 0.45f).with_alpha(a));
         x += width + 4;
     }
-
-    std::string gregorian = number(g.day, fa) + " " + std::string(GREGORIAN_MONTH_SHORT[g.month - 1].pick(view.language)) +
-                            " " + number(g.year, fa);
-    draw_island_text(ctx, gregorian, pair_style(TextStyle::Caption, view.language), {108 + wn, 57 + f, 254, 70 + f},
-                     WHITE.with_alpha(0.55f * a));
 
     if (data && static_cast<size_t>(s) <= data->hijri.size()) {
         const HijriDate& h = data->hijri[static_cast<size_t>(s) - 1];

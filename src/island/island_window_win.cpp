@@ -239,6 +239,8 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_HOTKEY: on_hotkey(wparam); return 0;
     case WM_INPUT: with_app(on_keyboard_input); return std::nullopt; // the system frees the input
     case WM_CLIPBOARDUPDATE: on_clipboard_update(); return 0;
+    case WM_MEASUREITEM: return measure_tray_item(reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)) ? std::optional<LRESULT>(TRUE) : std::nullopt;
+    case WM_DRAWITEM: return draw_tray_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)) ? std::optional<LRESULT>(TRUE) : std::nullopt;
     default: break;
     }
     if (message > WM_APP && message <= WM_APP + 49) {

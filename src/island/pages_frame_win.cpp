@@ -2,6 +2,7 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/pages_frame_win.h"
 
+#include "core/bidi.h"
 #include "platform/win_strings.h"
 #include "render/date_line.h"
 #include "render/pages_layout.h"
@@ -32,6 +33,8 @@ void draw_date_line(DrawContext& ctx, IslandState& state, const WingSources& clo
                     float m) {
     const Settings& settings = state.settings;
     ClockText time = format_clock(clock);
+    // In Persian the time is one left-to-right unit: "۱۱:۱۳", never "۱۳:۱۱".
+    if (settings.lang == UiLanguage::Persian) time.time = isolate_numbers(time.time);
     DateLine line =
         compose_date_line(date_text(clock.now, settings.calendar, settings.lang, settings.fa_digits),
                           time.time, time.marker.value_or(""));

@@ -150,6 +150,9 @@ D2D1_COLOR_F to_d2d(Colour c);
 void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
                       Colour colour);
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour);
+// A text as DirectWrite gets it: in a right-to-left style with its numbers held as
+// left-to-right isolates (core/bidi.h).
+std::wstring drawn_text(std::string_view text, bool right_to_left);
 float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style);
 void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour);
 void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,

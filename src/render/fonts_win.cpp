@@ -77,11 +77,28 @@ bool arabic_script(wchar_t c) {
            c == 0x200C || c == 0x200D || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// Text in a Latin style that holds Arabic-script characters (the wing clock's Persian
-// digits in Poppins) would draw missing-glyph boxes: the system's fallback names fonts the
-// collection lacks. This fallback sends runs of Arabic script to the embedded Vazir and
-// everything else to the system's fallback. It is our own object because Wine's fallback
-// builder makes one that maps nothing, and a layout given it never finishes.
+// Characters that draw nothing and need no glyph: joiners, direction marks, isolates.
+bool invisible_control(wchar_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) ||
+           c == 0xFEFF;
+}
+
+// A text may hold characters its style's face lacks: Persian digits in the wing clock's
+// Poppins, the names Claude Code and Codex or a shortcut key in a Persian text, a check mark
+// in either. The system's fallback would name fonts the collection lacks (missing-glyph
+// boxes under Wine, other faces on other Windows), so this fallback sends runs of Arabic
+// script to the embedded Vazir and every other run the embedded Poppins Latin covers to
+// Poppins Latin, both at the nearest weight; only what neither covers goes to the system's
+// fallback. It is our own object because Wine's fallback builder makes one that maps
+// nothing, and a layout given it never finishes.
+//
+// The layout names the style's family as the base, and what that family covers stays in it.
+// A run that one face covers whole stays in that face (the base family, Vazir, Poppins
+// Latin, in that order): Wine asks for every run of one script and one bidi level, and lays
+// out the runs of a line in their logical order without reordering them by level, so a
+// left-to-right "۱۵:۵۰" inside right-to-left text split into "۱۵" (Vazir), ":" (Poppins
+// Latin) and "۵۰" (Vazir) would read "۵۰:۱۵" there, and "Ctrl+Alt+T" split at its "+" into
+// Vazir would read "T+Alt+Ctrl".
 class IslandFontFallback final : public ComObject<IDWriteFontFallback> {
 public:
     IslandFontFallback(ComPtr<IDWriteFontCollection> collection, ComPtr<IDWriteFontFallback> system)
@@ -103,16 +120,47 @@ public:
             *mapped_length = length;
             return S_OK;
         }
+        UINT32 limit = std::min(length, available);
+        if (IDWriteFont* whole = whole_run_face(text, limit, base_collection, base_family, weight, style, stretch)) {
+            *mapped_length = limit;
+            *font = whole;
+            return S_OK;
+        }
+        // What the style's own face has stays in it (Segoe UI in the settings window).
+        if (IDWriteFont* base = matching_font(base_collection ? base_collection : collection_.get(), base_family,
+                                              weight, style, stretch)) {
+            UINT32 covered = 0;
+            while (covered < limit && covers(base, text[covered])) ++covered;
+            if (covered > 0) {
+                *mapped_length = covered;
+                *font = base;
+                return S_OK;
+            }
+            base->Release();
+        }
         // One run of Arabic script, or one run without it; the layout asks again for the rest.
         UINT32 run = 1;
         bool arabic = arabic_script(text[0]);
-        while (run < std::min(length, available) && arabic_script(text[run]) == arabic) ++run;
+        while (run < limit && arabic_script(text[run]) == arabic) ++run;
         if (arabic) {
-            if (IDWriteFont* vazir = vazir_font(weight, style, stretch)) {
+            if (IDWriteFont* vazir = family_font(VAZIR, weight, style, stretch)) {
                 *mapped_length = run;
                 *font = vazir;
                 return S_OK;
             }
+        } else if (IDWriteFont* latin = family_font(POPPINS, weight, style, stretch)) {
+            UINT32 covered = 0;
+            while (covered < run && covers(latin, text[covered])) ++covered;
+            if (covered > 0) {
+                *mapped_length = covered;
+                *font = latin;
+                return S_OK;
+            }
+            latin->Release();
+            // The system is asked only for the characters Poppins Latin lacks.
+            UINT32 missing = 1;
+            while (missing < run && !covers_code_unit(text[missing])) ++missing;
+            run = missing;
         }
         if (system_)
             return system_->MapCharacters(source, position, run, base_collection, base_family, weight, style, stretch,
@@ -122,17 +170,59 @@ public:
     }
 
 private:
-    // A new reference to the Vazir face nearest to the asked weight, or none.
-    IDWriteFont* vazir_font(DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
-        std::wstring name = to_wide(VAZIR);
+    // A new reference to the face of the family nearest to the asked weight, or none.
+    IDWriteFont* family_font(std::string_view family_name, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                             DWRITE_FONT_STRETCH stretch) {
+        return matching_font(collection_.get(), to_wide(family_name).c_str(), weight, style, stretch);
+    }
+    static IDWriteFont* matching_font(IDWriteFontCollection* collection, const wchar_t* family_name,
+                                      DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style, DWRITE_FONT_STRETCH stretch) {
         UINT32 index = 0;
         BOOL exists = FALSE;
-        if (FAILED(collection_->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return nullptr;
+        if (!collection || !family_name || FAILED(collection->FindFamilyName(family_name, &index, &exists)) || !exists)
+            return nullptr;
         ComPtr<IDWriteFontFamily> family;
-        if (FAILED(collection_->GetFontFamily(index, family.put())) || !family) return nullptr;
+        if (FAILED(collection->GetFontFamily(index, family.put())) || !family) return nullptr;
         IDWriteFont* font = nullptr;
         if (FAILED(family->GetFirstMatchingFont(weight, stretch, style, &font))) return nullptr;
         return font;
+    }
+
+    // A new reference to the first face that has every character of the run (the base
+    // family's, Vazir, Poppins Latin), or none.
+    IDWriteFont* whole_run_face(const wchar_t* text, UINT32 length, IDWriteFontCollection* base_collection,
+                                const wchar_t* base_family, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                                DWRITE_FONT_STRETCH stretch) {
+        IDWriteFont* candidates[] = {
+            matching_font(base_collection ? base_collection : collection_.get(), base_family, weight, style, stretch),
+            family_font(VAZIR, weight, style, stretch),
+            family_font(POPPINS, weight, style, stretch),
+        };
+        IDWriteFont* chosen = nullptr;
+        for (IDWriteFont*& face : candidates) {
+            if (!face) continue;
+            bool all = !chosen;
+            for (UINT32 i = 0; all && i < length; ++i) all = covers(face, text[i]);
+            if (all) std::swap(chosen, face);
+            if (face) face->Release();
+        }
+        return chosen;
+    }
+
+    static bool covers(IDWriteFont* face, wchar_t c) {
+        if (invisible_control(c)) return true;
+        if (c >= 0xD800 && c <= 0xDFFF) return false; // outside the Basic Multilingual Plane
+        BOOL exists = FALSE;
+        return SUCCEEDED(face->HasCharacter(c, &exists)) && exists;
+    }
+    // Whether Poppins Latin has the character, asked without a face at hand.
+    bool covers_code_unit(wchar_t c) {
+        IDWriteFont* latin = family_font(POPPINS, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+                                         DWRITE_FONT_STRETCH_NORMAL);
+        if (!latin) return false;
+        bool found = covers(latin, c);
+        latin->Release();
+        return found;
     }
 
     ComPtr<IDWriteFontCollection> collection_;
@@ -156,6 +246,28 @@ bool family_in(IDWriteFontCollection* collection, std::string_view family) {
     BOOL exists = FALSE;
     std::wstring name = to_wide(family);
     return SUCCEEDED(collection->FindFamilyName(name.c_str(), &index, &exists)) && exists;
+}
+
+// The name of the family the system's own collection gives for `family` when that is not
+// the family's own name: Wine's font replacements make "Segoe UI" resolve to another face,
+// which the collection built from the system's font set knows only by its real name.
+std::optional<std::string> substituted_family(IDWriteFactory* factory, std::string_view family) {
+    ComPtr<IDWriteFontCollection> system;
+    if (FAILED(factory->GetSystemFontCollection(system.put(), FALSE)) || !system) return std::nullopt;
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    std::wstring name = to_wide(family);
+    if (FAILED(system->FindFamilyName(name.c_str(), &index, &exists)) || !exists) return std::nullopt;
+    ComPtr<IDWriteFontFamily> found;
+    ComPtr<IDWriteLocalizedStrings> names;
+    if (FAILED(system->GetFontFamily(index, found.put())) || !found || FAILED(found->GetFamilyNames(names.put())) ||
+        !names)
+        return std::nullopt;
+    wchar_t real[128] = {};
+    if (FAILED(names->GetString(0, real, 128))) return std::nullopt;
+    std::string real_name = to_utf8(real);
+    if (real_name.empty() || real_name == family) return std::nullopt;
+    return real_name;
 }
 
 } // namespace
@@ -210,7 +322,11 @@ Result<ComPtr<IDWriteTextFormat>> create_text_format(IDWriteFactory* factory, st
     // Windows 10 and Wine lack the Segoe families of Windows 11: a missing family would
     // draw in whatever DirectWrite picks, or not at all for the icon font.
     std::string_view chosen = family;
-    if (!family_available(factory, family)) {
+    std::optional<std::string> substitute;
+    if (!family_available(factory, family)) substitute = substituted_family(factory, family);
+    if (substitute && family_available(factory, *substitute)) {
+        chosen = *substitute;
+    } else if (!family_available(factory, family)) {
         for (std::string_view fallback : FALLBACK_FAMILIES) {
             if (family_available(factory, fallback)) {
                 chosen = fallback;
@@ -273,7 +389,7 @@ float measure_text_width(const DrawResources& res, std::string_view text, TextSt
     key.append(text);
     if (auto found = res.text_widths.find(key); found != res.text_widths.end()) return found->second;
     if (res.text_widths.size() > 512) res.text_widths.clear();
-    std::wstring wide = layout_text(text);
+    std::wstring wide = drawn_text(text, style_spec(style).persian);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(res.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 1000, 30,
                                                     layout.put())) ||

@@ -35,7 +35,8 @@ std::string home_title(const HomeLanguage& lang) { return pick(lang, HOME_TITLE_
 std::string wifi_value(const StatusSnapshot& status, const HomeLanguage& lang) {
     if (status.network && status.network->wifi && !status.network->name.empty()) return status.network->name;
     if (status.network && !status.network->wifi)
-        return pick(lang, "Wired", "\u0633\u06CC\u0645\u06CC") + " \u00B7 " + status.network->name;
+        return pick(lang, "Wired", "\u0633\u06CC\u0645\u06CC") + std::string(PART_SEPARATOR.pick(lang.language)) +
+               status.network->name;
     return radio_word(status.wifi, lang, "Not connected", "\u0648\u0635\u0644 \u0646\u06CC\u0633\u062A");
 }
 
@@ -43,7 +44,8 @@ std::string bluetooth_value(const StatusSnapshot& status, const HomeLanguage& la
     if (status.bluetooth == RadioState::On && !status.devices.empty()) {
         const ConnectedDevice& device = status.devices.front();
         if (!device.battery) return device.name;
-        return device.name + " \u00B7 " + digits(lang, std::to_string(*device.battery) + "%");
+        return device.name + std::string(PART_SEPARATOR.pick(lang.language)) +
+               digits(lang, std::to_string(*device.battery) + "%");
     }
     return radio_word(status.bluetooth, lang, "On", "\u0631\u0648\u0634\u0646");
 }
@@ -69,8 +71,9 @@ WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view
         const WeatherReport& w = *status.weather;
         text.report = true;
         text.temperature = digits(lang, whole_number(w.temp_c) + "\u00B0");
-        text.line = digits(lang, w.city + "  \u00B7  " + whole_number(w.min_c) + "\u00B0 / " + whole_number(w.max_c) +
-                                     "\u00B0");
+        std::string_view separator = lang.language == UiLanguage::Persian ? "\u060C  " : "  \u00B7  ";
+        text.line = digits(lang, w.city + std::string(separator) + whole_number(w.min_c) + "\u00B0 / " +
+                                     whole_number(w.max_c) + "\u00B0");
         return text;
     }
     // "Weather" as one compound word in Persian, with its zero-width non-joiner.

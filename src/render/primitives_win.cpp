@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/win_error.h"
+#include "core/bidi.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
 #include "render/draw_recorder_win.h"
@@ -136,6 +137,10 @@ std::wstring layout_text(std::string_view text) {
     return wide;
 }
 
+std::wstring drawn_text(std::string_view text, bool right_to_left) {
+    return right_to_left ? layout_text(isolate_numbers(text)) : layout_text(text);
+}
+
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {
     if (std::optional<float> size = icon_size_of(style)) {
         float cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
@@ -157,7 +162,7 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
         box.top -= raise;
         box.bottom -= raise;
     }
-    std::wstring wide = layout_text(text);
+    std::wstring wide = drawn_text(text, style_spec(style).persian);
     ctx.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, to_d2d(box), ctx.solid(colour),
                          D2D1_DRAW_TEXT_OPTIONS_CLIP, DWRITE_MEASURING_MODE_NATURAL);
 }

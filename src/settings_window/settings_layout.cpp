@@ -274,9 +274,10 @@ std::string header_date_text(UiLanguage lang, const LocalTime& now) {
            std::string(MONTHS.substr(month * 3, 3));
 }
 
-std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock) {
+std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock, bool locale_24h) {
     std::string text;
-    if (clock == ClockFormat::Hour12) {
+    // "Auto" follows the locale, as the island's own clock does.
+    if (clock == ClockFormat::Hour12 || (clock == ClockFormat::Auto && !locale_24h)) {
         int hour = now.hour % 12;
         text = printf_text("%d:%02d", hour == 0 ? 12 : hour, now.minute);
     } else {
@@ -298,7 +299,7 @@ float state_pill_width(std::string_view text) { return 24 + 7 * static_cast<floa
 
 std::string card_day_line(UiLanguage lang, const ActivityStats& figures) {
     if (lang == UiLanguage::Persian)
-        return persian_digits("امروز " + std::to_string(figures.today) + " · " + std::to_string(figures.streak) +
+        return persian_digits("امروز " + std::to_string(figures.today) + "، " + std::to_string(figures.streak) +
                               " روز پشت\u200Cسرهم");
     return std::to_string(figures.today) + " today · " + std::to_string(figures.streak) + " day" +
            (figures.streak == 1 ? "" : "s") + " in a row";
@@ -317,7 +318,7 @@ std::string limit_value_text(UiLanguage lang, const LimitWindow& window, int64_t
     if (window.resets && !passed) {
         int64_t minutes = (*window.resets - now_unix) / 60;
         int64_t of_day = ((now_local.hour * 60 + now_local.minute + minutes) % 1440 + 1440) % 1440;
-        text += pick_language_text(lang, " · resets ", " · ریست ") + printf_text("%02d:%02d", static_cast<int>(of_day / 60), static_cast<int>(of_day % 60));
+        text += pick_language_text(lang, " · resets ", "، ریست ") + printf_text("%02d:%02d", static_cast<int>(of_day / 60), static_cast<int>(of_day % 60));
     }
     return in_language_digits(lang, std::move(text));
 }
@@ -352,7 +353,7 @@ std::string activity_detail_line(UiLanguage lang, const ActivityRecord& entry) {
     if (entry.seconds > 0) parts.push_back(activity_duration_text(lang, entry.seconds));
     if (!entry.ok) parts.push_back(pick_language_text(lang, "stopped with an error", "با خطا متوقف شد"));
     std::string line;
-    for (const std::string& part : parts) line += (line.empty() ? "" : "  ·  ") + part;
+    for (const std::string& part : parts) line += (line.empty() ? "" : fa ? "،  " : "  ·  ") + part;
     return fa ? persian_digits(line) : line;
 }
 

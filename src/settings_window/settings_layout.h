@@ -148,8 +148,9 @@ Rect buddy_poke_rect(float y);
 
 // "MON 14 DEC", or the Jalali day and month in Persian ("۲۳ آذر").
 std::string header_date_text(UiLanguage lang, const LocalTime& now);
-// "21:07", or "9:07" on a 12-hour clock; Persian digits in Persian.
-std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock);
+// "21:07", or "9:07" on a 12-hour clock (the "Auto" setting takes the locale's, as the
+// island's clock does); Persian digits in Persian.
+std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock, bool locale_24h);
 
 std::string card_state_text(UiLanguage lang, uint8_t state);
 float state_pill_width(std::string_view text);

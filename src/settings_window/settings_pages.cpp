@@ -185,7 +185,7 @@ void display_page(PageBuilder& b, const Settings& s, SettingsFacts& facts) {
     std::vector<std::string> options;
     for (size_t i = 0; i < monitors.size(); ++i) {
         std::string label = b.text("Screen", "نمایشگر") + " " + std::to_string(i + 1);
-        if (monitors[i].primary) label += b.text(" · main", " · اصلی");
+        if (monitors[i].primary) label += b.text(" · main", "، اصلی");
         options.push_back(std::move(label));
     }
     // The monitor in use: the saved one, else the primary, else the first (as enumerated).
@@ -567,8 +567,8 @@ std::string weather_now_text(UiLanguage lang, std::string_view city, const Weath
     if (weather.report) {
         // Ties go to the even number (the default rounding mode); -0.4 keeps its sign.
         auto whole = [](float value) { return printf_text("%.0f", static_cast<double>(std::nearbyint(value))); };
-        std::string text = whole(weather.report->temperature) + "° · " + whole(weather.report->minimum) + "° / " +
-                           whole(weather.report->maximum) + "°";
+        std::string text = whole(weather.report->temperature) + "°" + std::string(PART_SEPARATOR.pick(lang)) +
+                           whole(weather.report->minimum) + "° / " + whole(weather.report->maximum) + "°";
         return lang == UiLanguage::Persian ? persian_digits(text) : text;
     }
     if (weather.note == "offline") return pick_language_text(lang, "No connection", "اتصال برقرار نیست");
@@ -627,7 +627,8 @@ std::vector<SettingsSection> search_settings(const Settings& settings, SettingsF
         for (SettingsSection& section : build_settings_page(page, settings, facts, {}, "", "")) {
             std::string section_title = to_lower(section.title);
             SettingsSection group;
-            group.title = section.title.empty() ? page_name : page_name + " · " + section.title;
+            group.title = section.title.empty() ? page_name
+                                                : page_name + std::string(PART_SEPARATOR.pick(settings.lang)) + section.title;
             for (SettingsRow& row : section.rows) {
                 if (std::holds_alternative<AgentCardControl>(row.control) ||
                     std::holds_alternative<StatTilesControl>(row.control) ||

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/bidi.h"
 #include "core/jalali.h"
 #include "core/text.h"
+#include "feeds/sysinfo.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
 #include "render/painter_win.h"
 #include "settings_window/settings_agents_win.h"
 #include "settings_window/settings_facts_win.h"
+#include "settings_window/settings_glyphs.h"
 #include "settings_window/settings_layout.h"
 
 namespace orlu {
@@ -26,7 +29,7 @@ constexpr float PI = 3.14159265f;
 
 struct Painter {
     SettingsWindowState& st;
-    ID2D1HwndRenderTarget* target;
+    ID2D1RenderTarget* target;
     const Settings& settings;
     bool persian;
     float W, H, t;
@@ -69,17 +72,20 @@ struct Painter {
     void text(std::string_view s, size_t slot, const Rect& r, const Colour& c) {
         if (s.empty()) return;
         if ((slot == 10 || slot == 11) && !st.icon_font) return icon_fallback(s, r, c);
-        // Text in Persian script is drawn with the Persian set, whatever the language.
-        const SettingsFormats& set = persian || has_rtl_script(s) ? st.formats_fa : st.formats_en;
+        // Each text in its own language's direction and face: in English, a text that starts
+        // in Persian script (a Persian city) takes the Persian set, but an English text that
+        // merely shows Persian digits keeps the English one.
+        bool right_to_left = persian || starts_right_to_left(s);
+        const SettingsFormats& set = right_to_left ? st.formats_fa : st.formats_en;
         IDWriteTextFormat* format = slot == SIZE_MAX ? st.badge_format.get() : set[slot].get();
         if (!format) return;
-        std::wstring wide = layout_text(s);
+        std::wstring wide = drawn_text(s, right_to_left && slot != SIZE_MAX);
         Rect q = m(r);
         target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, {q.left, q.top, q.right, q.bottom},
                          solid(c), D2D1_DRAW_TEXT_OPTIONS_CLIP);
     }
-    // Without the icon font (Windows 10, Wine) the few glyphs that carry meaning are drawn
-    // as lines of our own; the page tiles keep their colour alone.
+    // Without the icon font (Windows 10, Wine) the header's and the close dot's glyphs are
+    // drawn as lines of our own, the page tiles' glyphs as vector drawings.
     void icon_fallback(std::string_view glyph, const Rect& r, const Colour& c) {
         Rect q = m(r);
         float cx = (q.left + q.right) / 2, cy = (q.top + q.bottom) / 2;
@@ -101,11 +107,38 @@ struct Painter {
         } else if (glyph == "\uE708") { // moon: a disc with a bite taken out
             target->FillEllipse(D2D1::Ellipse({cx, cy}, 6, 6), b);
             target->FillEllipse(D2D1::Ellipse({cx + 3.5f, cy - 2.5f}, 5, 5), solid(WHITE.with_alpha(0.16f)));
+        } else {
+            vector_glyph(glyph, cx, cy, 14, c);
         }
+    }
+    // A page tile's glyph as its vector drawing (settings_glyphs.h), 24 grid units to `size`.
+    void vector_glyph(std::string_view glyph, float cx, float cy, float size, const Colour& c) {
+        auto found = st.glyph_drawings.find(std::string(glyph));
+        if (found == st.glyph_drawings.end()) {
+            std::vector<IconGeometry> paths;
+            for (const IconPath& path : settings_glyph_paths(glyph)) {
+                auto geometry = parse_svg_path(st.d2d_factory.get(), path.data);
+                if (!geometry) break;
+                paths.push_back({geometry.release_value(), path.fill});
+            }
+            found = st.glyph_drawings.emplace(std::string(glyph), std::move(paths)).first;
+        }
+        if (found->second.empty()) return;
+        float s = size / ICON_GRID;
+        D2D1_MATRIX_3X2_F saved{};
+        target->GetTransform(&saved);
+        target->SetTransform(D2D1::Matrix3x2F::Scale(s, s) * D2D1::Matrix3x2F::Translation(cx - 12 * s, cy - 12 * s) *
+                             saved);
+        ID2D1SolidColorBrush* b = solid(c);
+        for (const IconGeometry& path : found->second) {
+            if (path.fill == Fill::Filled) target->FillGeometry(path.geometry.get(), b);
+            target->DrawGeometry(path.geometry.get(), b, 2, st.stroke_style.get());
+        }
+        target->SetTransform(saved);
     }
     float measure(std::string_view s, size_t slot) {
         if (s.empty()) return 0;
-        std::wstring wide = layout_text(s);
+        std::wstring wide = drawn_text(s, persian);
         ComPtr<IDWriteTextLayout> layout;
         if (FAILED(st.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()),
                                                        formats()[slot].get(), 1000, 30, layout.put())) ||
@@ -465,16 +498,28 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
 
 // ---- header ------------------------------------------------------------------------------------
 
+// The band's vertical shade: black at 0.55 fading out over its top 35 %, and the window's
+// background fading in over its last 28 %. Wine fills a gradient brush whose stops carry
+// alpha as if they were opaque, which covered the whole band (and in the light theme its
+// white title, search box and theme switch) with the shade; rows of solid colour, 2 high,
+// blend the same on every renderer.
+void paint_header_shade(Painter& p, float hh) {
+    Colour background = p.role(ThemeRole::Background);
+    constexpr float ROW = 2;
+    for (float y = 0; y < hh; y += ROW) {
+        float v = std::min(y + ROW / 2, hh) / hh; // the row's middle, 0 at the top, 1 at the bottom
+        float bottom = std::min(y + ROW, hh);
+        if (v < 0.35f) p.fill({232, y, p.W, bottom}, BLACK.with_alpha(0.55f * (1 - v / 0.35f)));
+        else if (v > 0.72f) p.fill({232, y, p.W, bottom}, background.with_alpha((v - 0.72f) / 0.28f));
+    }
+}
+
 void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status, std::vector<SettingsHit>& hits) {
     float y0 = hh - 156;
     Colour accent = accent_colour(p.st.page);
     if (auto band = p.gradient({{0, accent}, {0.55f, rgb255(124, 77, 255)}, {1, rgb255(255, 92, 138)}}, 232, 0, p.W, 0))
         p.fill_with({232, 0, p.W, hh}, band.get());
-    Colour background = p.role(ThemeRole::Background);
-    if (auto shade = p.gradient({{0, BLACK.with_alpha(0.55f)}, {0.35f, BLACK.with_alpha(0)},
-                                 {0.72f, background.with_alpha(0)}, {1, background.with_alpha(1)}},
-                                0, 0, 0, hh))
-        p.fill_with({232, 0, p.W, hh}, shade.get());
+    paint_header_shade(p, hh);
 
     // The miniature island.
     float cx = mini_island_centre(p.W);
@@ -494,7 +539,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     LocalTime now = current_clock().local_now();
     p.text(header_date_text(p.settings.lang, now), p.persian ? 9 : 16, {cx - 76, 0, cx - 14, 32},
            WHITE.with_alpha(0.75f));
-    p.text(header_time_text(p.settings.lang, now, p.settings.clock), 15, {cx + 14, 0, cx + 76, 32}, WHITE);
+    p.text(header_time_text(p.settings.lang, now, p.settings.clock, locale_uses_24_hour_clock()), 15, {cx + 14, 0, cx + 76, 32}, WHITE);
     float e = std::fmod(p.t_open, 4.2) < 0.12 ? 1.125f : 4.5f;
     Colour eyes = island_status == 0   ? rgb255(255, 199, 46)
                   : island_status == 1 ? rgb255(255, 140, 56)
@@ -549,16 +594,20 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
 
 Result<bool> paint_settings_window(SettingsWindowState& state) {
     if (!state.render_target) TRY(create_settings_render_target(state)); // after a device loss
-    Settings settings = current_settings();
     RECT client{};
     GetClientRect(state.hwnd, &client);
     float W = static_cast<float>(client.right - client.left) / state.scale;
     float H = static_cast<float>(client.bottom - client.top) / state.scale;
+    return paint_settings_frame(state, state.render_target.get(), W, H);
+}
+
+Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
+    Settings settings = current_settings();
     Instant now = MonoClock::now();
     bool persian = settings.lang == UiLanguage::Persian;
     state.persian_layout = persian;
 
-    Painter p{state, state.render_target.get(), settings, persian, W, H, 0,
+    Painter p{state, target, settings, persian, W, H, 0,
               seconds_between(state.opened_at, now)};
     double t_page = seconds_between(state.page_shown_at, now);
     if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.more = true;
@@ -575,7 +624,6 @@ Result<bool> paint_settings_window(SettingsWindowState& state) {
         search_mode ? search_settings(settings, *state.facts, state.search)
                     : build_settings_page(state.page, settings, *state.facts, state.activity, state.search, today);
 
-    ID2D1HwndRenderTarget* target = state.render_target.get();
     target->BeginDraw();
     target->SetTransform(D2D1::Matrix3x2F::Identity());
     Colour background = p.role(ThemeRole::Background);

@@ -11,4 +11,8 @@ namespace orlu {
 
 Result<bool> paint_settings_window(SettingsWindowState& state);
 
+// The same paint into any render target of W × H device-independent pixels (the window's,
+// or a bitmap's in tests); the state's brush and glows must belong to that target.
+Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H);
+
 } // namespace orlu

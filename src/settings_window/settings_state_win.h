@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/springs.h"
 #include "platform/com_ptr.h"
+#include "render/draw_win.h"
 #include "settings_window/settings_hits.h"
 #include "settings_window/settings_resources_win.h"
 
@@ -66,6 +67,7 @@ struct SettingsWindowState {
     bool tracking_leave = false;
     bool search_focused = false;
     bool persian_layout = false; // the language of the last paint
+    IconMap glyph_drawings; // settings_glyphs.h's drawings, made on first use
     bool icon_font = false;      // "Segoe Fluent Icons" is on this machine
     // The outside facts the pages show, each read at most once a second.
     std::shared_ptr<CachedSettingsFacts> facts;

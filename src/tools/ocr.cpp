@@ -18,7 +18,7 @@ constexpr TextPair NO_ENGINE{"No OCR language installed", "زبان OCR نصب �
 constexpr TextPair NO_ENGINE_BODY{"Windows Settings › Time & language › Language", "تنظیمات ویندوز › زمان و زبان › زبان"};
 constexpr TextPair FAILED{"Couldn't read that", "خواندن متن شکست خورد"};
 constexpr TextPair FAILED_BODY{"Try again", "دوباره امتحان کنید"};
-constexpr TextPair HINT{"Drag over the text to read it  ·  Esc to cancel", "متن را با ماوس انتخاب کنید  ·  Esc برای لغو"};
+constexpr TextPair HINT{"Drag over the text to read it  ·  Esc to cancel", "متن را با ماوس انتخاب کنید،  Esc برای لغو"};
 
 int32_t clamp_to(int32_t value, int32_t most) { return std::clamp<int32_t>(value, 0, std::max<int32_t>(most, 0)); }
 

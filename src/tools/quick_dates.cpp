@@ -102,7 +102,8 @@ AskAnswer::Answer describe_date(const CivilDate& gregorian, DateTyped typed, UiL
     std::string weekday(WEEKDAY_NAMES[weekday_of(gregorian)].pick(language));
     bool from_jalali = typed == DateTyped::Jalali;
     std::string title = from_jalali ? gregorian_text : jalali_text;
-    std::string subtitle = weekday + " · " + (from_jalali ? jalali_text : gregorian_text);
+    std::string subtitle =
+        weekday + std::string(PART_SEPARATOR.pick(language)) + (from_jalali ? jalali_text : gregorian_text);
     return AskAnswer::Answer{title, subtitle, title, AskKind::Date};
 }
 

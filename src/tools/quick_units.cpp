@@ -299,7 +299,7 @@ std::optional<AskAnswer::Answer> convert_currency(double amount, std::string_vie
     return AskAnswer::Answer{
         value_text + " " + std::string(to),
         "1 " + std::string(from) + " = " + format_answer_number(rate, Grouping::Thousands) + " " +
-            std::string(to) + " · " + note + utc_date_text(rates_time),
+            std::string(to) + std::string(PART_SEPARATOR.pick(language)) + note + utc_date_text(rates_time),
         copy_text,
         AskKind::Currency,
     };

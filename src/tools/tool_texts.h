@@ -10,7 +10,7 @@ namespace orlu::tool_texts {
 // Focus
 inline constexpr TextPair FOCUS_TITLE{"Pomo", "پومودورو"};
 inline constexpr TextPair FOCUS_SUBTITLE{"doro", ""};
-inline constexpr TextPair FOCUS_ROUND{"Focus · {} of 4", "تمرکز · {} از ۴"};
+inline constexpr TextPair FOCUS_ROUND{"Focus · {} of 4", "تمرکز، {} از ۴"};
 inline constexpr TextPair SHORT_BREAK{"Short break", "استراحت کوتاه"};
 inline constexpr TextPair LONG_BREAK{"Long break", "استراحت بلند"};
 inline constexpr TextPair MINUTES{"{} min", "{} دقیقه"};
@@ -22,7 +22,7 @@ inline constexpr TextPair RESUME{"Resume", "ادامه"};
 inline constexpr TextPair START{"Start", "شروع"};
 inline constexpr TextPair THIS_ROUND{"This round", "این دور"};
 inline constexpr TextPair LONG_CHIP{"Long", "بلند"};
-inline constexpr TextPair FOCUS_TODAY{"{} h {} min · {} sessions", "{} ساعت {} دقیقه · {} نوبت"};
+inline constexpr TextPair FOCUS_TODAY{"{} h {} min · {} sessions", "{} ساعت {} دقیقه، {} نوبت"};
 
 // Water
 inline constexpr TextPair WATER_TITLE{"Water", "آب"};
@@ -31,7 +31,7 @@ inline constexpr TextPair WATER_GOAL{"/ {} L", "/ {} لیتر"};
 inline constexpr TextPair REMINDERS_OFF{"reminders off", "یادآوری خاموش"};
 inline constexpr TextPair GOAL_REACHED{"goal reached", "به هدف رسیدی"};
 inline constexpr TextPair NEXT_REMINDER{"next in {} min", "یادآوری تا {} دقیقه"};
-inline constexpr TextPair WATER_STATUS{"{}% · {}", "{}٪ · {}"};
+inline constexpr TextPair WATER_STATUS{"{}% · {}", "{}٪، {}"};
 inline constexpr TextPair DRINK{"Drink", "نوشیدن"};
 
 // Shelf

@@ -230,15 +230,15 @@ TEST(AgentTexts, HeadersPerTool) {
     PendingPrompt three = questions({"A"}, false, 3);
     three.answers = {"A"};
     EXPECT_EQ(question_header(three, UiLanguage::English), "Question 2 of 3 · Auth");
-    EXPECT_EQ(question_header(three, UiLanguage::Persian), "سؤال ۲ از ۳ · Auth");
-    EXPECT_EQ(plan_header(UiLanguage::Persian), "برنامه آماده است · تأیید می‌کنید؟");
+    EXPECT_EQ(question_header(three, UiLanguage::Persian), "سؤال ۲ از ۳، Auth");
+    EXPECT_EQ(plan_header(UiLanguage::Persian), "برنامه آماده است، تأیید می‌کنید؟");
 }
 
 TEST(AgentTexts, PersianTextsKeepTheirNonJoiners) {
     // The texts whose zero-width non-joiners were put back, each as it must read.
     const char* corrected[] = {
         "می‌خواهد اجرا کند", "می‌خواهد ویرایش کند", "می‌خواهد بخواند", "می‌خواهد مرور کند",
-        "می‌خواهد استفاده کند از", "برنامه آماده است · تأیید می‌کنید؟", "Claude می‌پرسد",
+        "می‌خواهد استفاده کند از", "برنامه آماده است، تأیید می‌کنید؟", "Claude می‌پرسد",
         "ادامهٔ برنامه‌ریزی", "جلسه‌ای در حال اجرا نیست", "برنامه به‌روز شد",
     };
     std::vector<std::string_view> texts = agent_page_persian_texts();
@@ -267,7 +267,7 @@ TEST(AgentTexts, AgesDurationsAndSummary) {
     s.turn_started_at = T0 - 83s;
     s.turn_ended_at = T0;
     EXPECT_EQ(turn_summary(s, UiLanguage::English, AgeDigits::Ascii, T0 + 50s), "3 files   ·   1 command   ·   1:23");
-    EXPECT_EQ(turn_summary(s, UiLanguage::Persian, AgeDigits::Persian, T0), "3 فایل   ·   1 دستور   ·   ۱:۲۳");
+    EXPECT_EQ(turn_summary(s, UiLanguage::Persian, AgeDigits::Persian, T0), "3 فایل،   1 دستور،   ۱:۲۳");
 }
 
 TEST(AgentTexts, ActivityAndHistoryLines) {

@@ -82,7 +82,12 @@ screen_text() { # name geometry filter: white header text is cut out by a thresh
         "$work/ocr.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 timeout 20 tesseract "$work/ocr.png" - -l eng --psm "${4:-6}" 2>/dev/null | tr '\n' ' '
 }
-reads_once() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
+# The header: its white text on the gradient, cut out at two thresholds (thin faces such as
+# the rig's Segoe UI lose strokes at the higher one where the gradient is bright).
+reads_once() {
+    screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2" ||
+        screen_text "$1" 608x100+232+70 "-threshold 60% -negate" | grep -qiF -- "$2"
+}
 title_reads_once() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
 content_reads_once() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
 card_limits_read_once() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
@@ -185,7 +190,7 @@ check search_finds_rows_of_another_page content_reads search-notch "Appearance"
 # Escape: the search text, then the focus, then the window.
 xdotool key Escape; sleep 0.8
 shot_window escape-1
-check escape_clears_the_search reads escape-1 "Language, startup"
+check escape_clears_the_search reads escape-1 "startup and how Orlu" # General's subtitle (Tesseract may drop its comma)
 xdotool key Escape; sleep 0.5
 check escape_unfocuses_before_closing [ "$(count)" = 1 ]
 xdotool key Escape

@@ -24,7 +24,7 @@ TEST(HomeTexts, WifiTileValue) {
     EXPECT_EQ(wifi_value(s, EN), "Home 5G");
     s.network = NetworkLink{"Ethernet 2", false, 0};
     EXPECT_EQ(wifi_value(s, EN), "Wired \u00B7 Ethernet 2");
-    EXPECT_EQ(wifi_value(s, FA), "\u0633\u06CC\u0645\u06CC \u00B7 Ethernet 2");
+    EXPECT_EQ(wifi_value(s, FA), "\u0633\u06CC\u0645\u06CC\u060C Ethernet 2");
     EXPECT_EQ(wifi_icon(s), "i-wifi");
 }
 
@@ -38,7 +38,7 @@ TEST(HomeTexts, BluetoothTileValue) {
     EXPECT_EQ(bluetooth_value(s, EN), "Buds Pro");
     s.devices[0].battery = 75;
     EXPECT_EQ(bluetooth_value(s, EN), "Buds Pro \u00B7 75%");
-    EXPECT_EQ(bluetooth_value(s, FA), "Buds Pro \u00B7 \u06F7\u06F5%");
+    EXPECT_EQ(bluetooth_value(s, FA), "Buds Pro\u060C \u06F7\u06F5%");
     EXPECT_EQ(bluetooth_value(s, HomeLanguage{UiLanguage::English, true}), "Buds Pro \u00B7 \u06F7\u06F5%");
     EXPECT_EQ(bluetooth_title(FA), "\u0628\u0644\u0648\u062A\u0648\u062B");
 }
@@ -62,7 +62,7 @@ TEST(HomeTexts, WeatherTile) {
     s.weather = WeatherReport{"\u062A\u0647\u0631\u0627\u0646", -0.4f, 2, -3, 113, false};
     text = weather_tile_text(s, "x", FA);
     EXPECT_EQ(text.temperature, "\u06F0\u00B0");
-    EXPECT_EQ(text.line, "\u062A\u0647\u0631\u0627\u0646  \u00B7  -\u06F3\u00B0 / \u06F2\u00B0");
+    EXPECT_EQ(text.line, "\u062A\u0647\u0631\u0627\u0646\u060C  -\u06F3\u00B0 / \u06F2\u00B0");
 }
 
 // Persian texts as standard orthography writes them, with their zero-width non-joiners.

@@ -3,8 +3,11 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "render/glyph_runs.h"
 #include "render/painter_win.h"
 #include "render/wic_canvas.h"
 
@@ -206,63 +209,6 @@ TEST(IslandPixels, IconFontGlyphsWithoutTheFontDrawVectorsOrNothing) {
     EXPECT_EQ(bright_pixels(canvas, 100, 160, 0, 60, 1), 0);
 }
 
-// Records the font and direction of every glyph run a layout draws.
-class GlyphRunRecorder final : public IDWriteTextRenderer {
-public:
-    struct Run {
-        std::wstring family;
-        bool right_to_left;
-        float origin_x;
-    };
-    std::vector<Run> runs;
-    IDWriteFontCollection* collection = nullptr;
-
-    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
-                                           const DWRITE_GLYPH_RUN_DESCRIPTION*, IUnknown*) override {
-        Run record{L"", (run->bidiLevel & 1) != 0, x};
-        ComPtr<IDWriteFont> font;
-        ComPtr<IDWriteFontFamily> family;
-        ComPtr<IDWriteLocalizedStrings> names;
-        if (collection && SUCCEEDED(collection->GetFontFromFontFace(run->fontFace, font.put())) &&
-            SUCCEEDED(font->GetFontFamily(family.put())) && SUCCEEDED(family->GetFamilyNames(names.put()))) {
-            wchar_t name[128] = {};
-            names->GetString(0, name, 128);
-            record.family = name;
-        }
-        runs.push_back(record);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, BOOL, BOOL, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, BOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
-        *m = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* p) override {
-        *p = 1;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteTextRenderer) || iid == __uuidof(IDWritePixelSnapping)) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-};
-
 TEST(IslandPixels, PersianTextRunsRightToLeftInVazir) {
     WicCanvas canvas(W, 80, 1);
     const char* text = "\u0633\u0644\u0627\u0645 \u062F\u0646\u06CC\u0627"; // "سلام دنیا"
@@ -303,12 +249,14 @@ TEST(IslandPixels, PersianDigitsInALatinStyleDrawInVazirWithoutBoxes) {
     GlyphRunRecorder recorder;
     recorder.collection = font_collection(res.dwrite_factory.get());
     ASSERT_HRESULT_SUCCEEDED(layout->Draw(nullptr, &recorder, 0, 0));
-    int vazir_runs = 0;
-    for (const auto& run : recorder.runs) {
-        EXPECT_TRUE(run.family == L"Vazir" || run.family == L"Poppins Latin");
-        vazir_runs += run.family == L"Vazir";
+    for (const auto& run : recorder.runs) EXPECT_TRUE(run.family == L"Vazir" || run.family == L"Poppins Latin");
+    // The digits on both sides of the colon draw in Vazir (with the colon, or around it).
+    for (uint32_t digit : {0u, 1u, 3u, 4u}) {
+        auto holder = std::find_if(recorder.runs.begin(), recorder.runs.end(),
+                                   [&](const GlyphRunRecorder::Run& run) { return run.holds(digit); });
+        ASSERT_NE(holder, recorder.runs.end()) << digit;
+        EXPECT_EQ(holder->family, L"Vazir") << digit;
     }
-    EXPECT_GE(vazir_runs, 2); // the digits on both sides of the colon
 
     // Drawn, the clock has the ink of the same text set in Vazir itself, not of four boxes.
     auto vazir = create_text_format(res.dwrite_factory.get(), VAZIR, 13, 600, DWRITE_TEXT_ALIGNMENT_LEADING, false);

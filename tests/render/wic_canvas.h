@@ -98,6 +98,13 @@ public:
         write_png(picture_folder() / (std::string(picture_name) + ".png"));
     }
 
+    // For painters that open and close their own frame on the bitmap's target.
+    ID2D1RenderTarget* target() { return target_.get(); }
+    void capture(const char* picture_name) {
+        read_pixels();
+        write_png(picture_folder() / (std::string(picture_name) + ".png"));
+    }
+
     Pixel at(uint32_t x, uint32_t y) const { return pixels_[size_t{y} * width_ + x]; }
     // The pixel under a point in island units.
     Pixel at_units(float x, float y) const {

@@ -148,12 +148,14 @@ TEST(SettingsLayout, HeaderDateAndClockTexts) {
     LocalTime t{2026, 12, 14, 21, 7, 0, 0, 1};
     EXPECT_EQ(header_date_text(UiLanguage::English, t), "MON 14 DEC");
     EXPECT_EQ(header_date_text(UiLanguage::Persian, t), "۲۳ آذر");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour24), "21:07");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Auto), "21:07");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour12), "9:07");
-    EXPECT_EQ(header_time_text(UiLanguage::Persian, t, ClockFormat::Hour12), "۹:۰۷");
+    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour24, false), "21:07");
+    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Auto, true), "21:07");
+    // "Auto" on a 12-hour locale shows what the island shows.
+    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Auto, false), "9:07");
+    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour12, true), "9:07");
+    EXPECT_EQ(header_time_text(UiLanguage::Persian, t, ClockFormat::Hour12, true), "۹:۰۷");
     LocalTime early{2026, 12, 14, 0, 5, 0, 0, 1};
-    EXPECT_EQ(header_time_text(UiLanguage::English, early, ClockFormat::Hour12), "12:05");
+    EXPECT_EQ(header_time_text(UiLanguage::English, early, ClockFormat::Hour12, true), "12:05");
     EXPECT_EQ(local_date_text(t), "2026-12-14");
 }
 
@@ -161,7 +163,7 @@ TEST(SettingsLayout, LimitTextsAndFills) {
     LocalTime ten_thirty{2026, 12, 14, 10, 30, 0, 0, 1};
     int64_t now = 1'800'000'000;
     EXPECT_EQ(limit_value_text(UiLanguage::English, {42, now + 3 * 3600 + 2 * 60}, now, ten_thirty), "42% · resets 13:32");
-    EXPECT_EQ(limit_value_text(UiLanguage::Persian, {42, now + 3 * 3600 + 2 * 60}, now, ten_thirty), "۴۲% · ریست ۱۳:۳۲");
+    EXPECT_EQ(limit_value_text(UiLanguage::Persian, {42, now + 3 * 3600 + 2 * 60}, now, ten_thirty), "۴۲%، ریست ۱۳:۳۲");
     EXPECT_EQ(limit_value_text(UiLanguage::English, {89.5f, {}}, now, ten_thirty), "90%");
     EXPECT_EQ(limit_value_text(UiLanguage::English, {150, {}}, now, ten_thirty), "150%");
     EXPECT_EQ(limit_value_text(UiLanguage::English, {-5, {}}, now, ten_thirty), "-5%");
@@ -197,7 +199,7 @@ TEST(SettingsLayout, DurationsAndDetailLines) {
     EXPECT_EQ(activity_detail_line(UiLanguage::English, e),
               "Codex  ·  p1  ·  1 file  ·  3 commands  ·  1 min  ·  stopped with an error");
     EXPECT_EQ(activity_detail_line(UiLanguage::Persian, e),
-              "Codex  ·  p۱  ·  ۱ فایل  ·  ۳ دستور  ·  ۱ دقیقه  ·  با خطا متوقف شد");
+              "Codex،  p۱،  ۱ فایل،  ۳ دستور،  ۱ دقیقه،  با خطا متوقف شد");
 }
 
 TEST(SettingsLayout, AgentCardTexts) {

@@ -220,7 +220,7 @@ TEST(SettingsPages, MonitorChoiceNumbersScreensLeftToRight) {
     settings.monitor = "\\\\.\\GONE";
     EXPECT_EQ(choice().current, 0u);
     settings.lang = UiLanguage::Persian;
-    EXPECT_EQ(choice().options.front(), "نمایشگر 1 · اصلی");
+    EXPECT_EQ(choice().options.front(), "نمایشگر 1، اصلی");
     facts.monitor_list.clear();
     EXPECT_TRUE(choice().options.empty());
     EXPECT_FALSE(choice().current.has_value());
@@ -294,7 +294,7 @@ TEST(SettingsPages, WeatherTexts) {
     } cases[] = {
         {"Tehran", WeatherReportFact{21.6f, 12.4f, 25.0f}, "", UiLanguage::English, "22° · 12° / 25°"},
         {"Tehran", WeatherReportFact{2.5f, -2.5f, 3.5f}, "", UiLanguage::English, "2° · -2° / 4°"},
-        {"Tehran", WeatherReportFact{21.6f, 12.4f, 25.0f}, "", UiLanguage::Persian, "۲۲° · ۱۲° / ۲۵°"},
+        {"Tehran", WeatherReportFact{21.6f, 12.4f, 25.0f}, "", UiLanguage::Persian, "۲۲°، ۱۲° / ۲۵°"},
         {"Tehran", WeatherReportFact{1, 1, 1}, "offline", UiLanguage::English, "1° · 1° / 1°"},
         {"   ", std::nullopt, "", UiLanguage::English, "Type a city and press Enter"},
         {"Tehran", std::nullopt, "offline", UiLanguage::English, "No connection"},
@@ -453,8 +453,8 @@ TEST(SettingsSearch, PersianSearchUsesPersianTexts) {
     FakeFacts facts;
     auto groups = search_settings(settings, facts, "صدا");
     auto h = headings(groups);
-    EXPECT_NE(std::find(h.begin(), h.end(), "صداها · صداها"), h.end());
-    EXPECT_NE(std::find(h.begin(), h.end(), "اعلان سیستم · نمایش روی جزیره"), h.end());
+    EXPECT_NE(std::find(h.begin(), h.end(), "صداها، صداها"), h.end());
+    EXPECT_NE(std::find(h.begin(), h.end(), "اعلان سیستم، نمایش روی جزیره"), h.end());
 }
 
 TEST(SettingsSearch, ModeOnlyOutsideActivity) {

@@ -51,7 +51,7 @@ TEST(AskDates, DescribeInBothLanguages) {
 
     auto persian = describe_date({2026, 12, 14}, DateTyped::Gregorian, UiLanguage::Persian);
     EXPECT_EQ(persian.title, "23 آذر 1405");
-    EXPECT_EQ(persian.subtitle, "دوشنبه \u00B7 14 دسامبر 2026");
+    EXPECT_EQ(persian.subtitle, "دوشنبه، 14 دسامبر 2026");
 
     auto nowruz = describe_date({2024, 3, 20}, DateTyped::Gregorian, UiLanguage::English);
     EXPECT_EQ(nowruz.title, "1 Farvardin 1403");

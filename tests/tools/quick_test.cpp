@@ -157,7 +157,7 @@ TEST_F(AskDispatch, DateWordsInBothLanguages) {
         EXPECT_EQ(english.kind, AskKind::Date) << word;
         auto persian = answer(word, {UiLanguage::Persian, true, false});
         EXPECT_EQ(persian.title, "23 آذر 1405") << word;
-        EXPECT_EQ(persian.subtitle, "دوشنبه \u00B7 14 دسامبر 2026") << word;
+        EXPECT_EQ(persian.subtitle, "دوشنبه، 14 دسامبر 2026") << word;
     }
     EXPECT_EQ(ask("today please").answer, UNKNOWN);
 }
@@ -231,7 +231,7 @@ TEST_F(AskDispatch, CurrencyNeedsRatesAndTheSetting) {
     EXPECT_EQ(ask("$ to eur").answer, UNKNOWN);                  // no amount after the symbol
     EXPECT_EQ(answer("10 pounds in kg").kind, AskKind::Convert); // "pound" alone is the mass
     EXPECT_EQ(answer("100 usd to eur", {UiLanguage::Persian, true, false}).subtitle,
-              "1 USD = 0.92 EUR \u00B7 به‌روز شده 2026-12-14");
+              "1 USD = 0.92 EUR، به‌روز شده 2026-12-14");
 }
 
 TEST_F(AskDispatch, RialAndTomanAreRefused) {

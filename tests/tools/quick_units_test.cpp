@@ -187,7 +187,7 @@ TEST(AskCurrency, AnswersWithTheRatesAndTheirUtcDate) {
     }
     auto persian = convert_currency(100, "USD", "EUR", rates, rates_time, UiLanguage::Persian);
     ASSERT_TRUE(persian);
-    EXPECT_EQ(persian->subtitle, "1 USD = 0.92 EUR \u00B7 به‌روز شده 2026-12-14");
+    EXPECT_EQ(persian->subtitle, "1 USD = 0.92 EUR، به‌روز شده 2026-12-14");
     EXPECT_FALSE(convert_currency(1, "USD", "GBP", rates, rates_time, UiLanguage::English));
     EXPECT_FALSE(convert_currency(1, "USD", "EUR", RatesMap{}, rates_time, UiLanguage::English));
     EXPECT_FALSE(convert_currency(1, "EUR", "USD", RatesMap{{"USD", 1}, {"EUR", 0}}, 0, UiLanguage::English));

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The Persian interface as a Persian-speaking user reads it, under Wine on the virtual
+# display, with lang=fa and a 24-hour clock: the open island's date line shows the time in
+# its order (hours, then minutes, read with Tesseract's Persian model); the settings
+# window's Persian sidebar shows the Latin names Claude Code and Codex; the Persian tray menu
+# draws its words and shortcut keys, not missing-glyph boxes; the settings header in the
+# dark and the light theme (screenshots of both in $RESULTS/persian/). One island start.
+# Prints PASS/FAIL per check.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
+DRIVER=$ORLU_BUILD/windows/programs/settings_driver.exe
+ISLAND_DRIVER=$ORLU_BUILD/windows/programs/island_driver.exe
+WITH_ENV=$ORLU_BUILD/windows/programs/with_env.exe
+shots=$RESULTS/persian
+mkdir -p "$shots"
+work=$(mktemp -d /tmp/orlu-persian.XXXXXX)
+island=""
+cleanup() {
+    [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    [ -n "$island" ] && kill "$island" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+win() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s' "${p//\//\\}"; }
+mkdir -p "$work/appdata/Orlu" "$work/profile"
+printf 'lang=fa\nclock=24\n' >"$work/appdata/Orlu/settings.txt"
+# One OCR thread: Tesseract's own threads crawl on a busy machine.
+ocr() { OMP_THREAD_LIMIT=1 timeout 30 tesseract "$1" - -l "$2" --psm "${3:-6}" 2>/dev/null | tr '\n' ' '; }
+ascii_digits() { sed 'y/۰۱۲۳۴۵۶۷۸۹/0123456789/'; }
+
+ORLU_EXPANDED=1 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" "USERPROFILE=$(win "$work/profile")" -- \
+    "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
+island=$!
+wait_island_shown
+sleep 2 # opened and settled
+
+# The date line's time, read from the screen: hours then minutes, "۱۵:۴۰" at 15:40, never
+# "۴۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
+# no time, or with the minutes first, fails. Tesseract takes the Persian zero, a small dot,
+# for a five now and then, and an hour may stand with or without its leading zero: both
+# sides are compared with every 0 as 5 and no leading zero. So that the two orders differ, a
+# minute whose hour and minute read alike (15:15, 15:10) is waited out; the minute may turn
+# between the clock read here and the screenshot, so the time of either side counts.
+as_read() { sed -E 's/^0([0-9]:)/\1/' <<<"$1" | tr 0 5; }
+distinct_minute() {
+    local now _
+    for _ in $(seq 1 70); do
+        now=$(as_read "$(date +%H:%M)")
+        [ "$(as_read "${now%:*}")" != "$(as_read "${now#*:}")" ] && return 0
+        sleep 1
+    done
+}
+time_in_order() {
+    local attempt before after read
+    for attempt in 1 2 3; do
+        distinct_minute
+        before=$(as_read "$(date +%H:%M)")
+        read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ' |
+            grep -oE '[0-9]{1,2}:[0-9]{2}' | head -1)
+        after=$(as_read "$(date +%H:%M)")
+        echo "read: ${read:-no time} (clock $before / $after, zeros as fives)" >>"$shots/time.txt"
+        read=$(as_read "$read")
+        [ -n "$read" ] && { [ "$read" = "$before" ] || [ "$read" = "$after" ]; } && return 0
+    done
+    return 1
+}
+: >"$shots/time.txt"
+check persian_time_reads_hours_then_minutes time_in_order
+cp "$RESULTS"/ocr/date-line-*.png "$shots/" 2>/dev/null
+
+# The tray menu: Persian words and Latin shortcut keys, both drawn.
+"$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
+menu=$(grep '^menu=' "$work/tray.txt" | cut -d= -f2 | tr -d '\r')
+# Shown is not yet painted on a busy machine: wait until the menu's rectangle has ink.
+inked() { [ "$(convert "$1" -colorspace Gray -threshold 50% -negate -format '%[fx:mean>0.01]' info: 2>/dev/null)" = 1 ]; }
+if [ -n "$menu" ] && [ "$menu" != none ]; then
+    IFS=, read -r mleft mtop mright mbottom <<<"$menu"
+    for attempt in $(seq 1 40); do
+        import -window root "$work/screen.png" 2>/dev/null
+        convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop - 8))+$mleft+$((mtop + 4))" +repage \
+            "$shots/tray-menu.png"
+        inked "$shots/tray-menu.png" && break
+        sleep 0.25
+    done
+    convert "$shots/tray-menu.png" -colorspace Gray -resize 400% "$work/tray-ocr.png"
+fi
+xdotool key Escape; sleep 0.3
+tray_latin=$(ocr "$work/tray-ocr.png" eng)
+tray_persian=$(ocr "$work/tray-ocr.png" fas)
+echo "eng: $tray_latin" >"$shots/tray-menu.txt"; echo "fas: $tray_persian" >>"$shots/tray-menu.txt"
+check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"${tray_latin// /}" # Tesseract spaces "+ T"
+check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
+
+# The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
+"$WINE" "$DRIVER" open 1 >/dev/null 2>&1
+for attempt in $(seq 1 60); do "$WINE" "$DRIVER" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.25; done
+sleep 2 # the page's reveal
+origin() { IFS=, read -r wx wy _ _ <<<"$("$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | grep '^rect=' | cut -d= -f2)"; }
+shot_window() {
+    origin
+    import -window root "$work/screen.png" 2>/dev/null
+    convert "$work/screen.png" -crop 840x660+"${wx:-0}"+"${wy:-0}" +repage "$shots/$1.png" 2>/dev/null
+}
+shot_window settings-dark
+convert "$shots/settings-dark.png" -crop 232x600+608+40 +repage -colorspace Gray -negate -resize 300% "$work/sidebar.png"
+sidebar=$(ocr "$work/sidebar.png" eng)
+echo "$sidebar" >"$shots/sidebar.txt"
+check persian_sidebar_shows_claude_code grep -qiF "Claude Code" <<<"$sidebar"
+check persian_sidebar_shows_codex grep -qiF "Codex" <<<"$sidebar"
+
+# The theme switch (mirrored to the left in Persian) turns the window light; the header's
+# title "عمومی" still reads.
+origin
+xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1; sleep 1.5
+grep -q '^theme=light' "$work/appdata/Orlu/settings.txt" || { xdotool click 1; sleep 1.5; }
+shot_window settings-light
+check theme_switch_turns_light grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"
+# The title is white: only its own near-white ink is kept, so a title lost in a light ground
+# leaves nothing to read.
+convert "$shots/settings-light.png" -crop 300x36+284+80 +repage -colorspace Gray -threshold 93% -negate -resize 300% \
+    "$work/title.png"
+check light_header_title_reads grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
+exit 0
