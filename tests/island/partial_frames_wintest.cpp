@@ -228,6 +228,30 @@ TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
     EXPECT_LT(box_area(outcome.partial_frame.area), box_area({0, 0, 404 * 5 / 4, 100}));
 }
 
+TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
+    // 0.1 s of a 213 s track moves the fill's end by 0.15 device pixels at 1.25 (from 211.75
+    // to 211.89), within the same second of the times.
+    Surface s(1.25f);
+    OpenIsland island(PageKind::Music);
+    NowPlaying& media = island.app.media;
+    media.title = "Paper Lanterns";
+    media.artist = "The Example Band";
+    media.duration = 213;
+    media.position = 20.1;
+    media.last_updated = system_time_ticks();
+    media.has_session = media.playing = media.seekable = true;
+    auto before = island.record(s);
+    let_time_pass(island.app, 0.1);
+    auto after = island.record(s);
+
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    ASSERT_TRUE(present(canvas, s, placement, *before, FrameScope::Whole).is_ok());
+    auto again = present(canvas, s, placement, *after, FrameScope::Changes);
+    ASSERT_TRUE(again.is_ok());
+    EXPECT_FALSE(again.value().drawn);
+}
+
 TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
     struct Case {
         const char* name;
