@@ -285,6 +285,27 @@ TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
     }
 }
 
+TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
+    // Frames of changes in a row: each may copy the box the last one copied as well as its
+    // own, and the window must still show what one whole frame of the last state shows.
+    Surface s(1.25f);
+    OpenIsland island(PageKind::ClaudeCode);
+    island.app.settings.claude = true;
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    std::unique_ptr<DrawRecorder> last;
+    for (int frame = 0; frame < 6; ++frame) {
+        last = island.record(s);
+        ASSERT_TRUE(present(canvas, s, placement, *last, frame == 0 ? FrameScope::Whole : FrameScope::Changes).is_ok());
+        let_time_pass(island.app, 0.23);
+    }
+    std::vector<uint32_t> partial = s.window_pixels(placement);
+    IslandCanvas whole_canvas;
+    WindowPlacement whole_placement;
+    ASSERT_TRUE(present(whole_canvas, s, whole_placement, *last, FrameScope::Whole).is_ok());
+    EXPECT_EQ(differing_pixels(partial, s.window_pixels(whole_placement)), 0);
+}
+
 TEST(PartialFrames, ACaretThatBlinksOffIsRedrawnAsAWholeFrameWould) {
     Surface s(1.5f);
     OpenIsland island(PageKind::Ask);
