@@ -25,13 +25,6 @@ D2D1_RECT_F to_units(const PixelRect& box, float scale) {
 
 constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
 
-// Window pixels a frame may copy beside twice its change to keep the box the target is bound to.
-constexpr int64_t BOUND_SLACK = 8192;
-
-int64_t rect_area(const RECT& r) {
-    return static_cast<int64_t>(std::max<LONG>(r.right - r.left, 0)) * std::max<LONG>(r.bottom - r.top, 0);
-}
-
 } // namespace
 
 void IslandCanvas::forget() {
@@ -149,17 +142,6 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     if (area.right <= area.left || area.bottom <= area.top) {
         recorder_.keep_frame();
         return FramePresented{};
-    }
-    // The bitmap holds the whole frame and the surface what the window shows, so a larger
-    // box than the changed one copies the same pixels: the box the target is bound to is kept
-    // while it holds the change and is not much larger, and a change beside it joins it,
-    // because binding another box makes a new texture under Wine (a frame's costliest step
-    // when the changed box moves from frame to frame, as the buddy's does).
-    if (bound_dc_ == surface.memory_dc) {
-        RECT joined{}, window{0, 0, placement.width, placement.height};
-        UnionRect(&joined, &bound_, &area);
-        IntersectRect(&joined, &joined, &window);
-        if (rect_area(joined) <= 2 * rect_area(area) + BOUND_SLACK) area = joined;
     }
     Result<void> bound = bind(target, surface.memory_dc, area);
     if (!bound) {
