@@ -156,6 +156,11 @@ template <typename T> void put_back(std::vector<T>& list, const std::vector<T>& 
 // frame composes that bitmap under the body's transform at the fade's opacity. A frame of
 // the open island under Wine's Direct2D costs mostly its texts and shapes, which the morph
 // then draws once instead of in each of its frames.
+// Off: under Wine the morph's frames cost the same with it (opening 42 ms at the median
+// either way), and the frame that draws the bitmap adds to the slowest (opening p90 57 ms
+// without, 168 ms with; closing 38 and 69 ms: bench/morph_frames.sh).
+constexpr bool MORPH_BITMAP = false;
+
 bool compose_morph_body(App& app, MorphBitmap& morph, DrawContext& ctx, const PageBody& body,
                         const PageBodyFrame& settled, float alpha) {
     if (!morph.bitmap) {
@@ -298,7 +303,7 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
-    pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+    if (MORPH_BITMAP) pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
         return compose_morph_body(app, renderer.morph, ctx, body, settled, alpha);
     };
     HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,

@@ -170,8 +170,10 @@ void draw_seek_row(DrawContext& ctx, App& app, const MusicView& view) {
     if (frac > 0) {
         float k = 0.65f + 0.35f * hs;
         Colour fill{1 + k * (view.accent.r - 1), 1 + k * (view.accent.g - 1), 1 + k * (view.accent.b - 1), 0.95f * a};
-        ctx.target->FillRoundedRectangle({{146, y - t, 146 + 248 * std::min(frac, 1.0f), y + t}, t, t},
-                                         ctx.solid(fill));
+        // The fill ends on a device pixel: it moves a pixel at a time, so that the frames in
+        // between change nothing and draw nothing.
+        float end = std::round((146 + 248 * std::min(frac, 1.0f)) * ctx.scale) / ctx.scale;
+        ctx.target->FillRoundedRectangle({{146, y - t, std::max(end, 146.0f), y + t}, t, t}, ctx.solid(fill));
     }
     if (hs > 0.01f && duration > 0 && session) {
         float r = 6 * hs;

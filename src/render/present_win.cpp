@@ -95,6 +95,10 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return painted.release_error();
     }
 
+    // A frame that may follow a move or a resize of the window (place_window's SetWindowPos
+    // gives it the whole surface) places it; a frame of changes leaves it where the last frame
+    // put it and hands over only its pixels, which spares Wine a move of the window per frame.
+    const bool place = whole;
     std::vector<PixelRect> boxes{window_box};
     if (!whole) {
         std::optional<std::vector<PixelRect>> changed = changed_boxes(recorder_.kept_keys(), recorder_.keys(), MAX_EDITS);
@@ -166,8 +170,8 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UPDATELAYEREDWINDOWINFO info{};
     info.cbSize = sizeof info;
-    info.pptDst = &destination_point;
-    info.psize = &size;
+    info.pptDst = place ? &destination_point : nullptr;
+    info.psize = place ? &size : nullptr;
     info.hdcSrc = surface.memory_dc;
     info.pptSrc = &source_point;
     info.crKey = 0;

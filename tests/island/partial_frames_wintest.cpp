@@ -228,6 +228,30 @@ TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
     EXPECT_LT(box_area(outcome.partial_frame.area), box_area({0, 0, 404 * 5 / 4, 100}));
 }
 
+TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
+    // 0.1 s of a 213 s track moves the fill's end by 0.15 device pixels at 1.25 (from 211.75
+    // to 211.89), within the same second of the times.
+    Surface s(1.25f);
+    OpenIsland island(PageKind::Music);
+    NowPlaying& media = island.app.media;
+    media.title = "Paper Lanterns";
+    media.artist = "The Example Band";
+    media.duration = 213;
+    media.position = 20.1;
+    media.last_updated = system_time_ticks();
+    media.has_session = media.playing = media.seekable = true;
+    auto before = island.record(s);
+    let_time_pass(island.app, 0.1);
+    auto after = island.record(s);
+
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    ASSERT_TRUE(present(canvas, s, placement, *before, FrameScope::Whole).is_ok());
+    auto again = present(canvas, s, placement, *after, FrameScope::Changes);
+    ASSERT_TRUE(again.is_ok());
+    EXPECT_FALSE(again.value().drawn);
+}
+
 TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
     struct Case {
         const char* name;
@@ -259,6 +283,27 @@ TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
             EXPECT_TRUE(within(box, {{92, 30, 182, 152}, {182, 70, 444, 92}}, s.scale))
                 << box.left << "," << box.top << " " << box.right << "," << box.bottom;
     }
+}
+
+TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
+    // Frames of changes in a row: each may copy the box the last one copied as well as its
+    // own, and the window must still show what one whole frame of the last state shows.
+    Surface s(1.25f);
+    OpenIsland island(PageKind::ClaudeCode);
+    island.app.settings.claude = true;
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    std::unique_ptr<DrawRecorder> last;
+    for (int frame = 0; frame < 6; ++frame) {
+        last = island.record(s);
+        ASSERT_TRUE(present(canvas, s, placement, *last, frame == 0 ? FrameScope::Whole : FrameScope::Changes).is_ok());
+        let_time_pass(island.app, 0.23);
+    }
+    std::vector<uint32_t> partial = s.window_pixels(placement);
+    IslandCanvas whole_canvas;
+    WindowPlacement whole_placement;
+    ASSERT_TRUE(present(whole_canvas, s, whole_placement, *last, FrameScope::Whole).is_ok());
+    EXPECT_EQ(differing_pixels(partial, s.window_pixels(whole_placement)), 0);
 }
 
 TEST(PartialFrames, ACaretThatBlinksOffIsRedrawnAsAWholeFrameWould) {
