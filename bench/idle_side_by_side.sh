@@ -29,11 +29,7 @@ MINIMAL=$PROGRAMS/minimal_island_winbench.exe
 for program in "$ORLU" "$MINIMAL" "$PROGRAMS/window_probe.exe" ${BEFORE:+"$BEFORE"}; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
 done
-data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
-settings=$data_dir/settings.txt
-saved=""
-[ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
-restore_settings() { if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi; }
+keep_settings # data_dir, settings; restore_settings puts them back
 WORK=$(mktemp -d)
 trap 'stop_wine; stop_display; restore_settings; rm -rf "$WORK"' EXIT
 start_display || exit 1

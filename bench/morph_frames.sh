@@ -11,6 +11,7 @@
 # program's frame lines there. Build first (scripts/build).
 set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/side_by_side.bash"
 CYCLES=${1:-4}
 ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe}
 BEFORE=${ORLU_BEFORE:-}
@@ -18,15 +19,12 @@ PROBE=$BUILD_DIR/windows/programs/window_probe.exe
 for program in "$ORLU" "$PROBE" ${BEFORE:+"$BEFORE"}; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
 done
-data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
-settings=$data_dir/settings.txt
-saved=""
-[ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
+keep_settings # data_dir, settings; restore_settings puts them back
 WORK=$(mktemp -d)
 cleanup() {
     stop_wine
     stop_display
-    if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi
+    restore_settings
     rm -rf "$WORK"
 }
 trap cleanup EXIT

@@ -42,11 +42,7 @@ FIXTURES=$ROOT/tests/e2e/fixtures
 for program in "$ORLU" "$MINIMAL" "$PROBE" "$TOOLS" ${BEFORE:+"$BEFORE"}; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
 done
-data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
-settings=$data_dir/settings.txt
-saved=""
-[ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
-restore_settings() { if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi; }
+keep_settings # data_dir, settings; restore_settings puts them back
 # Without a window manager Wine maps a window anew when it may first be activated, and the
 # keyboard focus the ask and to-do boxes take goes with the old mapping (see askcal.sh).
 x11_key='HKCU\Software\Wine\X11 Driver'

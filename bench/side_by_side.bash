@@ -2,6 +2,16 @@
 # their threads' CPU time and time slices, the program's memory, one run's figures and the
 # tables of medians. The sourcing script sets WORK (a scratch folder) and SECONDS_TO_RUN.
 
+# The island's settings file in the prefix (data_dir, settings), kept aside so that a
+# benchmark's own settings never outlive it: restore_settings puts the user's back.
+keep_settings() {
+    data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
+    settings=$data_dir/settings.txt
+    saved=""
+    [ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
+}
+restore_settings() { if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi; }
+
 # Every process whose environment names this prefix, but this script and its children
 # (one grep over every process's environment: a loop that forks per process takes minutes
 # on a loaded machine).

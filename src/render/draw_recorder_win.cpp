@@ -294,26 +294,22 @@ public:
     }
     HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT x, FLOAT y, const DWRITE_UNDERLINE* line,
                                             IUnknown* effect) override {
-        hash.add(uint8_t{2});
-        hash.add(x);
-        hash.add(y);
-        hash.add(line->width);
-        hash.add(line->thickness);
-        hash.add(line->offset);
-        effect_brush(effect);
-        grow({x - 1, y + line->offset - line->thickness - 1, x + line->width + 1, y + line->offset + line->thickness + 1});
-        return S_OK;
+        return decoration_line(2, x, y, *line, effect);
     }
     HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT x, FLOAT y, const DWRITE_STRIKETHROUGH* line,
                                                 IUnknown* effect) override {
-        hash.add(uint8_t{3});
+        return decoration_line(3, x, y, *line, effect);
+    }
+    // An underline or a strikethrough: the same fields decide both.
+    template <typename Line> HRESULT decoration_line(uint8_t kind, float x, float y, const Line& line, IUnknown* effect) {
+        hash.add(kind);
         hash.add(x);
         hash.add(y);
-        hash.add(line->width);
-        hash.add(line->thickness);
-        hash.add(line->offset);
+        hash.add(line.width);
+        hash.add(line.thickness);
+        hash.add(line.offset);
         effect_brush(effect);
-        grow({x - 1, y + line->offset - line->thickness - 1, x + line->width + 1, y + line->offset + line->thickness + 1});
+        grow({x - 1, y + line.offset - line.thickness - 1, x + line.width + 1, y + line.offset + line.thickness + 1});
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT x, FLOAT y, IDWriteInlineObject* object, WINBOOL,
