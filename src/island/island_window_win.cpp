@@ -181,7 +181,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case MSG_OPEN_SETTINGS: on_open_settings(wparam); return true;
     case MSG_VOLUME_CHANGED: on_volume_changed(wparam, lparam); return true;
     case MSG_AUDIO_DEVICE_CHANGED: on_audio_device_changed(); return true;
-    case MSG_SETTINGS_PREVIEW: on_settings_preview(wparam); return true;
+    case MSG_SETTINGS_PREVIEW: on_settings_preview_message(wparam); return true;
     case MSG_DRAG_HOVER: on_drag_hover(wparam); return true;
     case MSG_FILES_DROPPED: on_files_dropped(); return true;
     case MSG_SHELF_DRAG_OUT: on_shelf_drag_out(wparam); return true;

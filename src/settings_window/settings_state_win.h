@@ -98,8 +98,9 @@ void repaint_settings_window(const SettingsWindowState& state);
 Settings current_settings();
 // run_command on the App when it is free; nothing otherwise.
 void apply_settings_command(uint64_t code);
-// Posts MSG_SETTINGS_PREVIEW with the id to the island window.
-void post_settings_preview(uint64_t id);
+// Shows the preview on the island of this process (a call, not a message: the island takes
+// no preview message from another program).
+void run_settings_preview(uint64_t id);
 
 
 LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -278,7 +278,7 @@ void run_deferred(HWND window, Deferred deferred) {
         return;
     }
     case Deferred::Kind::Close: DestroyWindow(window); return;
-    case Deferred::Kind::Preview: post_settings_preview(deferred.value); return;
+    case Deferred::Kind::Preview: run_settings_preview(deferred.value); return;
     case Deferred::Kind::CommitCity:
         set_weather_city(clean_city_text(deferred.city));
         refresh_settings_window();
