@@ -20,6 +20,7 @@
 #include "core/clock.h"
 #include "core/settings.h"
 #include "core/springs.h"
+#include "core/user_clicks.h"
 #include "platform/com_ptr.h"
 #include "settings_window/settings_hits.h"
 #include "settings_window/settings_resources_win.h"
@@ -60,6 +61,7 @@ struct SettingsWindowState {
     float pointer_x = 0;
     float pointer_y = 0;
     std::optional<wchar_t> pending_high_surrogate;
+    UserClicks user_clicks; // the user's own press, which a click that needs the user ends
     float scale = 1;
     float scroll = 0;
     float content_height = 0;
