@@ -30,14 +30,20 @@ InputOrigin message_origin() {
     return InputOrigin::Device;
 }
 
-// The pointer may move a little between the event and its handling.
 constexpr LONG CURSOR_SLACK = 4;
 
+bool close_to(POINT a, POINT b) { return std::labs(a.x - b.x) <= CURSOR_SLACK && std::labs(a.y - b.y) <= CURSOR_SLACK; }
+
+// Where the cursor is (GetCursorPos), or was when the message was made (GetMessagePos: for a
+// posted message, when it was posted): a click handled late, after the pointer has moved
+// on, is still the user's.
 bool at_cursor(HWND window, POINT client) {
     POINT point = client;
+    if (!ClientToScreen(window, &point)) return false;
     POINT cursor{};
-    if (!ClientToScreen(window, &point) || !GetCursorPos(&cursor)) return false;
-    return std::labs(point.x - cursor.x) <= CURSOR_SLACK && std::labs(point.y - cursor.y) <= CURSOR_SLACK;
+    if (GetCursorPos(&cursor) && close_to(point, cursor)) return true;
+    DWORD made_at = GetMessagePos();
+    return close_to(point, POINT{static_cast<short>(LOWORD(made_at)), static_cast<short>(HIWORD(made_at))});
 }
 
 } // namespace

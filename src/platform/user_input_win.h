@@ -12,10 +12,10 @@ enum class ButtonEdge : uint8_t { Press, Release };
 
 // The left button's press or release at `client` (the message's point in the window's
 // client pixels), read while its message is handled: whether the point is where the cursor
-// is (GetCursorPos), the button's state for this message and the device's own state
-// (GetKeyState, GetAsyncKeyState), and the source the system gives the message
-// (GetCurrentInputMessageSource, looked up at run time: Windows 8 and later; under Wine it
-// may be missing or tell nothing).
+// is (GetCursorPos) or was when the message was made (GetMessagePos), the button's state
+// for this message and the device's own state (GetKeyState, GetAsyncKeyState), and the
+// source the system gives the message (GetCurrentInputMessageSource, looked up at run
+// time: Windows 8 and later; under Wine it may be missing or tell nothing).
 PointerReading read_left_button(HWND window, POINT client, ButtonEdge edge);
 
 // Whether typed text may reach the window: it is the foreground window and has the
