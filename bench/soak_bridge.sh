@@ -134,7 +134,7 @@ sleep 5
 AFTER=$(stats)
 WAITING_BEFORE_CLOSE=$(ls "$WORK/waiting"/*.json 2>/dev/null | wc -l)
 "$WINE" "$PROGRAMS/window_probe.exe" close 10000 >/dev/null 2>&1
-sleep 5 # released children end; any still waiting would wait for their 300 s
+sleep 5 # released children end; any still waiting would wait out its own limit (30 s Codex, 300 s Claude Code)
 LEFT=$(ls "$WORK/waiting"/*.json 2>/dev/null | wc -l)
 PROMPTS=$(ls "$WORK/answers"/*.out 2>/dev/null | wc -l)
 ALLOWED=$(grep -l '"behavior":"allow"' "$WORK/answers"/*.out 2>/dev/null | wc -l)

@@ -134,6 +134,7 @@ PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
     prompt.tool = str_of(event, "tool");
     prompt.detail = str_of(event, "detail");
     prompt.always = bool_of(event, "always");
+    prompt.always_session = prompt.always && bool_of(event, "always_session");
     prompt.arrived_at = now;
     prompt.child = {window, token_of(event)};
     return prompt;
@@ -181,7 +182,8 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
 
     auto found = std::find_if(sessions.begin(), sessions.end(), [&](const AgentSession& s) { return s.id == sid; });
     if (found == sessions.end()) {
-        if (name == "SessionEnd") return outcome;
+        // A reply wait belongs to a finished turn; without its session there is no reply box.
+        if (name == "SessionEnd" || name == "ReplyWait") return outcome;
         AgentSession fresh;
         fresh.id = sid;
         fresh.state_changed_at = now;
@@ -232,6 +234,7 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
     } else if (name == "PreToolUse") {
         change = Change{pre_tool_use(session, event, now), SessionState::Working};
     } else if (name == "PostToolUse" || name == "PostToolUseFailure") {
+        session.turn_ended_at.reset(); // a tool ran: the turn goes on (after a prompt answered in the terminal)
         for (auto it = session.history.rbegin(); it != session.history.rend(); ++it) {
             if (it->outcome != ToolOutcome::Running) continue;
             it->outcome = name == "PostToolUse" ? ToolOutcome::Succeeded : ToolOutcome::Failed;
@@ -316,15 +319,29 @@ bool prune_sessions(std::vector<AgentSession>& sessions, Instant now) {
     return removed > 0;
 }
 
-bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive) {
+unsigned permission_wait_seconds(AgentKind agent) {
+    return agent == AgentKind::Codex ? CODEX_PERMISSION_WAIT_SECONDS : CLAUDE_PERMISSION_WAIT_SECONDS;
+}
+
+bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive, Instant now) {
     auto gone = [alive](intptr_t window) { return window != DEMO_ANSWER_WINDOW && !alive(window); };
     bool changed = false;
     for (AgentSession& session : sessions) {
         if (session.pending && gone(session.pending->child.window)) {
+            // The child's own limit starts after the island took the event: one that went
+            // later gave up, one that went sooner was ended by the agent.
+            double waited = seconds_between(session.pending->arrived_at, now);
+            bool gave_up = waited + 1 >= permission_wait_seconds(session.agent);
             session.pending.reset();
-            if (session.state == SessionState::NeedsYou) {
-                session.state = SessionState::Working;
-                session.activity = {ActivityKind::Thinking, ""};
+            if (session.state == SessionState::NeedsYou && !gave_up) {
+                session.state_changed_at = now;
+                if (session.turn_started_at) {
+                    session.state = SessionState::Done;
+                    if (!session.turn_ended_at) session.turn_ended_at = now;
+                } else {
+                    session.state = SessionState::Ready;
+                }
+                session.activity = {ActivityKind::Idle, ""};
             }
             changed = true;
         }
@@ -334,6 +351,18 @@ bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive ali
         }
     }
     return changed;
+}
+
+std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions) {
+    std::vector<WaitingChild> children;
+    for (AgentSession& session : sessions) {
+        // The settings window's demonstration has no terminal to hand its prompt to.
+        if (session.agent != AgentKind::Codex || !session.pending || session.pending->child.window == DEMO_ANSWER_WINDOW)
+            continue;
+        children.push_back(session.pending->child);
+        session.pending.reset();
+    }
+    return children;
 }
 
 } // namespace orlu

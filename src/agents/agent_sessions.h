@@ -23,6 +23,14 @@ enum class SessionState : uint8_t { NeedsYou = 0, Working = 1, Done = 2, Ready =
 inline constexpr intptr_t DEMO_ANSWER_WINDOW = -7;
 inline constexpr size_t HISTORY_LIMIT = 30;
 
+// How long a hook child waits for the island's answer to a permission request. Claude Code
+// shows its own dialog meanwhile. Codex shows its approval prompt only once the child has
+// ended, so its terminal is held for the whole wait: long enough to read the card and
+// click, short enough that whoever answers in the terminal gets the prompt back soon.
+// The installed hook time-outs lie 10 s above.
+inline constexpr unsigned CLAUDE_PERMISSION_WAIT_SECONDS = 300;
+inline constexpr unsigned CODEX_PERMISSION_WAIT_SECONDS = 30;
+
 enum class ActivityKind : uint8_t {
     Idle,
     Thinking,
@@ -87,6 +95,7 @@ struct PendingPrompt {
     Instant arrived_at{};
     WaitingChild child;
     bool always = false;
+    bool always_session = false; // what "always" passes on lasts for the session only
 };
 
 struct AgentSession {
@@ -143,6 +152,8 @@ std::string short_tool_name(std::string_view tool);
 // window, then the reply-wait window; 0 and the demonstration placeholder are skipped.
 std::vector<WaitingChild> waiting_children(const std::vector<AgentSession>& sessions);
 
+unsigned permission_wait_seconds(AgentKind agent);
+
 // The one-second tick's pruning: sessions silent for 10,800 s (NeedsYou, Working) or
 // 1,800 s (Done, Ready) go, without releasing their children. True when any went.
 inline constexpr double SESSION_ACTIVE_LIMIT = 10800;
@@ -150,9 +161,18 @@ inline constexpr double SESSION_IDLE_LIMIT = 1800;
 bool prune_sessions(std::vector<AgentSession>& sessions, Instant now);
 
 // Clears the prompts and reply waits whose window `alive` no longer finds (the demo's
-// placeholder always counts as alive). A NeedsYou session whose prompt went is Working
-// again, thinking. True when anything changed.
+// placeholder always counts as alive). A prompt whose child went before its wait was out
+// was ended by the agent: answered or cancelled in the agent's own dialog, so nothing waits
+// and nothing runs; a NeedsYou session is then Done (its turn's clock stopped), or Ready
+// when no turn had started. A tool that does run sends PostToolUse and makes it Working.
+// A child that gave up at the end of its wait leaves the agent's own prompt asking: the
+// session stays NeedsYou. True when anything changed.
 using WindowAlive = bool (*)(intptr_t window);
-bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive);
+bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive, Instant now);
+
+// Codex prompts handed back to Codex's own terminal prompt (the island stopped showing
+// their cards): the prompts are cleared, the sessions still need the user, and the
+// children to release with the empty answer are returned. The demonstration's prompt stays.
+std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions);
 
 } // namespace orlu

@@ -3,12 +3,14 @@
 // the island is not there or anything goes wrong.
 #include "agents/child_modes.h"
 
+#include "agents/agent_sessions.h"
 #include "agents/hook_event.h"
 #include "agents/hook_output.h"
 #include "agents/hook_transport_win.h"
 #include "agents/integration_win.h"
 #include "agents/status_command_win.h"
 #include "agents/usage.h"
+#include "core/env.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/stdio_win.h"
@@ -20,7 +22,6 @@ namespace {
 
 constexpr size_t HOOK_INPUT_LIMIT = 8388608;
 constexpr size_t STATUS_INPUT_LIMIT = 4194304;
-constexpr std::string_view REPLY_PREFIX = "The user replied from the Orlu island: ";
 
 bool reads_codex_usage(std::string_view event_name) {
     return event_name == "Stop" || event_name == "PostToolUse" || event_name == "SessionStart";
@@ -66,7 +67,8 @@ int run_hook_child(HookAgent agent) {
     }
     event["rh"] = handle_number(answer_window);
     event["tk"] = *token;
-    auto answer_text = send_and_wait(island, answer_window, event, PERMISSION_WAIT_SECONDS);
+    AgentKind kind = agent == HookAgent::Codex ? AgentKind::Codex : AgentKind::Claude;
+    auto answer_text = send_and_wait(island, answer_window, event, permission_wait_seconds(kind));
     if (!answer_text) return 0;
     auto answer = parse_json(*answer_text);
     if (!answer) return 0;
@@ -80,6 +82,11 @@ int run_reply_child() {
     if (!input) return 0;
     auto session = json_string(*input, "session_id");
     if (!session || session->empty()) return 0;
+    // Nobody can type a reply into a session that runs unattended ("claude -p", the SDK),
+    // and such a client waits for this hook before it exits.
+    auto attended = env_var("CLAUDE_CODE_SESSION_ATTENDED");
+    auto entrypoint = env_var("CLAUDE_CODE_ENTRYPOINT");
+    if (!claude_session_attended(attended, entrypoint)) return 0;
     HWND island = find_island();
     if (!island) return 0;
     auto token = new_answer_token();

@@ -25,7 +25,8 @@ constexpr TextPair HEADER_BROWSE{"Wants to browse", "می‌خواهد مرور 
 constexpr TextPair HEADER_USE{"Wants to use", "می‌خواهد استفاده کند از"};
 constexpr TextPair HEADER_PLAN{"Plan ready · approve it?", "برنامه آماده است · تأیید می‌کنید؟"};
 constexpr TextPair HEADER_ASKS{"Claude asks", "Claude می‌پرسد"};
-constexpr TextPair REPLY_PLACEHOLDER{"Reply to Claude…", "جواب به Claude…"};
+// What a reply becomes for Claude: its Stop hook's feedback, not a prompt of the user's.
+constexpr TextPair REPLY_PLACEHOLDER{"Note for Claude, via its Stop hook…", "یادداشت برای Claude، از راه Stop hook…"};
 constexpr TextPair THINKING{"Thinking…", "در حال فکر…"};
 constexpr TextPair FINISHED{"Finished", "تمام شد"};
 constexpr TextPair READY{"Ready", "آماده"};
@@ -33,6 +34,7 @@ constexpr TextPair NEEDS_YOU_LINE{"Needs you", "منتظر شماست"};
 constexpr TextPair SEND{"Send", "ارسال"};
 constexpr TextPair ALLOW{"Allow", "اجازه"};
 constexpr TextPair ALWAYS{"Always", "همیشه"};
+constexpr TextPair THIS_SESSION{"For this session", "برای این جلسه"};
 constexpr TextPair DENY{"Deny", "رد"};
 constexpr TextPair APPROVE{"Approve", "تأیید"};
 constexpr TextPair KEEP_PLANNING{"Keep planning", "ادامهٔ برنامه‌ریزی"};
@@ -152,7 +154,12 @@ std::optional<SessionState> agent_attention(const std::vector<AgentSession>& ses
     return best;
 }
 
-std::vector<PromptButton> prompt_buttons(PromptKind kind, bool always, UiLanguage language, bool floating) {
+AllowMore allow_more_of(const PendingPrompt& prompt) {
+    if (!prompt.always) return AllowMore::None;
+    return prompt.always_session ? AllowMore::ThisSession : AllowMore::Always;
+}
+
+std::vector<PromptButton> prompt_buttons(PromptKind kind, AllowMore more, UiLanguage language, bool floating) {
     struct ButtonShape {
         HitTag tag;
         TextPair label;
@@ -164,7 +171,8 @@ std::vector<PromptButton> prompt_buttons(PromptKind kind, bool always, UiLanguag
         shapes = {{HitTag::PlanKeepPlanning, KEEP_PLANNING, 100, false}, {HitTag::PlanApprove, APPROVE, 72, true}};
     } else {
         shapes.push_back({HitTag::AgentDeny, DENY, 54, false});
-        if (always) shapes.push_back({HitTag::AgentAlways, ALWAYS, 62, false});
+        if (more == AllowMore::Always) shapes.push_back({HitTag::AgentAlways, ALWAYS, 62, false});
+        if (more == AllowMore::ThisSession) shapes.push_back({HitTag::AgentAlways, THIS_SESSION, 98, false});
         shapes.push_back({HitTag::AgentAllow, ALLOW, 64, true});
     }
     float total = 0;
@@ -233,7 +241,7 @@ std::vector<HotArea> prompt_hit_regions(const AgentView& view, const TextMeasure
             for (const OptionChip& chip : question_option_layout(prompt, view.language, view.floating, measure))
                 areas.push_back(chip.rect);
         } else {
-            for (const PromptButton& button : prompt_buttons(prompt.kind, prompt.always, view.language, view.floating))
+            for (const PromptButton& button : prompt_buttons(prompt.kind, allow_more_of(prompt), view.language, view.floating))
                 areas.push_back(button.rect);
         }
         return areas;
@@ -409,6 +417,25 @@ AgentKind usage_ring_agent(const std::optional<AgentSession>& shown, AgentKind p
     return shown ? shown->agent : page_agent;
 }
 
+BuddyInput agent_buddy_input(const std::optional<AgentSession>& shown, const BuddyClocks& clocks) {
+    auto seconds_since = [&](Instant then) { return static_cast<float>(seconds_between(then, clocks.now)); };
+    BuddyInput input;
+    input.pose = !shown                                    ? BuddyPose::Asleep
+                 : shown->state == SessionState::NeedsYou ? BuddyPose::NeedsYou
+                 : shown->state == SessionState::Working  ? BuddyPose::Working
+                 : shown->state == SessionState::Done     ? BuddyPose::Happy
+                                                          : BuddyPose::Asleep;
+    input.t = seconds_since(clocks.started_at);
+    input.state_seconds = seconds_since(shown ? shown->state_changed_at : clocks.started_at);
+    float reaction = 1;
+    if (clocks.dizzy_at && seconds_since(*clocks.dizzy_at) < 1.2f)
+        reaction = std::fmod(seconds_since(*clocks.dizzy_at) / 1.2f, 0.5f) * 2;
+    else if (!clocks.pokes.empty())
+        reaction = seconds_since(clocks.pokes.back()) / 0.55f;
+    input.hop = std::min(reaction, 1.0f);
+    return input;
+}
+
 bool append_to_reply(std::string& reply, std::string_view addition, std::string_view token) {
     Json answer = Json::object();
     answer["reply"] = reply + std::string(addition);
@@ -423,7 +450,7 @@ std::vector<std::string_view> agent_page_persian_texts() {
     for (const TextPair& pair : STATE_LABELS) texts.push_back(pair.fa);
     for (const TextPair* pair : {&HEADER_RUN, &HEADER_EDIT, &HEADER_READ, &HEADER_BROWSE, &HEADER_USE, &HEADER_PLAN,
                                  &HEADER_ASKS, &REPLY_PLACEHOLDER, &THINKING, &FINISHED, &READY, &NEEDS_YOU_LINE, &SEND,
-                                 &ALLOW, &ALWAYS, &DENY, &APPROVE, &KEEP_PLANNING, &EMPTY_OFF, &EMPTY_NONE,
+                                 &ALLOW, &ALWAYS, &THIS_SESSION, &DENY, &APPROVE, &KEEP_PLANNING, &EMPTY_OFF, &EMPTY_NONE,
                                  &EMPTY_CONNECT})
         texts.push_back(pair->fa);
     for (const KindTexts& kind : KIND_TEXTS) {

@@ -5,12 +5,14 @@
 // same rectangles, so what is drawn is what is hit.
 // UI thread only (pure over its inputs; widths come through a TextMeasurer).
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "agents/agent_sessions.h"
 #include "agents/usage.h"
 #include "core/i18n.h"
+#include "render/buddy.h"
 #include "render/hit_target.h"
 #include "render/text_measure.h"
 
@@ -51,7 +53,12 @@ struct PromptButton {
     HotArea rect;
     bool primary = false;
 };
-std::vector<PromptButton> prompt_buttons(PromptKind kind, bool always, UiLanguage language, bool floating);
+// The answer that allows more than this one call: none, "Always" (a rule the agent keeps
+// in its settings) or "For this session" (a folder or mode the agent keeps until the
+// session ends). Both send the "always" decision.
+enum class AllowMore : uint8_t { None, Always, ThisSession };
+AllowMore allow_more_of(const PendingPrompt& prompt);
+std::vector<PromptButton> prompt_buttons(PromptKind kind, AllowMore more, UiLanguage language, bool floating);
 
 struct OptionChip {
     HitTarget target; // QuestionOption i, or QuestionSend
@@ -123,6 +130,18 @@ std::string reply_shown_text(std::string_view text, TextStyle style, const TextM
 // The agent whose five-hour window the usage ring shows: the shown session's, else the
 // page's own (a Codex page without a Codex session shows Codex's use, not Claude's).
 AgentKind usage_ring_agent(const std::optional<AgentSession>& shown, AgentKind page_agent);
+
+// The agent page's mascot, all but its appear value: the pose of the shown session's state;
+// the seconds since that state began (a finished turn bounces), counted from the island's
+// start without a session; and the reaction to pokes (a 0.55 s jump, two quick ones during
+// the 1.2 s of a dizzy spell).
+struct BuddyClocks {
+    Instant now{};
+    Instant started_at{};             // the island's start
+    std::span<const Instant> pokes{}; // oldest first
+    std::optional<Instant> dizzy_at{};
+};
+BuddyInput agent_buddy_input(const std::optional<AgentSession>& shown, const BuddyClocks& clocks);
 
 // Appends to the reply box's text unless the reply would no longer fit the answer the child
 // accepts ({"reply":…,"tk":…} within 65,535 bytes of JSON); false when refused, the text kept.

@@ -1,7 +1,9 @@
 #include "agents/hook_event.h"
 
+#include "agents/hook_output.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orlu {
@@ -196,6 +198,20 @@ Json compact_questions(const Json& questions, size_t limit) {
     return out;
 }
 
+std::optional<std::string> island_reply_in_prompt(std::string_view prompt) {
+    if (!trim(prompt).starts_with("<task-notification>")) return std::nullopt;
+    size_t at = prompt.find(REPLY_PREFIX);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view reply = trim(split_lines(prompt.substr(at + REPLY_PREFIX.size())).front());
+    if (reply.empty()) return std::nullopt;
+    return std::string(reply);
+}
+
+bool claude_session_attended(std::optional<std::string_view> attended, std::optional<std::string_view> entrypoint) {
+    if (attended) return trim(*attended) != "0";
+    return !(entrypoint && entrypoint->starts_with("sdk-"));
+}
+
 Json compact_hook_event(const Json& input) {
     const Json& tool_input = field(input, "tool_input");
     std::string tool = str_field_or_empty(input, "tool_name");
@@ -211,7 +227,9 @@ Json compact_hook_event(const Json& input) {
     event["detail"] = tool_detail(tool, tool_input, permission ? PERMISSION_COMMAND_CLIP : COMMAND_CLIP);
     event["msg"] = clip_text(str_field_or_empty(input, "message"), MESSAGE_CLIP);
     event["ntype"] = str_field_or_empty(input, "notification_type");
-    event["prompt"] = clip_text(first_non_blank_line(str_field_or_empty(input, "prompt")), PROMPT_CLIP);
+    std::string prompt = str_field_or_empty(input, "prompt");
+    std::optional<std::string> reply = island_reply_in_prompt(prompt);
+    event["prompt"] = clip_text(reply ? *reply : first_non_blank_line(prompt), PROMPT_CLIP);
     event["todo_done"] = todos.done;
     event["todo_total"] = todos.total;
     event["todo_now"] = todos.now;
@@ -219,6 +237,13 @@ Json compact_hook_event(const Json& input) {
 
     const Json& suggestions = field(input, "permission_suggestions");
     event["always"] = suggestions.is_array() && !suggestions.empty();
+    // What the answer passes on decides its label: a folder or mode for this session only
+    // ("addDirectories" comes that way) is not a rule kept for good.
+    Json kept = kept_permission_suggestions(input);
+    bool session_only = !kept.empty() && std::all_of(kept.begin(), kept.end(), [](const Json& suggestion) {
+        return json_string(suggestion, "destination") == "session";
+    });
+    if (session_only) event["always_session"] = true;
     if (tool == "ExitPlanMode") {
         auto lines = plan_summary_lines(str_field_or_empty(tool_input, "plan"));
         if (lines.size() > PLAN_LINES) lines.resize(PLAN_LINES);

@@ -4,6 +4,7 @@
 #include "agents/child_modes.h"
 #include "core/json.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,24 @@ std::vector<std::string> plan_summary_lines(std::string_view plan);
 // The first `limit` questions as {"q", "h", "multi", "opts"} objects.
 Json compact_questions(const Json& questions, size_t limit);
 
-// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh".
+// The line a "--reply" child writes to standard error; Claude Code hands it to the model as
+// its Stop hook's feedback.
+inline constexpr std::string_view REPLY_PREFIX = "The user replied from the Orlu island: ";
+
+// The prompt of a turn that a reply from the island woke. Claude Code does not pass the
+// reply as the user's prompt: it wraps the hook feedback in a task notification and a
+// system reminder. The reply's first line, trimmed; none for any other prompt.
+std::optional<std::string> island_reply_in_prompt(std::string_view prompt);
+
+// Whether someone attends the Claude Code session that started this child, from its
+// CLAUDE_CODE_SESSION_ATTENDED ("0" in print mode, "1" interactively) and, when that is
+// not set, CLAUDE_CODE_ENTRYPOINT ("sdk-cli" in print mode, "cli" interactively; every
+// "sdk-" entry point runs without a terminal). Unknown counts as attended.
+bool claude_session_attended(std::optional<std::string_view> attended, std::optional<std::string_view> entrypoint);
+
+// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh". A permission request
+// with suggestions says "always", and adds "always_session" when every suggestion an
+// "always" answer passes on lasts for the session only.
 Json compact_hook_event(const Json& input);
 
 std::string_view agent_name(HookAgent agent); // "claude", "codex"

@@ -16,18 +16,6 @@ Json deny_decision(std::string message) {
     return decision;
 }
 
-Json kept_suggestions(const Json& input) {
-    Json kept = Json::array();
-    if (!input.is_object()) return kept;
-    auto suggestions = input.find("permission_suggestions");
-    if (suggestions == input.end() || !suggestions->is_array()) return kept;
-    for (const auto& suggestion : *suggestions) {
-        if (kept.size() == KEPT_SUGGESTION_LIMIT) break;
-        if (keep_permission_suggestion(suggestion)) kept.push_back(suggestion);
-    }
-    return kept;
-}
-
 std::optional<Json> claude_decision(std::string_view d, const Json& input, const Json& reply) {
     Json tool_input = Json::object();
     if (input.is_object()) {
@@ -37,7 +25,7 @@ std::optional<Json> claude_decision(std::string_view d, const Json& input, const
     if (d == "allow" || d == "plan_ok") return allow_decision(tool_input);
     if (d == "always") {
         Json decision = allow_decision(tool_input);
-        Json kept = kept_suggestions(input);
+        Json kept = kept_permission_suggestions(input);
         if (!kept.empty()) decision["updatedPermissions"] = std::move(kept);
         return decision;
     }
@@ -77,6 +65,18 @@ bool keep_permission_suggestion(const Json& suggestion) {
     if (*type == "addDirectories") return true;
     if (*type == "setMode") return json_string(suggestion, "mode") != "bypassPermissions";
     return false;
+}
+
+Json kept_permission_suggestions(const Json& input) {
+    Json kept = Json::array();
+    if (!input.is_object()) return kept;
+    auto suggestions = input.find("permission_suggestions");
+    if (suggestions == input.end() || !suggestions->is_array()) return kept;
+    for (const auto& suggestion : *suggestions) {
+        if (kept.size() == KEPT_SUGGESTION_LIMIT) break;
+        if (keep_permission_suggestion(suggestion)) kept.push_back(suggestion);
+    }
+    return kept;
 }
 
 Json allow_decision(const Json& tool_input) {

@@ -14,6 +14,9 @@ inline constexpr size_t KEPT_SUGGESTION_LIMIT = 6;
 // Whether a permission suggestion may go back to Claude Code with an "always" answer:
 // allow rules, directories, and any mode change but to bypassing permissions.
 bool keep_permission_suggestion(const Json& suggestion);
+// The suggestions of a hook input that an "always" answer passes on: the first
+// KEPT_SUGGESTION_LIMIT that keep_permission_suggestion keeps, in their order.
+Json kept_permission_suggestions(const Json& input);
 
 Json allow_decision(const Json& tool_input);
 Json allow_decision_value();

@@ -15,7 +15,7 @@ inline constexpr ULONG_PTR COPYDATA_EVENT = 0x4F524C55;  // "ORLU"
 inline constexpr ULONG_PTR COPYDATA_ANSWER = 0x4F524C52; // "ORLR"
 inline constexpr UINT SEND_TIMEOUT_MS = 800;
 inline constexpr size_t ANSWER_LIMIT = 65535;
-inline constexpr unsigned PERMISSION_WAIT_SECONDS = 300;
+// Permission waits: permission_wait_seconds (agents/agent_sessions.h), by agent.
 inline constexpr unsigned REPLY_WAIT_SECONDS = 1800;
 inline constexpr UINT ISLAND_CHECK_MS = 2000;
 inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";

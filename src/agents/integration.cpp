@@ -39,7 +39,8 @@ constexpr std::array CODEX_EVENTS{
     CodexEvent{"UserPromptSubmit", 5, ""},
     CodexEvent{"PreToolUse", 5, ""},
     CodexEvent{"PostToolUse", 5, ""},
-    CodexEvent{"PermissionRequest", 310, "Waiting for your answer on the Orlu island"},
+    // 10 s above the child's own wait (CODEX_PERMISSION_WAIT_SECONDS), like every wait here.
+    CodexEvent{"PermissionRequest", 40, "Waiting for your answer on the Orlu island"},
     CodexEvent{"Stop", 5, ""},
     CodexEvent{"SessionEnd", 3, ""},
 };

@@ -65,6 +65,12 @@ void store(SharedLyrics& shared, LyricsState state, const WorkerNotify& notify) 
 
 } // namespace
 
+bool lyrics_request_due(std::optional<uint64_t>& last_asked, const LyricsRequest& request, bool online) {
+    if (!online || trim(request.title).empty() || last_asked == request.track_key) return false;
+    last_asked = request.track_key;
+    return true;
+}
+
 std::filesystem::path lyrics_cache_dir() { return data_dir() / "lyrics"; }
 
 std::string lyrics_cache_name(uint64_t key) {

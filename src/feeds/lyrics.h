@@ -46,6 +46,13 @@ struct SharedLyrics {
     LyricsState value;
 };
 
+// ---- asking ----
+
+// Whether the island sends `request` for the shown track now: online lyrics are on, the title
+// is not blank, and the track is not the one last asked (`last_asked`, remembered here). A
+// track is asked once while it shows; the worker's cache answers it when it shows again.
+bool lyrics_request_due(std::optional<uint64_t>& last_asked, const LyricsRequest& request, bool online);
+
 // ---- the cache ----
 
 // %APPDATA%\Orlu\lyrics (.\Orlu\lyrics without APPDATA); neither creates anything.

@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "feeds/sounds.h"
+#include "island/agent_waits.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
 #include "island/island_timers.h"
@@ -82,6 +83,25 @@ void on_usage_event(App& app, const Json& event) {
     repaint_open_settings_window(); // its agent cards show the new windows
 }
 
+CardReach card_reach(const App& app) {
+    CardReach reach;
+    reach.agents_on = app.settings.claude;
+    reach.open_when_asked = app.settings.claude_ask;
+    reach.tucked = app.tucked;
+    reach.suspended = app.suspended;
+    reach.claude_page = find_page(app, PageKind::ClaudeCode).has_value();
+    return reach;
+}
+
+bool shows_wait(App& app, const Json& event, std::string_view name) {
+    if (name == "ReplyWait") {
+        std::string sid = json_string(event, "sid").value_or("");
+        return takes_reply_wait(card_reach(app), !sid.empty() && find_session(app, sid));
+    }
+    AgentKind agent = json_string(event, "ag") == "codex" ? AgentKind::Codex : AgentKind::Claude;
+    return takes_permission_wait(agent, card_reach(app));
+}
+
 // True when the event was taken: false only for an event whose child would wait for a card
 // the island will not show (so that the child gives up at once).
 bool take_agent_event(App& app, Json event) {
@@ -95,13 +115,14 @@ bool take_agent_event(App& app, Json event) {
     bool refused = false;
     if (waits(name) && event.contains("rh")) {
         auto window = answer_window_of(event);
-        // A child is shown only while the agent pages are on, and only a child of ours.
-        if (!window || !app.settings.claude || !answer_window_trusted(*window)) {
+        // Only a child of ours, and only where its card or reply box will show.
+        if (!window || !shows_wait(app, event, name) || !answer_window_trusted(*window)) {
             event.erase("rh");
             refused = true;
         }
     }
     if (event_log_enabled()) write_event_log("agent event " + name + (refused ? " refused" : ""));
+    if (refused && name == "ReplyWait") return false; // nothing else in it to apply
     Instant now = MonoClock::now();
     EventOutcome outcome = apply_hook_event(app.sessions, event, now);
     rebuild_pages(app);
@@ -294,6 +315,8 @@ void finish_agent_event(App& app, const Json& event, EventOutcome outcome) {
         std::string date = std::to_string(local.year) + "-" + two_digits(local.month) + "-" + two_digits(local.day);
         std::string time = two_digits(local.hour) + ":" + two_digits(local.minute);
         append_activity(activity_record_of(*outcome.turn_record, std::move(date), std::move(time)));
+        // An open Activity page, its sidebar badge and the agent cards' counts show the turn.
+        refresh_settings_window();
     }
     if (outcome.prompt_arrived && app.settings.claude && app.settings.claude_ask && !app.suspended) {
         if (auto id = json_string(event, "sid")) app.selected_session = *id;
@@ -442,13 +465,23 @@ void play_demo_step(App& app, uint32_t id) {
 
 void serve_agent_sessions(App& app, Instant now) {
     bool changed = prune_sessions(app.sessions, now);
-    changed |= release_orphaned_waits(app.sessions, [](intptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != FALSE; });
+    changed |= release_orphaned_waits(
+        app.sessions, [](intptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != FALSE; }, now);
     if (!changed) return;
     if (app.typing_reply) {
         auto shown = shown_session(agent_view(app));
         if (!shown || shown->state != SessionState::Done || !shown->reply_window || shown->pending)
             leave_reply_input(app, ReplySubmit::No, true);
     }
+    rebuild_pages(app);
+    redraw(app);
+}
+
+void give_back_codex_prompts(App& app) {
+    std::vector<WaitingChild> children = give_back_codex_prompts(app.sessions);
+    if (children.empty()) return;
+    write_event_log("codex prompts given back " + std::to_string(children.size()));
+    for (const WaitingChild& child : children) send_to_child(app, child, nullptr);
     rebuild_pages(app);
     redraw(app);
 }

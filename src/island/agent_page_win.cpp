@@ -73,24 +73,8 @@ struct PageDraw {
 };
 
 void paint_buddy(PageDraw& d, const std::optional<AgentSession>& shown) {
-    BuddyInput input;
-    input.pose = !shown                                     ? BuddyPose::Asleep
-                 : shown->state == SessionState::NeedsYou  ? BuddyPose::NeedsYou
-                 : shown->state == SessionState::Working   ? BuddyPose::Working
-                 : shown->state == SessionState::Done      ? BuddyPose::Happy
-                                                           : BuddyPose::Asleep;
-    input.t = d.seconds_since_start();
+    BuddyInput input = agent_buddy_input(shown, {d.now, d.app.started_at, d.app.buddy_pokes, d.app.buddy_dizzy_at});
     input.appear = d.A * smoothstep(d.A * d.P / 0.55f);
-    float reaction = 1;
-    if (d.app.buddy_dizzy_at && seconds_between(*d.app.buddy_dizzy_at, d.now) < 1.2) {
-        float e = static_cast<float>(seconds_between(*d.app.buddy_dizzy_at, d.now));
-        reaction = std::fmod(e / 1.2f, 0.5f) * 2;
-    } else if (!d.app.buddy_pokes.empty()) {
-        float e = static_cast<float>(seconds_between(d.app.buddy_pokes.back(), d.now));
-        input.poke = e;
-        reaction = e / 0.55f;
-    }
-    input.hop = std::min(reaction, 1.0f);
     float y = d.T + 92;
     d.ctx.apply_local(Affine::scale_about(0.84f, 130, y));
     ID2D1RadialGradientBrush* glow =
@@ -306,7 +290,7 @@ void paint_card(PageDraw& d, const AgentSession& s) {
     }
     float D = d.E(0.36f);
     const GradientPair& gradient = s.agent == AgentKind::Codex ? CODEX_BUTTON : CLAUDE_BUTTON;
-    for (const PromptButton& button : prompt_buttons(prompt.kind, prompt.always, d.lang, d.view.floating)) {
+    for (const PromptButton& button : prompt_buttons(prompt.kind, allow_more_of(prompt), d.lang, d.view.floating)) {
         float v = d.hover(button.target);
         const HotArea& r = button.rect;
         Rect rect{r.left, r.top, r.right, r.bottom};
@@ -364,6 +348,7 @@ void paint_agent_page(DrawContext& ctx, App& app, const PageBodyFrame& frame, Ag
     }
     if (app.pointer.inside) {
         HitContext context;
+        context.areas_page = app.areas_page;
         context.page_areas = app.page_areas;
         context.session_dots = app.session_dots;
         d.hovered = hit_test(app, context, app.pointer.x, app.pointer.y);

@@ -185,7 +185,10 @@ struct App : IslandState {
     std::shared_ptr<OcrResultSlot> ocr_result = std::make_shared<OcrResultSlot>();
     std::unordered_map<std::string, ComPtr<ID2D1Bitmap>> shelf_thumbnails;
 
-    // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h).
+    // What the page bodies drew in the current frame, for the hit test (island/page_bodies.h),
+    // and the page they drew it for: a click after a page turn, before the next frame, must
+    // not find the old page's areas.
+    std::optional<PageKind> areas_page;
     std::vector<HotArea> page_areas;
     std::vector<SessionDotArea> session_dots;
     std::vector<HotArea> ask_examples;

@@ -123,10 +123,6 @@ void free_surface(LayeredSurface& surface) {
     surface = {};
 }
 
-// The collapsed island's width with nothing in its wings; the wings' own widths come with
-// the collapsed content.
-float first_compact_width(const Settings& settings) { return settings.face ? 96.0f : 84.0f; }
-
 void fill_tray_icon(App& app) {
     NOTIFYICONDATAW& icon = app.tray_icon;
     icon.cbSize = sizeof(NOTIFYICONDATAW);
@@ -236,7 +232,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->ask_answer_changed_at = now;
 
     app->springs = initial_fixed_springs(settings.lyrics ? LyricsView::Shown : LyricsView::Hidden);
-    float width = first_compact_width(settings);
+    float width = initial_compact_width(*app);
     app->springs[SPRING_COMPACT_WIDTH] = {width, 0, width, 300, 0.8f};
 
     if (auto placed = place_window(*app); placed.is_error()) {

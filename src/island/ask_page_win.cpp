@@ -159,7 +159,7 @@ void draw_buddy_mascot(DrawContext& ctx, App& app, BuddyPose pose, float copy_pr
     BuddyInput input;
     input.pose = pose;
     input.t = seconds_since(app.started_at);
-    input.poke = seconds_since(app.ask_answer_changed_at);
+    input.state_seconds = seconds_since(app.ask_answer_changed_at); // a new answer bounces
     input.appear = 1;
     input.hop = copy_progress;
     draw_buddy(canvas, 412, 114 + f, input, a, 0);

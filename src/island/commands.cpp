@@ -71,6 +71,11 @@ std::optional<Afterwards> apply_settings_command(Settings& settings, const Decod
     return Afterwards::SaveAndRedraw;
 }
 
+void follow_lyrics_command(std::optional<uint64_t>& last_asked, const DecodedCommand& command) {
+    if (command.kind == DecodedCommand::Kind::Single && command.single == Command::ToggleLyricsOnline)
+        last_asked.reset();
+}
+
 bool toggle_page_command(Settings& settings, uint32_t index) {
     if (index >= PAGE_KIND_COUNT) return false;
     std::string_view name = PAGE_OFF_NAMES[index];

@@ -207,6 +207,11 @@ bool Settings::*flip_command_flag(Command command);
 // needs more than the settings (the caller then handles it itself).
 std::optional<Afterwards> apply_settings_command(Settings& settings, const DecodedCommand& command);
 
+// Turning online lyrics off or on (109) forgets the track last asked of the lyrics worker, so
+// the next frame asks for the shown track again: a lookup that failed is tried once more.
+// Every other command leaves it.
+void follow_lyrics_command(std::optional<uint64_t>& last_asked, const DecodedCommand& command);
+
 // Turns page `index` of the page table off or on. Refused (false, nothing changed) when it
 // would turn off the last page other than Codex that is still on.
 bool toggle_page_command(Settings& settings, uint32_t index);

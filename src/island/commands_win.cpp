@@ -48,6 +48,7 @@ void preview_sound_pack(const Settings& settings) {
 // What a settings change means beyond the settings themselves.
 void follow_settings_change(App& app, const DecodedCommand& command) {
     follow_tools_command(app, command);
+    follow_lyrics_command(app.music.lyrics_key, command);
     if (command.kind == DecodedCommand::Kind::Single) {
         if (command.single == Command::ToggleCalEvents && app.settings.cal_events) {
             int32_t t = app.calendar_month.year * 12 + app.calendar_month.month;
@@ -109,7 +110,7 @@ void run_island_command(App& app, Command command) {
         return;
     case Command::ClearClipboard:
     case Command::ClearShelf: follow_tools_command(app, {DecodedCommand::Kind::Single, command}); return;
-    // The agents' integration comes with its subsystem; until then it changes nothing.
+    // Every other single command flips a setting, which apply_settings_command has done.
     default: return;
     }
 }

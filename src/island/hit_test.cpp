@@ -82,17 +82,25 @@ HitTarget hit_test(const IslandState& state, const HitContext& context, float x,
         if (std::fabs(x - 458) <= 12) return target(HitTag::NextPage);
     }
 
-    switch (current_page_kind(state)) {
+    PageKind page = current_page_kind(state);
+    HitContext drawn = context;
+    if (context.areas_page != page) {
+        drawn.page_areas = {};
+        drawn.session_dots = {};
+        drawn.ask_examples = {};
+        drawn.ask_has_answer = false;
+    }
+    switch (page) {
     case PageKind::Calendar:
     case PageKind::Shelf:
     case PageKind::Focus:
     case PageKind::Water:
-    case PageKind::Todo: return find_hot_area(context.page_areas, x, y);
-    case PageKind::Ask: return hit_ask(context, x, y, d);
+    case PageKind::Todo: return find_hot_area(drawn.page_areas, x, y);
+    case PageKind::Ask: return hit_ask(drawn, x, y, d);
     case PageKind::Home: return hit_home(x, y, d);
-    case PageKind::Music: return hit_music(state, context, x, y, d);
+    case PageKind::Music: return hit_music(state, drawn, x, y, d);
     case PageKind::ClaudeCode:
-    case PageKind::Codex: return hit_agent(context, x, y, d);
+    case PageKind::Codex: return hit_agent(drawn, x, y, d);
     }
     return HitTarget::none();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // hit_test finds the target under a point of the open island from the island's state and the
-// areas the pages laid out for the current frame. Coordinates are island units.
+// areas the page shown laid out when it was drawn. Coordinates are island units.
 // UI thread only (pure over its inputs).
+#include <optional>
 #include <span>
 
 #include "island/island_state.h"
@@ -9,9 +10,13 @@
 
 namespace orlu {
 
-// What hit_test needs beyond the island's own state: the areas the pages lay out for the
-// current frame (their modules build them) and the Music page's live values.
+// What hit_test needs beyond the island's own state: the areas a page body laid out when it
+// was last drawn (their modules build them) and the Music page's live values.
 struct HitContext {
+    // The page whose body laid out the areas below (and drew the ask answer). A page turn
+    // changes the page before the next frame draws the new one: until then the areas belong
+    // to another page and nothing in them can be hit.
+    std::optional<PageKind> areas_page{};
     std::span<const HotArea> page_areas{};     // Calendar, Shelf, Focus, Water, To-do; agent prompts
     std::span<const SessionDotArea> session_dots{}; // agent pages
     std::span<const HotArea> ask_examples{};   // Ask with an empty text: the example chips

@@ -7,8 +7,10 @@
 namespace orlu {
 
 inline HitTarget island_hit_test(const App& app, float x, float y) {
-    // The areas the page bodies drew in the last frame (island/page_bodies.h).
+    // The areas the page bodies drew in the last frame (island/page_bodies.h), for the page
+    // they were drawn for.
     HitContext context;
+    context.areas_page = app.areas_page;
     context.page_areas = app.page_areas;
     context.session_dots = app.session_dots;
     context.ask_examples = app.ask_examples;

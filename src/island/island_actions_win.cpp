@@ -2,6 +2,7 @@
 #include "island/island_actions.h"
 
 #include "core/env.h"
+#include "island/agent_island.h"
 #include "island/island_timers.h"
 #include "core/jalali.h"
 #include "core/log.h"
@@ -41,6 +42,7 @@ void apply_island_effects(App& app, const IslandEffects& effects) {
         if (app.previous_foreground) SetForegroundWindow(app.previous_foreground);
     }
     if (effects.calendar_requests) request_shown_months(app);
+    if (effects.closed) give_back_codex_prompts(app);
     if (effects.start_frames) start_frames(app);
     if (effects.redraw) redraw(app);
 }

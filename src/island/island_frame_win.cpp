@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/log.h"
 #include "island/agent_island.h"
 #include "island/app.h"
 #include "feeds/sysinfo.h"
@@ -25,6 +26,7 @@ struct IslandRenderer {
     bool locale_24h = true;
     // What the last still frame showed (see still_frame_key); empty after any other frame.
     std::string last_still_frame;
+    bool drew_first_frame = false;
 };
 
 namespace {
@@ -143,6 +145,23 @@ Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d
     return renderer;
 }
 
+float initial_compact_width(const App& app) {
+    std::vector<RestItem> left = items_of(app.settings.rest_left);
+    std::vector<RestItem> right = items_of(app.settings.rest_right);
+    std::optional<SessionState> attention = agent_attention(app.sessions, app.settings.claude, MonoClock::now());
+    WingChoice wings = initial_compact_content({.rest_left = !left.empty(),
+                                                .rest_right = !right.empty(),
+                                                .attention = attention ? static_cast<AgentShown>(*attention)
+                                                                       : AgentShown::None,
+                                                .focus_running = app.focus.deadline.has_value(),
+                                                .water_due = app.water_due});
+    if (!app.renderer) return compact_width(app.settings.face, wings.left, wings.right, 0, 0);
+    WingSources wing = wing_sources(app, *app.renderer);
+    DirectWriteMeasurer measurer(app.renderer->resources);
+    return compact_width(app.settings.face, wings.left, wings.right, rest_row_width(wing, left, measurer),
+                         rest_row_width(wing, right, measurer));
+}
+
 IslandShape island_shape(const App& app) {
     IslandShape shape;
     shape.tucked = app.tucked;
@@ -221,6 +240,7 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
     if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+        app.areas_page = current_page_kind(app);
         app.page_areas.clear();
         app.session_dots.clear();
         app.ask_examples.clear();
@@ -250,6 +270,12 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app, dirty) : std::string();
     if (result) remember_rest_frame(app);
     else app.rest_frame_key.clear();
+    if (result && !renderer.drew_first_frame) {
+        renderer.drew_first_frame = true;
+        // How wide the island started, to compare with where it settles.
+        write_event_log("first frame window=" + std::to_string(app.window_size.width) + "x" +
+                        std::to_string(app.window_size.height));
+    }
     return result;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Services the island's window procedure calls that other subsystems provide: the agent
-// intake, the shelf, the text inputs, the screen-text capture and the HUD. Until those
-// arrive, island_services_win.cpp holds their least forms (each says what it does
-// meanwhile); a subsystem that brings the real one replaces that definition.
+// intake (agent_island_win.cpp), the text inputs (ask_input_win.cpp, tools_input_win.cpp,
+// agent_island_win.cpp), the screen-text capture (ocr_capture_win.cpp) and the HUD
+// (hud_win.cpp). island_services_win.cpp ends the page inputs together.
 // UI thread only.
 #include <windows.h>
 

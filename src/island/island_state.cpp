@@ -43,6 +43,7 @@ IslandEffects& IslandEffects::operator+=(const IslandEffects& later) {
     redraw |= later.redraw;
     restore_foreground |= later.restore_foreground;
     calendar_requests |= later.calendar_requests;
+    closed |= later.closed;
     return *this;
 }
 
@@ -64,7 +65,10 @@ IslandEffects collapse_island(IslandState& state) {
     IslandEffects effects;
     Spring& expand = state.springs[SPRING_EXPAND];
     if (std::fabs(expand.target) <= TARGET_EPSILON) return effects;
-    if (expand.target > 0.5f) effects.sound = IslandSound::Close;
+    if (expand.target > 0.5f) {
+        effects.sound = IslandSound::Close;
+        effects.closed = true;
+    }
     state.springs[SPRING_PAGE_DOTS].target = 0;
     aim(state.springs[SPRING_OPEN], 0, 900, 0.9f);
     aim(expand, 0, 1000, 0.9f);
@@ -86,6 +90,7 @@ IslandEffects toggle_expanded(IslandState& state, Instant now) {
 }
 
 IslandEffects set_tucked(IslandState& state, bool tucked) {
+    bool was_open = island_open(state);
     state.tucked = tucked;
     state.untuck_armed = false;
     // A jump, not an animation: the tucked pill replaces the island at once.
@@ -95,6 +100,7 @@ IslandEffects set_tucked(IslandState& state, bool tucked) {
     IslandEffects effects;
     effects.kill_untuck_timer = true;
     effects.redraw = true;
+    effects.closed = was_open;
     return effects;
 }
 

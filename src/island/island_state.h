@@ -79,6 +79,7 @@ struct IslandEffects {
     bool redraw = false;
     bool restore_foreground = false; // give the focus back to the window the island took it from
     bool calendar_requests = false;  // ask the calendar worker for the shown month and the next
+    bool closed = false;             // the open island collapsed or tucked away: its cards are no longer in front
 
     // Later effects add to earlier ones; a later sound or timer replaces an earlier one.
     IslandEffects& operator+=(const IslandEffects& later);

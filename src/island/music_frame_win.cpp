@@ -83,10 +83,9 @@ void follow_track(App& app) {
         music.track_key = key;
         snap_lyrics_scroll(app.springs[SPRING_LYRICS_SCROLL]);
     }
-    if (!trim(media.title).empty() && app.settings.lyrics_online && music.lyrics_key != key) {
-        music.lyrics_key = key;
-        (void)app.lyrics_requests.send({media.title, media.artist, media.album, media.duration, key});
-    }
+    LyricsRequest request{media.title, media.artist, media.album, media.duration, key};
+    if (lyrics_request_due(music.lyrics_key, request, app.settings.lyrics_online))
+        (void)app.lyrics_requests.send(std::move(request));
 }
 
 } // namespace

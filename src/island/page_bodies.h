@@ -3,8 +3,9 @@
 // (<page>_page_win.cpp). A painter draws its page below the header with the frame's
 // floating offset and alpha, and appends the areas it draws to App.page_areas (the agent
 // pages' session dots to App.session_dots, the Ask page's example chips to
-// App.ask_examples); the frame clears those lists before the bodies are painted and the
-// island's hit test reads them, so only what is drawn can be hit.
+// App.ask_examples); the frame clears those lists and names the page they are for
+// (App.areas_page) before the body is painted, and the island's hit test reads them only
+// while that page shows, so only what is drawn on the page shown can be hit.
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/app.h"
 #include "island/pages_frame_win.h"

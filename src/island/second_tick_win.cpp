@@ -75,6 +75,7 @@ bool serve_full_screen(App& app) {
     if (full && !app.suspended) {
         app.suspended = true;
         ShowWindow(app.hwnd, SW_HIDE);
+        give_back_codex_prompts(app); // their cards went with the island
         schedule_frame_timer(app);
         return false;
     }

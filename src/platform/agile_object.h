@@ -1,13 +1,17 @@
 #pragma once
 // Reference-counted COM objects that implement one interface. ComObject answers for
-// IUnknown, the interface and any marker interfaces named after it; AgileObject adds
-// IAgileObject: the base of the handlers this program hands to the system (completion
-// handlers, work items), which may be called on any thread and outlive the call that made
-// them. Both start with one reference.
+// IUnknown, the interface and any marker interfaces named after it, and for IInspectable
+// when the interface is a Windows Runtime one (derived from IInspectable), as every
+// runtime object must; AgileObject adds IAgileObject: the base of the objects this
+// program hands to the system (completion handlers, work items, the lists of names),
+// which may be called on any thread and outlive the call that made them. Both start with
+// one reference.
+#include <inspectable.h>
 #include <objidl.h>
 #include <unknwn.h>
 
 #include <atomic>
+#include <type_traits>
 
 namespace orlu {
 
@@ -15,7 +19,8 @@ template <typename Interface, typename... Markers> class ComObject : public Inte
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Markers)) || ...)) {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || is_inspectable(iid) ||
+            ((iid == __uuidof(Markers)) || ...)) {
             *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
@@ -34,6 +39,11 @@ protected:
     virtual ~ComObject() = default;
 
 private:
+    static bool is_inspectable(REFIID iid) {
+        if constexpr (std::is_base_of_v<IInspectable, Interface>) return iid == __uuidof(IInspectable);
+        else return false;
+    }
+
     std::atomic<ULONG> references_{1};
 };
 

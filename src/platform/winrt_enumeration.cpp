@@ -5,18 +5,33 @@
 
 namespace orlu {
 
+Result<ComPtr<winrt::DeviceInformationListOperation>> start_device_query(winrt::IDeviceInformationStatics* statics,
+                                                                        winrt::IDeviceInformationStatics2* statics2,
+                                                                        HSTRING selector,
+                                                                        winrt::StringIterable* properties) {
+    ComPtr<winrt::DeviceInformationListOperation> operation;
+    if (statics) {
+        TRY(check(statics->FindAllAsyncAqsFilterAndAdditionalProperties(selector, properties, operation.put())));
+    } else if (statics2) {
+        TRY(check(statics2->FindAllAsyncWithKindAqsFilterAndAdditionalProperties(
+            selector, properties, winrt::DeviceInformationKind::AssociationEndpoint, operation.put())));
+    } else {
+        return hresult_error(E_POINTER);
+    }
+    if (!operation) return hresult_error(E_POINTER);
+    return operation;
+}
+
 Result<std::vector<ComPtr<winrt::IDeviceInformation>>> find_devices(HSTRING selector,
                                                                    const std::vector<std::wstring>& properties) {
     auto names = TRY(make_string_iterable(properties));
     ComPtr<winrt::DeviceInformationListOperation> operation;
     auto statics = activation_factory_as<winrt::IDeviceInformationStatics>(winrt::DEVICE_INFORMATION_CLASS);
     if (statics.is_ok()) {
-        TRY(check(statics.value()->FindAllAsyncAqsFilterAndAdditionalProperties(selector, names.get(),
-                                                                                  operation.put())));
+        operation = TRY(start_device_query(statics.value().get(), nullptr, selector, names.get()));
     } else {
         auto statics2 = TRY(activation_factory_as<winrt::IDeviceInformationStatics2>(winrt::DEVICE_INFORMATION_CLASS));
-        TRY(check(statics2->FindAllAsyncWithKindAqsFilterAndAdditionalProperties(
-            selector, names.get(), winrt::DeviceInformationKind::DeviceInterface, operation.put())));
+        operation = TRY(start_device_query(nullptr, statics2.get(), selector, names.get()));
     }
     auto list = TRY(wait_for_interface(operation.get()));
     return vector_items(list.get());

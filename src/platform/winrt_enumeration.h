@@ -28,7 +28,7 @@ using DeviceInformationListOperation = IAsyncOperation<DeviceInformationList*>;
 using DeviceInformationListHandler = AsyncOperationCompletedHandler<DeviceInformationList*>;
 
 enum class DeviceClass : int32_t { All = 0 };
-enum class DeviceInformationKind : int32_t { Unknown = 0, DeviceInterface = 1 };
+enum class DeviceInformationKind : int32_t { Unknown = 0, DeviceInterface = 1, AssociationEndpoint = 5 };
 
 // Windows.Devices.Enumeration.IDeviceInformationStatics
 struct IDeviceInformationStatics : IInspectable {
@@ -76,11 +76,18 @@ __CRT_UUID_DECL(orlu::winrt::DeviceInformationListHandler, 0x4a458732, 0x527e, 0
 
 namespace orlu {
 
-// The devices a selector finds, each with the named extra properties, waited for without
-// a time-out. Falls back to the kind-taking form (device interfaces) where the runtime
-// offers only that one.
+// The devices a Bluetooth selector finds (association endpoints: the selectors of
+// BluetoothDevice and BluetoothLEDevice name those), each with the named extra properties,
+// waited for without a time-out.
 Result<std::vector<ComPtr<winrt::IDeviceInformation>>> find_devices(HSTRING selector,
                                                                    const std::vector<std::wstring>& properties);
+
+// The query find_devices starts: the plain form through `statics` when there is one, else
+// the kind-taking form through `statics2`, asking for association endpoints.
+Result<ComPtr<winrt::DeviceInformationListOperation>> start_device_query(winrt::IDeviceInformationStatics* statics,
+                                                                        winrt::IDeviceInformationStatics2* statics2,
+                                                                        HSTRING selector,
+                                                                        winrt::StringIterable* properties);
 
 // A property of the device readable as an unsigned 8-bit number; none when it is absent or
 // of another kind.

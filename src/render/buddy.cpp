@@ -45,7 +45,7 @@ BuddyFigure buddy_figure(const BuddyInput& in) {
     }
     case BuddyPose::Happy: {
         f.sparkle_phase = 0.6f * t;
-        float d = in.poke;
+        float d = in.state_seconds;
         if (d < 1.6f) f.lift = -5 * std::fabs((1 - d / 1.6f) * std::sin(7 * d));
         break;
     }

@@ -10,7 +10,7 @@ enum class BuddyPose : uint8_t { Asleep, Working, NeedsYou, Happy };
 struct BuddyInput {
     BuddyPose pose = BuddyPose::Asleep;
     float t = 0;     // running clock, seconds
-    float poke = 1e9f; // seconds since the last poke
+    float state_seconds = 1e9f; // in the current state: a Happy mascot bounces in its first 1.6 s
     float appear = 1;  // pop-in progress 0..1
     float hop = -1;    // progress of the jump after a poke; outside 0..1 when none
 };

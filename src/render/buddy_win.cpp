@@ -138,7 +138,7 @@ void draw_buddy(const BuddyCanvas& c, float x, float y, const BuddyInput& input,
     }
     c.target->SetTransform(outer);
 
-    float t = input.t, d = input.poke;
+    float t = input.t, d = input.state_seconds;
     if (input.pose == BuddyPose::Happy) {
         if (d < 1.4f) {
             float R = (22 + 26 * smoothstep(d / 1.4f)) * L;

@@ -18,6 +18,11 @@ WingChoice choose_wings(const WingChoiceInput& in) {
     return {in.music ? CompactContent::Artwork : CompactContent::Nothing, right_or(idle)};
 }
 
+WingChoice initial_compact_content(WingChoiceInput input) {
+    input.music = false;
+    return choose_wings(input);
+}
+
 float compact_width(bool face, CompactContent left, CompactContent right, float left_row_width,
                     float right_row_width) {
     auto extra = [](CompactContent c) {

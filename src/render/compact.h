@@ -27,8 +27,11 @@ struct WingChoice {
     bool operator==(const WingChoice&) const = default;
 };
 
-// The choice of every frame; with music off it is also the choice at start-up.
+// The choice of every frame.
 WingChoice choose_wings(const WingChoiceInput& input);
+// The choice when the island is built, before any media session has been read: the frame's
+// rules without music. Its compact width is the island's first width.
+WingChoice initial_compact_content(WingChoiceInput input);
 
 // The collapsed island's width for the two wings; the row widths are those of the
 // configured status rows (used only on a side that shows RestItems).

@@ -35,6 +35,11 @@ Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d
 // failure ends the frame; the caller ignores it and the next frame starts afresh.
 Result<void> render_frame(App& app, std::span<const DirtyRect> dirty = {});
 
+// The collapsed island's width for the contents initial_compact_content chooses, with the
+// status rows measured as a frame measures them: the compact-width spring starts there, so
+// the first frame already has the width the island settles at.
+float initial_compact_width(const App& app);
+
 // The island's outline from the App's springs, in island units: what the frame draws and
 // what the pointer tests against.
 IslandShape island_shape(const App& app);

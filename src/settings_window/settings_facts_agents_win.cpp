@@ -12,19 +12,14 @@
 namespace orlu {
 namespace {
 
-// Codex's home holds something besides our hooks file and its backup.
-bool codex_home_has_sign() {
+// Codex's home folder is there. The command-line Codex makes it at its first run, and
+// Connect makes it for the hooks file: until then nothing of Codex's can be seen, though
+// Codex may well be installed.
+bool codex_home_exists() {
     std::optional<std::filesystem::path> hooks = codex_hooks_path();
     if (!hooks || !hooks->has_parent_path()) return false;
     std::error_code error;
-    std::filesystem::directory_iterator entries(hooks->parent_path(), error);
-    if (error) return false;
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) return false;
-        std::string name = to_lower(path_to_utf8(it->path().filename()));
-        if (!name.starts_with("hooks.json")) return true;
-    }
-    return false;
+    return std::filesystem::is_directory(hooks->parent_path(), error);
 }
 
 bool codex_package_installed() {
@@ -53,7 +48,7 @@ AgentHooks read_codex_hooks() {
 }
 
 bool read_codex_found() {
-    bool home = codex_home_has_sign();
+    bool home = codex_home_exists();
     bool package = codex_package_installed(); // both listings are made every time
     return home || package;
 }

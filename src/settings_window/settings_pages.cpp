@@ -319,10 +319,11 @@ void codex_page(PageBuilder& b, const Settings& s, SettingsFacts& facts) {
     b.row({std::nullopt, "", "", AgentCardControl{CardAgent::Codex}});
     b.section("Connection", "اتصال");
     AgentHooks hooks = facts.codex_hooks();
-    bool found = facts.codex_found(); // asked at every build, like the hooks
+    bool found = facts.codex_found(); // its folder or its app; asked at every build, like the hooks
     ConnectionTexts connection = connection_texts(hooks);
     if (!hooks.any && !found)
-        connection.title = {"Codex was not found on this PC", "Codex روی این کامپیوتر پیدا نشد"};
+        connection.title = {"Codex's folder is not there yet; Connect creates it",
+                            "پوشهٔ Codex هنوز ساخته نشده؛ «وصل کردن» آن را می\u200Cسازد"};
     b.button(connection.title,
              {"Hooks in ~/.codex/hooks.json (a backup is kept). Codex asks once to trust them: Settings \u203A "
               "Hooks in the app, or /hooks in the terminal.",

@@ -194,7 +194,7 @@ public:
     virtual std::optional<std::vector<std::string>> ocr_languages() = 0;
     virtual AgentHooks claude_hooks() = 0;
     virtual AgentHooks codex_hooks() = 0;
-    virtual bool codex_found() = 0;
+    virtual bool codex_found() = 0; // Codex's home folder is there, or its app is installed
     virtual bool notification_access_allowed() = 0;
     // Newest first, at most NOTIFY_APP_LIMIT: row i mutes app i of this list.
     virtual std::vector<NotifyAppFact> notify_apps() = 0;

@@ -299,7 +299,7 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     default: input.pose = BuddyPose::Asleep; break;
     }
     input.t = static_cast<float>(p.t_open);
-    input.poke = 9; // the seconds in the state: the Done bounce never plays here
+    input.state_seconds = 9; // the Done bounce never plays here
     input.appear = e;
     input.hop = poke < 1 ? static_cast<float>(poke) : -1;
     BuddyCanvas canvas{p.target, p.st.d2d_factory.get(), p.st.brush.get(), p.st.stroke_style.get(),

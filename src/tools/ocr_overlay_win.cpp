@@ -104,7 +104,7 @@ void release_resources(OverlayState& s) {
 // Returns the overlay to None: frees what the capture made and shows the island again.
 void close_ocr_overlay() {
     HWND island = nullptr;
-    bool closed = overlay_cell().with([&](OverlayState& s) {
+    overlay_cell().with([&](OverlayState& s) {
         if (s.mode == OverlayMode::None) return;
         s.mode = OverlayMode::None;
         release_resources(s);
@@ -113,7 +113,6 @@ void close_ocr_overlay() {
         s.window = nullptr;
         s.dragging = false;
     });
-    (void)closed;
     if (island) ShowWindow(island, SW_SHOWNOACTIVATE);
 }
 

@@ -255,11 +255,88 @@ TEST(AgentSessions, PruningAndOrphanedWaits) {
     sessions.clear();
     apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 11), T0);
     apply_hook_event(sessions, *parse_json(R"json({"e":"PermissionRequest","sid":"demo","rh":-7})json"), T0);
-    EXPECT_TRUE(release_orphaned_waits(sessions, [](intptr_t) { return false; }));
+    EXPECT_TRUE(release_orphaned_waits(sessions, [](intptr_t) { return false; }, T0 + 3s));
     EXPECT_FALSE(sessions[0].pending);
-    EXPECT_EQ(sessions[0].state, SessionState::Working);
-    EXPECT_EQ(sessions[0].activity.kind, ActivityKind::Thinking);
     EXPECT_TRUE(sessions[1].pending); // the demo's placeholder is never checked
+}
+
+// A prompt whose child went: answered or cancelled in the agent's own dialog (the client
+// ended the child), or given up at the end of the child's wait (the agent's own prompt asks).
+TEST(AgentSessions, OrphanedPromptsRestOrKeepNeedingTheUser) {
+    constexpr const char* CODEX_PERMISSION = R"json({"session_id":"019cad3e","turn_id":"t1","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cargo test"}})json";
+    struct Case {
+        const char* name;
+        bool codex;
+        bool turn; // a UserPromptSubmit started the turn
+        std::chrono::seconds vanished_after;
+        SessionState state;
+        ActivityKind activity;
+    };
+    const Case cases[] = {
+        {"Esc in Claude Code's dialog", false, true, 4s, SessionState::Done, ActivityKind::Idle},
+        {"answered before any turn was seen", false, false, 4s, SessionState::Ready, ActivityKind::Idle},
+        {"Claude Code's child gave up", false, true, 300s, SessionState::NeedsYou, ActivityKind::Waiting},
+        {"Codex ended before its wait", true, true, 4s, SessionState::Done, ActivityKind::Idle},
+        {"Codex's child gave up", true, true, 30s, SessionState::NeedsYou, ActivityKind::Waiting},
+    };
+    for (const Case& c : cases) {
+        std::vector<AgentSession> sessions;
+        if (c.turn) apply_hook_event(sessions, c.codex ? codex(CLAUDE_PROMPT) : claude(CLAUDE_PROMPT), T0);
+        Json request = c.codex ? codex(CODEX_PERMISSION) : claude(CLAUDE_PERMISSION);
+        request["sid"] = "s";
+        if (c.turn) sessions[0].id = "s";
+        apply_hook_event(sessions, with_window(request, 11), T0 + 10s);
+        ASSERT_EQ(sessions.size(), 1u) << c.name;
+        Instant gone = T0 + 10s + c.vanished_after;
+        EXPECT_TRUE(release_orphaned_waits(sessions, [](intptr_t) { return false; }, gone)) << c.name;
+        const AgentSession& s = sessions[0];
+        EXPECT_FALSE(s.pending) << c.name;
+        EXPECT_EQ(s.state, c.state) << c.name;
+        EXPECT_EQ(s.activity.kind, c.activity) << c.name;
+        if (c.state != SessionState::NeedsYou) {
+            EXPECT_EQ(s.state_changed_at, gone) << c.name;
+            // No running clock: the turn's length stays what it was when the child went.
+            EXPECT_EQ(turn_duration(s, gone + 1h), turn_duration(s, gone)) << c.name;
+        }
+    }
+
+    // A tool that does run afterwards makes it Working again.
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, claude(CLAUDE_PROMPT), T0);
+    apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 11), T0 + 1s);
+    release_orphaned_waits(sessions, [](intptr_t) { return false; }, T0 + 2s);
+    EXPECT_EQ(sessions[0].state, SessionState::Done);
+    apply_hook_event(sessions, claude(CLAUDE_POST), T0 + 9s);
+    EXPECT_EQ(sessions[0].state, SessionState::Working);
+    EXPECT_EQ(turn_duration(sessions[0], T0 + 12s), 12.0); // its clock runs again
+    EventOutcome stop = apply_hook_event(sessions, claude(CLAUDE_STOP), T0 + 20s);
+    ASSERT_TRUE(stop.turn_record); // the turn is still logged once, at its real end
+    EXPECT_EQ(stop.turn_record->seconds, 20u);
+}
+
+TEST(AgentSessions, ReplyWaitForAnUnknownSessionMakesNone) {
+    std::vector<AgentSession> sessions;
+    EventOutcome outcome = apply_hook_event(sessions, with_window(*parse_json(R"json({"e":"ReplyWait","sid":"gone"})json"), 21), T0);
+    EXPECT_TRUE(sessions.empty());
+    EXPECT_TRUE(outcome.releases.empty());
+}
+
+TEST(AgentSessions, CodexPromptsGoBackToTheTerminal) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 11), T0);
+    apply_hook_event(sessions, with_window(codex(CODEX_BASH), 12), T0); // a PreToolUse: no prompt
+    Json request = codex(CODEX_BASH);
+    request["e"] = "PermissionRequest";
+    apply_hook_event(sessions, with_window(request, 13, "ffeeddccbbaa99887766554433221100"), T0 + 1s);
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PermissionRequest","sid":"demo","ag":"codex","rh":-7})json"), T0);
+    ASSERT_EQ(sessions.size(), 3u);
+    std::vector<WaitingChild> given = give_back_codex_prompts(sessions);
+    EXPECT_EQ(given, (std::vector<WaitingChild>{{13, "ffeeddccbbaa99887766554433221100"}}));
+    EXPECT_TRUE(sessions[0].pending);  // Claude Code's card stays
+    EXPECT_FALSE(sessions[1].pending); // Codex asks in its terminal now
+    EXPECT_EQ(sessions[1].state, SessionState::NeedsYou);
+    EXPECT_TRUE(sessions[2].pending); // the demonstration has no terminal
+    EXPECT_TRUE(give_back_codex_prompts(sessions).empty());
 }
 
 TEST(AgentSessions, WaitingChildrenInSessionOrderWithoutPlaceholders) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../render/fake_measurer.h"
+#include "agents/hook_event.h"
 
 namespace orlu {
 namespace {
@@ -91,17 +92,55 @@ TEST(SessionDots, SitThirteenApartLeftOfThePill) {
 
 TEST(PromptButtons, RowsAreRightAligned) {
     using Spans = std::vector<std::pair<float, float>>;
-    EXPECT_EQ(spans(prompt_buttons(PromptKind::Permission, false, UiLanguage::English, false)),
+    EXPECT_EQ(spans(prompt_buttons(PromptKind::Permission, AllowMore::None, UiLanguage::English, false)),
               (Spans{{318, 372}, {378, 442}}));
-    EXPECT_EQ(spans(prompt_buttons(PromptKind::Permission, true, UiLanguage::English, false)),
+    EXPECT_EQ(spans(prompt_buttons(PromptKind::Permission, AllowMore::Always, UiLanguage::English, false)),
               (Spans{{250, 304}, {310, 372}, {378, 442}}));
-    EXPECT_EQ(spans(prompt_buttons(PromptKind::Plan, true, UiLanguage::Persian, false)), (Spans{{264, 364}, {370, 442}}));
-    auto buttons = prompt_buttons(PromptKind::Permission, true, UiLanguage::English, true);
+    EXPECT_EQ(spans(prompt_buttons(PromptKind::Plan, AllowMore::Always, UiLanguage::Persian, false)), (Spans{{264, 364}, {370, 442}}));
+    auto buttons = prompt_buttons(PromptKind::Permission, AllowMore::Always, UiLanguage::English, true);
     EXPECT_EQ(buttons[1].label, "Always");
     EXPECT_EQ(buttons[2].target.tag, HitTag::AgentAllow);
     EXPECT_TRUE(buttons[2].primary);
     EXPECT_FLOAT_EQ(buttons[0].rect.top, 128);
-    EXPECT_EQ(prompt_buttons(PromptKind::Plan, false, UiLanguage::Persian, false)[0].label, "ادامهٔ برنامه‌ریزی");
+    EXPECT_EQ(prompt_buttons(PromptKind::Plan, AllowMore::None, UiLanguage::Persian, false)[0].label, "ادامهٔ برنامه‌ریزی");
+}
+
+// "Always" for a rule the agent keeps; a folder the agent lets in for this session only says so.
+TEST(PromptButtons, SessionOnlySuggestionsAreLabelledForThisSession) {
+    using Spans = std::vector<std::pair<float, float>>;
+    struct Case {
+        const char* suggestion;
+        UiLanguage language;
+        const char* label;
+    };
+    const Case cases[] = {
+        {R"json({"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm test"}],"behavior":"allow","destination":"localSettings"})json",
+         UiLanguage::English, "Always"},
+        {R"json({"type":"addDirectories","directories":["C:\\Users\\sara\\src\\shared"],"destination":"session"})json",
+         UiLanguage::English, "For this session"},
+        {R"json({"type":"addDirectories","directories":["C:\\Users\\sara\\src\\shared"],"destination":"session"})json",
+         UiLanguage::Persian, "برای این جلسه"},
+    };
+    for (const Case& c : cases) {
+        std::string input = R"json({"session_id":"9b2f","hook_event_name":"PermissionRequest","tool_name":"Read","tool_input":{"file_path":"C:\\a.h"},"permission_suggestions":[)json";
+        input.append(c.suggestion).append("]}");
+        Json event = agent_hook_event(HookAgent::Claude, *parse_json(input));
+        event["rh"] = 11;
+        std::vector<AgentSession> sessions;
+        apply_hook_event(sessions, event, T0);
+        ASSERT_TRUE(sessions.at(0).pending) << c.label;
+        auto buttons = prompt_buttons(PromptKind::Permission, allow_more_of(*sessions[0].pending), c.language, false);
+        ASSERT_EQ(buttons.size(), 3u) << c.label;
+        EXPECT_EQ(buttons[1].label, c.label);
+        EXPECT_EQ(buttons[1].target.tag, HitTag::AgentAlways); // the same "always" answer
+    }
+    EXPECT_EQ(spans(prompt_buttons(PromptKind::Permission, AllowMore::ThisSession, UiLanguage::English, false)),
+              (Spans{{214, 268}, {274, 372}, {378, 442}}));
+}
+
+TEST(AgentPageTexts, ReplyHintSaysWhatClaudeReceives) {
+    EXPECT_EQ(reply_placeholder(UiLanguage::English), "Note for Claude, via its Stop hook…");
+    EXPECT_EQ(reply_placeholder(UiLanguage::Persian), "یادداشت برای Claude، از راه Stop hook…");
 }
 
 PendingPrompt questions(std::vector<std::string> opts, bool multi, size_t count = 1) {
@@ -313,6 +352,36 @@ TEST(UsageRing, CodexPageWithoutSessionShowsCodexUse) {
     EXPECT_EQ(usage_ring_agent(std::nullopt, AgentKind::Claude), AgentKind::Claude);
     EXPECT_EQ(usage_ring_agent(session("a", SessionState::Working, T0, AgentKind::Claude), AgentKind::Codex),
               AgentKind::Claude);
+}
+
+TEST(AgentBuddy, AFinishedTurnBouncesAndAPokeOnlyJumps) {
+    const Instant started = T0 - 600s;
+    // A turn finished 0.2 s ago; the last poke was long before: the mascot bounces.
+    const std::vector<Instant> old_poke{T0 - 30s};
+    BuddyInput finished =
+        agent_buddy_input(session("s", SessionState::Done, T0 - 200ms), {T0, started, old_poke, std::nullopt});
+    EXPECT_EQ(finished.pose, BuddyPose::Happy);
+    EXPECT_NEAR(finished.state_seconds, 0.2f, 1e-3);
+    EXPECT_LT(buddy_figure(finished).lift, 0) << "a finished turn bounces";
+    EXPECT_EQ(finished.hop, 1) << "no poke reaction";
+
+    // Poked 0.2 s ago, finished a minute ago: a jump, and no bounce of the state.
+    const std::vector<Instant> fresh_poke{T0 - 5s, T0 - 200ms};
+    BuddyInput poked =
+        agent_buddy_input(session("s", SessionState::Done, T0 - 60s), {T0, started, fresh_poke, std::nullopt});
+    EXPECT_NEAR(poked.state_seconds, 60, 1e-3);
+    EXPECT_NEAR(poked.hop, 0.2f / 0.55f, 1e-3);
+    BuddyInput unpoked = poked;
+    unpoked.hop = 1;
+    EXPECT_EQ(buddy_figure(unpoked).lift, 0) << "the state's bounce is long over";
+
+    // No session: asleep, its state counted from the island's start; a dizzy spell wins
+    // over the last poke.
+    BuddyInput none = agent_buddy_input(std::nullopt, {T0, started, fresh_poke, T0 - 300ms});
+    EXPECT_EQ(none.pose, BuddyPose::Asleep);
+    EXPECT_NEAR(none.state_seconds, 600, 1e-3);
+    EXPECT_NEAR(none.t, 600, 1e-3);
+    EXPECT_NEAR(none.hop, 0.5f, 1e-3); // fmod(0.25, 0.5) * 2
 }
 
 TEST(ReplyBox, AReplyTheChildWouldDropIsRefusedWhenPasted) {

@@ -163,6 +163,96 @@ TEST(HookEvent, QuestionsAreCutToFourWithSixOptions) {
     EXPECT_EQ(ask[3]["opts"][0], "");
 }
 
+// The UserPromptSubmit that a reply typed on the island wakes, as Claude Code sends it: the
+// Stop hook's feedback wrapped in a task notification and a system reminder.
+constexpr const char* REPLY_WAKE_PROMPT = R"json({"session_id":"9b2f6c1e-4d3a-4f8e-a1b7-2c5d8e0f3a61","transcript_path":"C:\\Users\\sara\\.claude\\projects\\C--Users-sara-src-orbit\\9b2f6c1e.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"UserPromptSubmit","prompt":"<task-notification>\n<summary>Stop hook feedback</summary>\n</task-notification>\n<system-reminder>\nStop hook blocking error from command \"Stop\": The user replied from the Orlu island: also run the linter please\nand then commit\n</system-reminder>"})json";
+
+TEST(HookEvent, IslandReplyWakeKeepsTheReplysFirstLineAsThePrompt) {
+    struct Case {
+        const char* prompt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The client's wrapper around the reply: the reply's first line.
+        {"<task-notification>\n<summary>Stop hook feedback</summary>\n</task-notification>\n<system-reminder>\nStop hook "
+         "blocking error from command \"Stop\": The user replied from the Orlu island:   ship it  \r\nnow\n</system-reminder>",
+         "ship it"},
+        // Persian reply, one line.
+        {"<task-notification>\n</task-notification>\n<system-reminder>\nThe user replied from the Orlu island: \xD8\xA8\xD9\x84\xD9\x87\n</system-reminder>",
+         "\xD8\xA8\xD9\x84\xD9\x87"},
+        // Another hook's feedback, or our words in a prompt the user typed: the first line.
+        {"<task-notification>\n<summary>Stop hook feedback</summary>\n</task-notification>", "<task-notification>"},
+        {"Why did it say The user replied from the Orlu island: yes?", "Why did it say The user replied from the Orlu island: yes?"},
+    };
+    for (const auto& c : cases) {
+        Json input = Json::object();
+        input["hook_event_name"] = "UserPromptSubmit";
+        input["prompt"] = c.prompt;
+        EXPECT_EQ(compact_hook_event(input)["prompt"], c.expected) << c.prompt;
+    }
+    EXPECT_EQ(compact_hook_event(parse(REPLY_WAKE_PROMPT))["prompt"], "also run the linter please");
+}
+
+TEST(HookEvent, UnattendedSessionsAreTheSdkEntryPoints) {
+    using Env = std::optional<std::string_view>;
+    struct Case {
+        Env attended;
+        Env entrypoint;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"0", "sdk-cli", false}, // claude -p
+        {"1", "cli", true},      // an interactive session
+        {"0", "cli", false},     {"1", "sdk-cli", true}, // the attended flag decides when set
+        {std::nullopt, "sdk-ts", false}, {std::nullopt, "sdk-cli", false},
+        {std::nullopt, "cli", true},     {std::nullopt, std::nullopt, true}, // older clients: attended
+        {"", std::nullopt, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(claude_session_attended(c.attended, c.entrypoint), c.expected)
+            << c.attended.value_or("(unset)") << " " << c.entrypoint.value_or("(unset)");
+}
+
+TEST(HookEvent, SessionOnlySuggestionsAreMarked) {
+    // Claude Code's suggestions as they come: the exact command for the local settings, a
+    // folder for this session; Codex sends none.
+    constexpr const char* RULE = R"json({"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm test"}],"behavior":"allow","destination":"localSettings"})json";
+    constexpr const char* FOLDER = R"json({"type":"addDirectories","directories":["C:\\Users\\sara\\src\\shared"],"destination":"session"})json";
+    constexpr const char* BYPASS = R"json({"type":"setMode","mode":"bypassPermissions","destination":"session"})json";
+    auto request = [](std::vector<const char*> suggestions) {
+        std::string text = R"json({"session_id":"9b2f","hook_event_name":"PermissionRequest","tool_name":"Read","tool_input":{"file_path":"C:\\Users\\sara\\src\\shared\\a.h"})json";
+        if (!suggestions.empty()) {
+            text.append(R"json(,"permission_suggestions":[)json");
+            for (size_t i = 0; i < suggestions.size(); ++i) text.append(i ? "," : "").append(suggestions[i]);
+            text.append("]");
+        }
+        text.append("}");
+        return compact_hook_event(parse(text));
+    };
+    struct Case {
+        std::vector<const char*> suggestions;
+        bool always;
+        bool session;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{RULE}, true, false},
+        {{FOLDER}, true, true},
+        {{FOLDER, BYPASS}, true, true}, // the bypass is never passed on
+        {{FOLDER, RULE}, true, false},
+        {{BYPASS}, true, false},
+    };
+    for (const auto& c : cases) {
+        Json event = request(c.suggestions);
+        EXPECT_EQ(event["always"], c.always) << c.suggestions.size();
+        EXPECT_EQ(event.contains("always_session"), c.session) << c.suggestions.size();
+    }
+    // The Codex shell tool is "Bash" with a string command, and no suggestions.
+    Json codex = agent_hook_event(HookAgent::Codex, parse(R"json({"session_id":"019cad3e","turn_id":"t1","transcript_path":null,"cwd":"/home/sara/orbit","hook_event_name":"PermissionRequest","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cargo test --workspace"}})json"));
+    EXPECT_EQ(codex["detail"], "cargo test --workspace");
+    EXPECT_EQ(codex["always"], false);
+}
+
 TEST(HookEvent, AgentAndReplyWaitForms) {
     Json input = parse(R"({"hook_event_name":"Stop","session_id":"abc"})");
     Json event = agent_hook_event(HookAgent::Codex, input);

@@ -342,7 +342,7 @@ TEST(CodexHooks, InstallStatusAndRemovalKeepUserGroups) {
         R"({"hooks":[{"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":5}]})");
     EXPECT_EQ(
         dump_compact(installed["hooks"]["PermissionRequest"][0]["hooks"][0]),
-        R"({"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":310,"statusMessage":"Waiting for your answer on the Orlu island"})");
+        R"({"type":"command","command":"C:/PROGRA~1/Orlu/orlu.exe --codex-hook","timeout":40,"statusMessage":"Waiting for your answer on the Orlu island"})");
     EXPECT_EQ(installed["hooks"]["SessionEnd"][0]["hooks"][0]["timeout"], 3);
     EXPECT_EQ(codex_hooks_status(f.context), (HooksStatus{true, true}));
     EXPECT_TRUE(std::filesystem::exists(backup_path(*f.context.codex_hooks)));

@@ -106,6 +106,16 @@ TEST(StatusLine, EventAndOwnLine) {
             "context_window":{"used_percentage":7},"model":{"display_name":null,"id":"claude-x"}})",
          R"({"e":"Usage","ag":"claude","sid":"","five":{"used":2.5,"resets":null},"week":{"used":97.5,"resets":9},"ctx":7.0,"model":""})",
          "Orlu \xC2\xB7 5h 3% \xC2\xB7 week 98% \xC2\xB7 context 7%\n"},
+        // The first input of a session: no use measured yet, and no limits with an API key.
+        {R"({"session_id":"9b2f","model":{"id":"claude-sonnet-4-5","display_name":"Sonnet 4.5"},"version":"2.1.348",
+            "context_window":{"total_input_tokens":0,"context_window_size":200000,"used_percentage":null,"remaining_percentage":null}})",
+         R"({"e":"Usage","ag":"claude","sid":"9b2f","five":null,"week":null,"ctx":null,"model":"Sonnet 4.5"})",
+         "Orlu\n"},
+        // A subscription sign-in: whole numbers, reset times in seconds.
+        {R"({"session_id":"9b2f","model":{"display_name":"Opus"},"context_window":{"used_percentage":12},
+            "rate_limits":{"five_hour":{"used_percentage":23,"resets_at":1767225600},"seven_day":{"used_percentage":4,"resets_at":1767744000}}})",
+         R"({"e":"Usage","ag":"claude","sid":"9b2f","five":{"used":23.0,"resets":1767225600},"week":{"used":4.0,"resets":1767744000},"ctx":12.0,"model":"Opus"})",
+         "Orlu \xC2\xB7 5h 23% \xC2\xB7 week 4% \xC2\xB7 context 12%\n"},
         {R"({"model":{"id":"claude-x"},"context_window":{"used_percentage":"9"}})",
          R"({"e":"Usage","ag":"claude","sid":"","five":null,"week":null,"ctx":null,"model":"claude-x"})",
          "Orlu\n"},

@@ -5,7 +5,8 @@
 # child, plans and questions are answered by click, a typed reply reaches "--reply", the
 # activity log gets one line per turn, the usage ring reads the status line's use, the
 # collapsed island shows the agent badge, and the children never wait for nothing (the
-# "claude" setting off, the island killed). Screenshots go to $RESULTS/agents/.
+# "claude" setting off, a Codex card the island tucked away or collapsed will not show, a
+# reply wait without its session, the island killed). Screenshots go to $RESULTS/agents/.
 # Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -80,6 +81,16 @@ taken() { # event name, count
     for i in $(seq 1 150); do
         local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
         [ "${n:-0}" -ge "$2" ] && { sleep 1.2; settled; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Only until the island has taken them, for a child that waits just 30 s (Codex's).
+arrived() { # event name, count
+    local i n
+    for i in $(seq 1 150); do
+        n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
+        [ "${n:-0}" -ge "$2" ] && return 0
         sleep 0.1
     done
     return 1
@@ -162,13 +173,17 @@ click_island 277 131 # Deny with Always offered: 250..304
 finish deny 6
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
-# A Codex permission request opens the Codex page.
+# A Codex permission request opens the Codex page. Codex's child waits only 30 s: the click
+# comes as soon as the island is open (its buttons answer from the first frame), and the
+# page, still shown after the answer, is read afterwards.
 child codex "$work/codex.json" --codex-hook
-taken_open PermissionRequest 3
-shot codex-card
-check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
+arrived PermissionRequest 3
+wait_pixel 760 100 'srgb(0,0,0)' 10
 click_island 410 131
 finish codex 6
+settled
+shot codex-card
+check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
 check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}}'
 
 # A plan approved by click, a question answered by clicking its first option.
@@ -249,9 +264,46 @@ check claude_off_child_prints_nothing [ ! -s "$work/off.out" ]
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
 sleep 0.5
 
+# Codex shows its own approval prompt only once the child ends. Tucked away, the island
+# refuses the child at once and stays tucked; a Codex card collapsed unanswered goes back to
+# the terminal at once, while Claude Code's card (its dialog asks meanwhile) keeps waiting.
+"$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # tuck away
+for _ in $(seq 1 50); do logged 'island tucked' && break; sleep 0.1; done
+untucks=$(grep -c 'island untucked' "$events")
+start=$(date +%s%N)
+child tucked "$work/codex.json" --codex-hook
+finish tucked 20
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check tucked_island_refuses_codex_at_once [ "$(rc_of tucked)" = 0 -a "$ms" -lt 6000 ]
+check tucked_codex_child_prints_nothing [ ! -s "$work/tucked.out" ]
+check tucked_island_stays_tucked [ "$(grep -c 'island untucked' "$events")" = "$untucks" ]
+"$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # bring it back
+child keep "$work/bash.json" --hook
+taken_open PermissionRequest 6
+child turned "$work/codex.json" --codex-hook
+arrived PermissionRequest 7
+start=$(date +%s%N)
+"$WINE" "$DRIVER" command 100 >/dev/null 2>&1 # collapse without answering
+finish turned 20
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check collapsed_codex_card_goes_back_to_the_terminal [ "$(rc_of turned)" = 0 -a "$ms" -lt 8000 ]
+check collapsed_codex_card_prints_nothing [ ! -s "$work/turned.out" ]
+check collapsed_claude_card_keeps_waiting kill -0 "$(cat "$work/keep.pid")"
+send "$work/s1-stop.json" --hook # the turn ends: its prompt's child is released
+finish keep 10
+check ended_turn_releases_the_claude_child [ "$(rc_of keep)" = 0 -a ! -s "$work/keep.out" ]
+
+# A reply wait for a session the island does not follow has no reply box: refused at once.
+printf '{"session_id":"ghost","hook_event_name":"Stop"}' >"$work/ghost.json"
+start=$(date +%s%N)
+child ghost "$work/ghost.json" --reply
+finish ghost 20
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check reply_wait_without_its_session_is_refused [ "$(rc_of ghost)" = 0 -a "$ms" -lt 6000 ]
+
 # Killing the island while a child waits ends the child within about 2 s.
 child orphan "$work/bash.json" --hook
-taken PermissionRequest 6
+taken PermissionRequest 8
 kill "$island" 2>/dev/null
 wait "$island" 2>/dev/null
 island=""

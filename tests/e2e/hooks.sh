@@ -228,6 +228,14 @@ check reply_stderr_line same_bytes "$WORK/err" 'The user replied from the Orlu i
 check reply_wait_event grep -Eq '^\{"e":"ReplyWait","sid":"s1","rh":[0-9]+,"tk":"[0-9a-f]{32}"\}$' "$WORK/log.txt"
 check reply_prints_nothing_on_stdout is_empty "$WORK/out"
 
+# "claude -p" waits for this hook before it exits: an unattended session gets no reply
+# wait at all, whatever the island would answer.
+start_island 'answer:{"reply":"ok"}' close
+CLAUDE_CODE_ENTRYPOINT=sdk-cli CLAUDE_CODE_SESSION_ATTENDED=0 run_child "$WORK/reply.json" "$CHILD" --reply
+check unattended_reply_exits_quietly exited_quietly
+check unattended_reply_sends_nothing is_empty "$WORK/log.txt"
+check unattended_reply_is_quick faster_than 3000
+
 start_island 'answer:{"reply":"   "}' close
 run_child "$WORK/reply.json" "$CHILD" --reply
 check blank_reply_exits_0 exited_quietly

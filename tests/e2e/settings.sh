@@ -7,8 +7,10 @@
 # Escape closes in its steps; the Claude Code page's card shows the limits of a status-line
 # report as soon as it arrives; the Notifications page shows the listener's access; the
 # Claude Code page's Connect and Disconnect change the profile's settings.json as the
-# install code and --disconnect do. Screenshots of every
-# page go to $RESULTS/settings/. Prints PASS/FAIL per check.
+# install code and --disconnect do; the open Activity page shows a turn that real hook
+# children finish. The island runs with the clock and battery wings, and its first frame is
+# as wide as it settles. Screenshots of every page go to $RESULTS/settings/. Prints
+# PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 DRIVER=$ORLU_BUILD/windows/programs/settings_driver.exe
@@ -54,12 +56,15 @@ env_args=("APPDATA=$(win "$data")" "USERPROFILE=$(win "$profile")" "CODEX_HOME=$
           "LOCALAPPDATA=$(win "$local_data")" "ORLU_EVENTLOG=$(win "$events")"
           "ORLU_FAKE_NOTIFICATIONS=$(win "$work/toasts.txt")")
 settings_txt=$data/Orlu/settings.txt
+# The clock and the battery in the resting wings.
+printf 'rest_left=time\nrest_right=battery\n' >"$settings_txt"
 
 info() { "$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r'; }
 value() { info | grep "^$1=" | cut -d= -f2-; }
 count() { local c; c=$(value count); echo "${c:-0}"; }
 setting() { grep "^$1=" "$settings_txt" 2>/dev/null | cut -d= -f2 | tr -d '\r'; }
 island_height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+island_width() { "$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | tr -d '\r' | awk -F, '{ print $3 - $1 }'; }
 origin() { IFS=, read -r wx wy _ _ <<<"$(value rect)"; }
 # Clicks at a point of the window (device-independent pixels at 96 DPI, the client is the
 # whole window). Wine reads the pointer from X motion, so each click moves there first.
@@ -82,10 +87,22 @@ title_reads() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep 
 content_reads() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
 card_limits_read() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
 
+xdotool mousemove 700 600 # away from the island: no hover swell
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
 wait_island_shown
-sleep 1
+
+# The first frame is as wide as the island settles with its wing items (the same width
+# twice, half a second apart).
+settled_width="" last_width=""
+for i in $(seq 1 40); do
+    width=$(island_width)
+    [ -n "$width" ] && [ "$width" = "$last_width" ] && { settled_width=$width; break; }
+    last_width=$width
+    sleep 0.5
+done
+first_width=$(grep -ao 'first frame window=[0-9]*' "$events" | head -n1 | cut -d= -f2)
+check first_frame_as_wide_as_the_settled_island [ -n "$first_width" -a "$first_width" = "${settled_width:-none}" ]
 
 # The tray menu's third item is "Settings…".
 "$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
@@ -114,6 +131,25 @@ done
 "$WINE" "$DRIVER" open 21 >/dev/null 2>&1; sleep 1.1; shot_window page-21
 check page_past_the_end_opens_about title_reads page-21 "About"
 check notifications_page_shows_the_listeners_access content_reads page-11 "lets Orlu read notifications"
+
+# A turn that real hook children finish while the Activity page is open shows on it at once.
+page 7
+shot_window activity-before
+hook_event() { # event name, extra keys: one hook child, which waits for nothing
+    printf '{"session_id":"live1","cwd":"C:\\\\w\\\\liveproj","hook_event_name":"%s"%s}' "$1" "${2:-}" >"$work/hook.json"
+    "$WINE" "$ORLU" --hook <"$work/hook.json" >/dev/null 2>&1
+}
+hook_event UserPromptSubmit ',"prompt":"Rename the retry flag"'
+hook_event Stop
+for i in $(seq 1 50); do grep -q '"p":"liveproj"' "$data/Orlu/activity.txt" 2>/dev/null && break; sleep 0.2; done
+check activity_logs_the_hook_turn grep -q '"q":"Rename the retry flag"' "$data/Orlu/activity.txt"
+drawn=0
+for i in $(seq 1 20); do
+    shot_window activity-after
+    content_reads activity-after "retry flag" && { drawn=1; break; }
+    sleep 0.5
+done
+check open_activity_page_draws_the_finished_turn [ "$drawn" = 1 ]
 
 # A click on an option: "Large" on the Appearance page grows the island at once.
 page 1

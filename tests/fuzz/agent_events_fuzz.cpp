@@ -15,11 +15,14 @@ namespace {
 
 using namespace orlu;
 
-bool takes_a_wait(const Json& event) {
+// Before the event is applied: a reply wait belongs to a session already followed.
+bool takes_a_wait(const Json& event, const std::vector<AgentSession>& sessions) {
     if (!event.is_object()) return false;
     auto sid = json_string(event, "sid");
     auto name = json_string(event, "e");
     if (!sid || sid->empty() || !name || (*name != "PermissionRequest" && *name != "ReplyWait")) return false;
+    bool known = std::any_of(sessions.begin(), sessions.end(), [&](const AgentSession& s) { return s.id == *sid; });
+    if (*name == "ReplyWait" && !known) return false;
     return answer_window_of(event).has_value();
 }
 
@@ -55,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto event = parse_json(*line);
         if (!event) continue;
         now += std::chrono::seconds(1);
-        if (takes_a_wait(*event)) waiting.push_back({*answer_window_of(*event), json_string(*event, "tk").value_or("")});
+        if (takes_a_wait(*event, sessions)) waiting.push_back({*answer_window_of(*event), json_string(*event, "tk").value_or("")});
         EventOutcome outcome = apply_hook_event(sessions, *event, now);
         for (const WaitingChild& released : outcome.releases) {
             auto found = std::find(waiting.begin(), waiting.end(), released);
@@ -84,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)sorted_sessions(sessions);
     // Every wait goes when its window does.
-    release_orphaned_waits(sessions, [](intptr_t) { return false; });
+    release_orphaned_waits(sessions, [](intptr_t) { return false; }, now);
     fuzz::require(waiting_children(sessions).empty());
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "feeds/lyrics.h"
+
 namespace orlu {
 namespace {
 
@@ -96,6 +98,33 @@ TEST(CommandCodes, FlipsTurnTheirOwnSettingOverAndNothingElse) {
         expected.*flip.flag = !before;
         EXPECT_EQ(settings, expected) << command_code(flip.command);
     }
+}
+
+TEST(CommandCodes, TurningOnlineLyricsOnAgainAsksForTheShownTrackAgain) {
+    Settings settings;
+    settings.lyrics_online = true;
+    std::optional<uint64_t> last_asked;
+    const LyricsRequest shown{"Song", "Artist", "Album", 200, 42};
+    EXPECT_FALSE(lyrics_request_due(last_asked, LyricsRequest{" ", "Artist", "", 0, 7}, true)) << "blank title";
+    ASSERT_TRUE(lyrics_request_due(last_asked, shown, settings.lyrics_online));
+    EXPECT_FALSE(lyrics_request_due(last_asked, shown, settings.lyrics_online)) << "asked once while it shows";
+
+    // Its lookup failed (offline). Other commands leave the track asked.
+    for (uint32_t code : {command_code(Command::ToggleLive), command_code(Command::ToggleIsland), CMD_LANG_BASE + 1}) {
+        (void)apply_settings_command(settings, decode_command(code));
+        follow_lyrics_command(last_asked, decode_command(code));
+        EXPECT_FALSE(lyrics_request_due(last_asked, shown, settings.lyrics_online)) << code;
+    }
+    // Online lyrics off, then on again: the next frame asks for the same track.
+    const DecodedCommand toggle = decode_command(command_code(Command::ToggleLyricsOnline));
+    (void)apply_settings_command(settings, toggle);
+    follow_lyrics_command(last_asked, toggle);
+    EXPECT_FALSE(lyrics_request_due(last_asked, shown, settings.lyrics_online)) << "off asks nothing";
+    (void)apply_settings_command(settings, toggle);
+    follow_lyrics_command(last_asked, toggle);
+    ASSERT_TRUE(settings.lyrics_online);
+    EXPECT_TRUE(lyrics_request_due(last_asked, shown, settings.lyrics_online));
+    EXPECT_FALSE(lyrics_request_due(last_asked, shown, settings.lyrics_online));
 }
 
 TEST(CommandCodes, OptionRowsSetTheirSettingAndSizeRelaysOut) {

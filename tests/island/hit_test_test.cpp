@@ -1,6 +1,10 @@
 #include "island/hit_test.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "tools/tool_pages.h"
 
 namespace orlu {
 namespace {
@@ -101,13 +105,13 @@ TEST(HitTest, ThePageStripWinsOverThePageBelowIt) {
 TEST(HitTest, AskAreasFollowTheText) {
     IslandState state = open_on(PageKind::Ask);
     const HotArea chips[] = {{100, 100, 160, 120, at(HitTag::AskExample, 3)}};
-    HitContext empty{.ask_examples = chips, .ask_text_empty = true};
+    HitContext empty{.areas_page = PageKind::Ask, .ask_examples = chips, .ask_text_empty = true};
     EXPECT_TRUE(hit_target_eq(hit_test(state, empty, 120, 110), at(HitTag::AskExample, 3)));
     EXPECT_EQ(hit_test(state, empty, 100, 50).tag, HitTag::AskInput);
 
-    HitContext answered{.ask_examples = chips, .ask_text_empty = false, .ask_has_answer = true};
+    HitContext answered{.areas_page = PageKind::Ask, .ask_examples = chips, .ask_text_empty = false, .ask_has_answer = true};
     EXPECT_EQ(hit_test(state, answered, 120, 110).tag, HitTag::AskResult);
-    HitContext unanswered{.ask_examples = chips, .ask_text_empty = false, .ask_has_answer = false};
+    HitContext unanswered{.areas_page = PageKind::Ask, .ask_examples = chips, .ask_text_empty = false, .ask_has_answer = false};
     EXPECT_TRUE(hit_test(state, unanswered, 120, 110).is_none());
 }
 
@@ -122,10 +126,48 @@ TEST(HitTest, HomeTilesAndAgentPages) {
     agent.page = 0;
     const HotArea prompt[] = {{90, 60, 170, 80, at(HitTag::AgentAllow)}};
     const SessionDotArea dots[] = {{300, 20, 310, 30}, {320, 20, 330, 30}};
-    HitContext context{.page_areas = prompt, .session_dots = dots};
+    HitContext context{.areas_page = PageKind::ClaudeCode, .page_areas = prompt, .session_dots = dots};
     EXPECT_EQ(hit_test(agent, context, 100, 70).tag, HitTag::AgentAllow);
     EXPECT_EQ(hit_test(agent, context, 100, 100).tag, HitTag::Buddy);
     EXPECT_TRUE(hit_target_eq(hit_test(agent, context, 325, 25), at(HitTag::SessionDot, 1)));
+}
+
+TEST(HitTest, AClickAfterAPageTurnFindsNothingOfThePageTurnedAway) {
+    // A wheel turn changes the page at once; the new page's areas come with its first frame.
+    // A click queued behind the turn meets the areas the old page drew.
+    const std::vector<TodoItem> todos{{"milk"}, {"bread"}};
+    const std::vector<HotArea> todo_areas =
+        tool_page_hit_regions(ToolPage::Todo, IslandStyle::Attached, todos, false, 0);
+    const std::vector<HotArea> home_areas{{98, 40, 265, 86, at(HitTag::WifiTile)}}; // as Home draws them
+    struct Case {
+        PageKind drawn;
+        PageKind turned_to;
+        const std::vector<HotArea>& areas;
+        HitTag old_target;
+    };
+    const Case cases[] = {
+        {PageKind::Todo, PageKind::Shelf, todo_areas, HitTag::TodoDelete},
+        {PageKind::Todo, PageKind::Calendar, todo_areas, HitTag::TodoRow},
+        {PageKind::Home, PageKind::Calendar, home_areas, HitTag::WifiTile},
+        {PageKind::Todo, PageKind::Codex, todo_areas, HitTag::TodoCheck},
+    };
+    for (const Case& c : cases) {
+        auto old = std::find_if(c.areas.begin(), c.areas.end(),
+                                [&](const HotArea& a) { return a.target.tag == c.old_target; });
+        ASSERT_NE(old, c.areas.end());
+        float x = (old->left + old->right) / 2;
+        float y = (old->top + old->bottom) / 2;
+        IslandState state = open_on(PageKind::Home);
+        state.pages = {c.drawn, c.turned_to};
+        state.page = 0;
+        HitContext drawn{.areas_page = c.drawn, .page_areas = c.areas};
+        ASSERT_EQ(hit_test(state, drawn, x, y).tag, c.old_target) << "before the turn";
+
+        go_to_page(state, 1, Instant{});
+        EXPECT_TRUE(hit_test(state, drawn, x, y).is_none())
+            << int(c.old_target) << " of the old page hit on page " << int(c.turned_to);
+        EXPECT_TRUE(hit_test(state, HitContext{.page_areas = c.areas}, x, y).is_none()) << "areas of no page";
+    }
 }
 
 TEST(HitTargets, AnimationKeysAndEquality) {

@@ -47,16 +47,17 @@ TEST(IslandStates, EveryTransitionLandsInItsStateWithItsSound) {
         IslandEffects (*act)(IslandState&);
         Shown to;
         IslandSound sound;
+        bool closed = false; // the open island's cards left the screen
     };
     const Case cases[] = {
         {"toggle on collapsed", collapsed, [](IslandState& s) { return toggle_expanded(s, T0); }, Shown::Open,
          IslandSound::Open},
         {"toggle on open", opened, [](IslandState& s) { return toggle_expanded(s, T0); }, Shown::Collapsed,
-         IslandSound::Close},
+         IslandSound::Close, true},
         {"toggle on tucked", tucked, [](IslandState& s) { return toggle_expanded(s, T0); }, Shown::Open,
          IslandSound::Open},
         {"tuck an open island", opened, [](IslandState& s) { return set_tucked(s, true); }, Shown::Tucked,
-         IslandSound::None},
+         IslandSound::None, true},
         {"bring back", tucked, [](IslandState& s) { return set_tucked(s, false); }, Shown::Collapsed,
          IslandSound::None},
         {"click on collapsed", collapsed, [](IslandState& s) { return open_island(s); }, Shown::Open,
@@ -83,7 +84,7 @@ TEST(IslandStates, EveryTransitionLandsInItsStateWithItsSound) {
              s.auto_collapse_at = T0;
              return check_deadlines(s, T0, OuterHold::None, StayExpanded::No);
          },
-         Shown::Collapsed, IslandSound::Close},
+         Shown::Collapsed, IslandSound::Close, true},
         {"auto-collapse with ORLU_EXPANDED",
          opened,
          [](IslandState& s) {
@@ -92,7 +93,7 @@ TEST(IslandStates, EveryTransitionLandsInItsStateWithItsSound) {
          },
          Shown::Open, IslandSound::None},
         {"recognition result collapses", opened, [](IslandState& s) { return collapse_island(s); }, Shown::Collapsed,
-         IslandSound::Close},
+         IslandSound::Close, true},
         {"collapse when collapsed", collapsed, [](IslandState& s) { return collapse_island(s); }, Shown::Collapsed,
          IslandSound::None},
         {"open when open", opened, [](IslandState& s) { return open_island(s); }, Shown::Open, IslandSound::None},
@@ -102,6 +103,7 @@ TEST(IslandStates, EveryTransitionLandsInItsStateWithItsSound) {
         IslandEffects effects = c.act(state);
         EXPECT_EQ(shown(state), c.to) << c.event;
         EXPECT_EQ(effects.sound, c.sound) << c.event;
+        EXPECT_EQ(effects.closed, c.closed) << c.event;
     }
 }
 

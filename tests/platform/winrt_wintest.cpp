@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace orlu {
 using InspectableOperation = winrt::IAsyncOperation<IInspectable*>;
@@ -52,25 +53,35 @@ TEST(HString, RoundTripsTextWithEmbeddedNullsAndLoneSurrogates) {
     EXPECT_EQ(made->get(), nullptr);
 }
 
-void classes_the_system_lacks_fail();
-
-TEST(Activation, ClassesTheSystemLacksFailWithAnHresult) {
-    // Workers join the multithreaded apartment on threads of their own; the test's main
-    // thread may already be single-threaded from other tests.
-    std::thread([] { classes_the_system_lacks_fail(); }).join();
+// Wine's ntdll exports its version; Windows' has no such export.
+bool running_under_wine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-void classes_the_system_lacks_fail() {
+void missing_classes_fail();
+
+TEST(Activation, AClassThatDoesNotExistFailsWithAnHresult) {
+    // Workers join the multithreaded apartment on threads of their own; the test's main
+    // thread may already be single-threaded from other tests.
+    std::thread([] { missing_classes_fail(); }).join();
+}
+
+void missing_classes_fail() {
     WinRtApartment apartment;
     ASSERT_TRUE(apartment.status().is_ok());
-    for (const wchar_t* name : {L"Windows.Web.Http.HttpClient",
-                                L"Windows.Media.Control.GlobalSystemMediaTransportControlsSessionManager",
-                                L"Orlu.No.Such.Class", L""}) {
+    std::vector<const wchar_t*> names{L"Orlu.No.Such.Class", L""};
+    // Every current Windows has the HTTP client and the media session manager; Wine has
+    // neither, and the features that use them fall back there.
+    if (running_under_wine())
+        names.insert(names.end(), {L"Windows.Web.Http.HttpClient",
+                                   L"Windows.Media.Control.GlobalSystemMediaTransportControlsSessionManager"});
+    for (const wchar_t* name : names) {
         auto factory = activation_factory(name);
-        ASSERT_TRUE(factory.is_error());
+        ASSERT_TRUE(factory.is_error()) << name;
         EXPECT_TRUE(FAILED(static_cast<HRESULT>(factory.error().code))) << factory.error().describe();
         auto instance = activate_instance(name);
-        ASSERT_TRUE(instance.is_error());
+        ASSERT_TRUE(instance.is_error()) << name;
         EXPECT_TRUE(FAILED(static_cast<HRESULT>(instance.error().code)));
     }
 }

@@ -39,11 +39,11 @@ TEST(Buddy, PoseParameters) {
     EXPECT_NEAR(poked.lift, -14 + asleep.lift, 1e-4);
     EXPECT_NEAR(poked.sparkle_phase, 3, 1e-5);
 
-    // Happy bounces after a poke and settles after 1.6 s; its eyes are carets.
-    BuddyFigure happy = buddy_figure({.pose = BuddyPose::Happy, .t = 3, .poke = 0.2f});
+    // Happy bounces as it enters the state and settles after 1.6 s; its eyes are carets.
+    BuddyFigure happy = buddy_figure({.pose = BuddyPose::Happy, .t = 3, .state_seconds = 0.2f});
     EXPECT_LT(happy.lift, 0);
     EXPECT_TRUE(happy.happy_eyes);
-    EXPECT_EQ(buddy_figure({.pose = BuddyPose::Happy, .t = 3, .poke = 1.7f}).lift, 0);
+    EXPECT_EQ(buddy_figure({.pose = BuddyPose::Happy, .t = 3, .state_seconds = 1.7f}).lift, 0);
 
     // Normal eyes blink for 0.11 s every 3.4 s.
     EXPECT_EQ(buddy_figure({.pose = BuddyPose::Working, .t = 3.45f}).openness, 0.15f);

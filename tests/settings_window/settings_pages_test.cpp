@@ -241,7 +241,12 @@ TEST(SettingsPages, ConnectionRowsFollowTheHookState) {
     facts.claude = {};
     EXPECT_EQ(connection(5), (std::pair<std::string, std::string>{"Not connected", "Connect"}));
     facts.codex_here = false;
-    EXPECT_EQ(connection(6), (std::pair<std::string, std::string>{"Codex was not found on this PC", "Connect"}));
+    // Codex's folder comes with its first run or with Connect: say so, not that Codex is missing.
+    EXPECT_EQ(connection(6),
+              (std::pair<std::string, std::string>{"Codex's folder is not there yet; Connect creates it", "Connect"}));
+    settings.lang = UiLanguage::Persian;
+    EXPECT_EQ(connection(6).first, "پوشهٔ Codex هنوز ساخته نشده؛ «وصل کردن» آن را می\u200Cسازد");
+    settings.lang = UiLanguage::English;
     facts.codex = {true, true};
     EXPECT_EQ(connection(6), (std::pair<std::string, std::string>{"Connected", "Disconnect"}));
 }
