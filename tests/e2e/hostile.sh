@@ -77,6 +77,7 @@ taken() { # [name] [count]
         [ "$(grep -c "agent event ${1:-PermissionRequest}\$" "$events" 2>/dev/null)" -ge "${2:-1}" ] && return 0
         sleep 0.1
     done
+    echo "not taken: ${1:-PermissionRequest}; the island's last agent events: $(grep 'agent event' "$events" | tail -3 | tr '\n' ';')"
     return 1
 }
 waiting_child() { # mode, event JSON
@@ -99,11 +100,37 @@ real_click() { # x, y
 # The card's row (Deny, Always, Allow) and the reply box, in client points around them.
 CARD_POINTS=(260,131 277,131 290,131 306,131 330,131 360,131 375,131 400,131 410,131 440,131)
 REPLY_POINTS=(200,134 300,134 420,134)
+# The island has handled every message posted to it so far: a preview request posted after
+# them (which the island logs, whether it shows it or not) has been handled. The island takes
+# posted messages in the order they came.
+drained() {
+    local before i
+    before=$(grep -cE 'preview (message from outside ignored|99)$' "$events")
+    "$WINE" "$PROBE" preview 99 >/dev/null 2>&1
+    for i in $(seq 1 300); do
+        [ "$(grep -cE 'preview (message from outside ignored|99)$' "$events")" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+refusals() { grep -cE '^ *[0-9.]+ click refused' "$events"; }
+# Forged clicks at POINTS... until the island has refused one on a target that needs the user
+# (a card or a box still opening takes none), at most three rounds.
+forge_clicks() { # output file, points...
+    local out=$1 before round; shift
+    before=$(refusals)
+    for round in 1 2 3; do
+        "$WINE" "$HOSTILE" click "$@" >"$out" 2>&1
+        drained
+        [ "$(refusals)" -gt "$before" ] && return 0
+    done
+    return 1
+}
 forge_on_the_card() {
-    "$WINE" "$HOSTILE" click "${CARD_POINTS[@]}" >"$work/clicks.txt" 2>&1
+    forge_clicks "$work/clicks.txt" "${CARD_POINTS[@]}" # checked below
     "$WINE" "$HOSTILE" keys "y" >/dev/null 2>&1
     for id in 10 11 12 13 14 15; do "$WINE" "$PROBE" preview "$id" >/dev/null 2>&1; done
-    sleep 1
+    drained
 }
 storm() { # page, seed
     "$WINE" "$HOSTILE" storm "$2" "$MESSAGES" >"$work/storm.txt" 2>&1
@@ -155,10 +182,10 @@ for n in "${!pages[@]}"; do
         # own click answers it.
         waiting_child --hook "$CLAUDE_PROMPT"
         check card_child_waits_on_the_island taken
-        sleep 1
         forge_on_the_card
         check forged_clicks_reach_the_island grep -q '^forged_clicks=20' "$work/clicks.txt"
         check forged_clicks_and_keys_answer_nothing child_waits
+        [ -s "$work/child.out" ] && echo "the waiting child printed: $(head -c 300 "$work/child.out")"
         check forged_clicks_at_the_card_are_refused grep -q "click refused, not the user's" "$events"
         check forged_previews_show_no_demo bash -c "! grep -q 'preview 1[0-5]\$' '$events'"
         check real_click_answers_the_waiting_child real_click 410 131
@@ -171,11 +198,10 @@ for n in "${!pages[@]}"; do
         "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" --reply <"$work/stop.json" >"$work/reply.out" 2>"$work/reply.err" &
         replier=$!
         check reply_child_waits_on_the_island taken ReplyWait
-        sleep 1
         "$WINE" "$HOSTILE" type-into 300,134 "forged reply" >/dev/null 2>&1
-        "$WINE" "$HOSTILE" click "${REPLY_POINTS[@]}" >/dev/null 2>&1
+        check forged_clicks_at_the_reply_box_are_refused forge_clicks "$work/reply-clicks.txt" "${REPLY_POINTS[@]}"
         "$WINE" "$HOSTILE" keys "forged reply" >/dev/null 2>&1
-        sleep 1
+        drained
         check forged_keys_reply_nothing bash -c "kill -0 $replier 2>/dev/null && [ ! -s '$work/reply.out' ] && ! grep -q 'replied' '$work/reply.err'"
         # The storm's own waiting child, of another session.
         waiting_child --hook "${CLAUDE_PROMPT/\"storm\"/\"storm-2\"}"
