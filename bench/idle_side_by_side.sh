@@ -11,11 +11,13 @@
 #            Wine's own services), from /proc/<pid>/task/*/schedstat, as a share of one core
 #   wakes/s  times a thread of those processes was put on a CPU, per second
 #   rss, private   the program's resident and private memory (smaps_rollup), MB
+#   frames/s the frames the program drew (the lines of its ORLU_FRAMELOG)
 # then the ratio orlu / minimal, and per thread (named "process:thread"; the island names
 # its own threads) the median CPU share and wakes per second of each program.
 # OPEN_PAGE (default music, the first page) is the page the open island shows. Build first (scripts/build).
 set -uo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/side_by_side.bash"
 SECONDS_TO_RUN=${1:-20}
 ROUNDS=${2:-3}
 SETTLE=${SETTLE:-6}
@@ -36,70 +38,23 @@ WORK=$(mktemp -d)
 trap 'stop_wine; stop_display; restore_settings; rm -rf "$WORK"' EXIT
 start_display || exit 1
 
-# Every process whose environment names this prefix, but this script and its children.
-prefix_pids() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}; pid=${pid%/environ}
-        [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-        [ "$(cat /proc/"$pid"/comm 2>/dev/null)" = bash ] && continue
-        { tr '\0' '\n' <"$environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"; } 2>/dev/null && echo "$pid"
-    done
-}
-# One line per thread: "pid/tid process:thread ns_on_cpu wait_ns timeslices".
-thread_times() {
-    local pid task process
-    for pid in $(prefix_pids); do
-        process=$(tr ' ' '_' <"/proc/$pid/comm" 2>/dev/null)
-        for task in /proc/"$pid"/task/*; do
-            [ -r "$task/schedstat" ] || continue
-            printf '%s/%s %s:%s %s\n' "$pid" "${task##*/}" "$process" "$(tr ' ' '_' <"$task/comm" 2>/dev/null)" \
-                "$(cat "$task/schedstat" 2>/dev/null)"
-        done
-    done
-}
-memory_mb() { # pid: "rss private"
-    awk '/^Rss:/ { r = $2 } /^Private_(Clean|Dirty):/ { p += $2 } END { printf "%.1f %.1f", r / 1024, p / 1024 }' \
-        "/proc/$1/smaps_rollup" 2>/dev/null || echo "0 0"
-}
-# The pid of the Windows program named (its Linux process is the Wine loader).
-program_pid() { pgrep -n -x "${1:0:15}" || true; } # the kernel keeps 15 characters of a name
-
-# measure STATE PROGRAM EXE [args]: appends "STATE PROGRAM cpu% wakes/s rss private" to the
-# runs and "STATE PROGRAM thread cpu% wakes/s" lines to the threads. The program's own
-# threads show as "<program>:name" and its main (UI) thread as "<program>:main", so that the
-# programs compare line by line.
+# measure STATE PROGRAM EXE [args]: starts the program, lets it settle and samples it
+# (side_by_side.bash), then closes it.
 measure() {
     local state=$1 program=$2 exe=$3; shift 3
     local name
     name=$(basename "$exe")
+    : >"$WORK/frames.log"
     if [ "$state" = open ]; then
-        env ORLU_EXPANDED=1 "$WINE" "$exe" "$@" >/dev/null 2>&1 &
+        env ORLU_EXPANDED=1 ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" "$@" >/dev/null 2>&1 &
     else
-        "$WINE" "$exe" "$@" >/dev/null 2>&1 &
+        env ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" "$@" >/dev/null 2>&1 &
     fi
     local launcher=$!
-    sleep "$SETTLE"
     local pid
-    pid=$(program_pid "$name")
-    thread_times >"$WORK/before"
-    sleep "$SECONDS_TO_RUN"
-    thread_times >"$WORK/after"
-    local memory
-    memory=$(memory_mb "$pid")
-    awk -v state="$state" -v program="$program" -v t="$SECONDS_TO_RUN" -v memory="$memory" -v own="${name:0:15}:" \
-        -v runs="$WORK/runs" -v threads="$WORK/threads" '
-        NR == FNR { ns[$1] = $3; slices[$1] = $5; next }
-        {
-            d = $3 - ns[$1]; s = $5 - slices[$1]; total += d; wakes += s
-            thread = $2; split($1, ids, "/")
-            if (index(thread, own) == 1) thread = "<program>:" (ids[1] == ids[2] ? "main" : substr(thread, length(own) + 1))
-            if (d > 0) { tcpu[thread] += d; twakes[thread] += s }
-        }
-        END {
-            printf "%s %s %.3f %.1f %s\n", state, program, 100 * total / (t * 1e9), wakes / t, memory >> runs
-            for (k in tcpu) printf "%s %s %s %.4f %.2f\n", state, program, k, 100 * tcpu[k] / (t * 1e9), twakes[k] / t >> threads
-        }' "$WORK/before" "$WORK/after"
+    pid=$(wait_program "$exe")
+    sleep "$SETTLE"
+    sample "$state" "$program" "$exe" "$pid" "$WORK/frames.log"
     if [ "$name" = orlu.exe ]; then
         "$WINE" "$PROGRAMS/window_probe.exe" close 15000 >/dev/null 2>&1
     else
@@ -140,53 +95,8 @@ done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "idle over $SECONDS_TO_RUN s under Wine, median of $ROUNDS interleaved rounds (every process of the prefix;"
-echo "memory of the program); load average $load_before before, $load_after after, on $(nproc) cores:"
-printf '  %-7s %-8s %8s %9s %8s %8s\n' state program "cpu %" "wakes/s" "rss MB" "private"
-awk -v before="$BEFORE" '
-    function median(list,   n, a, i, j, x) {
-        n = split(list, a, " ")
-        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-        if (n == 0) return 0
-        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-    }
-    { for (i = 3; i <= 6; i++) v[$1 " " $2 " " i] = v[$1 " " $2 " " i] " " $i }
-    END {
-        n = split("face noface open", states, " ")
-        np = split(before != "" ? "orlu minimal before" : "orlu minimal", programs, " ")
-        for (s = 1; s <= n; s++) {
-            for (p = 1; p <= np; p++) {
-                for (i = 3; i <= 6; i++) m[programs[p] " " i] = median(v[states[s] " " programs[p] " " i])
-                printf "  %-7s %-8s %8.2f %9.1f %8.1f %8.1f\n", p == 1 ? states[s] : "", programs[p],
-                    m[programs[p] " 3"], m[programs[p] " 4"], m[programs[p] " 5"], m[programs[p] " 6"]
-            }
-            printf "  %-7s %-8s", "", "ratio"
-            for (i = 3; i <= 6; i++) printf (i == 3 ? " %8.2f" : i == 4 ? " %9.2f" : " %8.2f"), (m["minimal " i] > 0 ? m["orlu " i] / m["minimal " i] : 0)
-            printf "\n"
-        }
-    }' "$WORK/runs"
+echo "memory of the program; frames: lines of ORLU_FRAMELOG); load average $load_before before, $load_after after, on $(nproc) cores:"
+programs="orlu minimal${BEFORE:+ before}"
+report_runs "face noface open" "$programs"
 echo "per thread, median % of a core and wakes/s (threads above 0.01 % in some run):"
-awk -v rounds="$ROUNDS" -v before="$BEFORE" '
-    function median(list, count,   n, a, i, j, x) {
-        n = split(list, a, " ")
-        for (i = n + 1; i <= count; i++) a[i] = 0 # a round where the thread did not run
-        n = count
-        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-    }
-    { key = $1 " " $3; cpu[key " " $2] = cpu[key " " $2] " " $4; wk[key " " $2] = wk[key " " $2] " " $5
-      if ($4 >= 0.01) keep[key] = 1 }
-    END {
-        np = split(before != "" ? "orlu minimal before" : "orlu minimal", programs, " ")
-        printf "  %-7s %-30s", "state", "thread"
-        for (p = 1; p <= np; p++) printf " %16s", programs[p]
-        printf "\n"
-        n = split("face noface open", states, " ")
-        for (s = 1; s <= n; s++)
-            for (key in keep) {
-                split(key, part, " "); if (part[1] != states[s]) continue
-                line = sprintf("  %-7s %-30s", part[1], part[2])
-                for (p = 1; p <= np; p++)
-                    line = line sprintf(" %7.3f %6.1f/s", median(cpu[key " " programs[p]], rounds), median(wk[key " " programs[p]], rounds))
-                print line
-            }
-    }' "$WORK/threads" | { read -r header; echo "$header"; sort -k1,1 -k2,2; }
+report_threads "face noface open" "$programs" "$ROUNDS"

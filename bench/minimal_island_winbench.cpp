@@ -1,4 +1,4 @@
-// minimal_island_winbench [face|noface|open]
+// minimal_island_winbench [face|noface|open|open-frames]
 // The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
 // top-most tool window at the top centre of the primary monitor, a Direct2D DC render
 // target bound to a DIB of the island's surface size (540 × 264), a black pill drawn once,
@@ -6,7 +6,10 @@
 // twice; 15 ms frames while the eye moves) redrawing the eyes, and a 1 s tick that checks,
 // as the island's does, whether a window stands above it. "noface" draws the pill and then
 // only ticks; "open" draws the open island (404 × 176) once and ticks. No other timer, no
-// poll. Runs until WM_CLOSE or 10 minutes.
+// poll. "open-frames" draws the open island once and then, every 33 ms, a 96 × 96 square of
+// it alone (the target bound to the square, the window told only that part changed): the
+// least a frame of the open island costs under this Wine. Runs until WM_CLOSE or 10 minutes. With ORLU_FRAMELOG set, each drawn frame adds a
+// line to that file, as orlu.exe's frames do, so that the benchmarks count both alike.
 #include <windows.h>
 
 #include <d2d1.h>
@@ -18,6 +21,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,10 +39,13 @@ struct Minimal {
     ID2D1DCRenderTarget* target = nullptr;
     ID2D1SolidColorBrush* brush = nullptr;
     bool open = false;
+    bool square = false; // the next frame draws only the 96 × 96 square
+    int frames = 0;
     int width = 180, height = 34;
     DWORD blink_started = 0;
     bool blinking = false;
     uint32_t rng = 1;
+    FILE* frame_log = nullptr;
 };
 Minimal M;
 
@@ -52,7 +60,38 @@ bool window_above(HWND island) {
     return false;
 }
 
+// The square's frame: the target bound to it alone, a shade that changes each frame.
+void draw_square() {
+    RECT square{60, 40, 156, 136};
+    if (FAILED(M.target->BindDC(M.dc, &square))) return;
+    M.target->BeginDraw();
+    M.target->Clear({0, 0, 0, 1});
+    M.brush->SetColor({1, 1, 1, 0.2f + 0.1f * static_cast<float>(++M.frames % 4)});
+    M.target->FillEllipse({{48, 48}, 30, 30}, M.brush);
+    M.target->EndDraw();
+    POINT source{0, 0};
+    SIZE size{M.width, M.height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.psize = &size;
+    info.hdcSrc = M.dc;
+    info.pptSrc = &source;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &square;
+    UpdateLayeredWindowIndirect(M.window, &info);
+}
+
 void draw() {
+    if (M.square) {
+        draw_square();
+        if (M.frame_log) {
+            std::fputs("0 0 0 0\n", M.frame_log);
+            std::fflush(M.frame_log);
+        }
+        return;
+    }
     RECT bound{0, 0, M.width, M.height};
     if (FAILED(M.target->BindDC(M.dc, &bound))) return;
     M.target->BeginDraw();
@@ -75,6 +114,10 @@ void draw() {
     SIZE size{M.width, M.height};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(M.window, nullptr, nullptr, &size, M.dc, &source, 0, &blend, ULW_ALPHA);
+    if (M.frame_log) {
+        std::fputs("0 0 0 0\n", M.frame_log);
+        std::fflush(M.frame_log);
+    }
 }
 
 void blink() {
@@ -93,6 +136,8 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             blink();
         } else if (wparam == TIMER_TICK) {
             if (window_above(window)) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        } else if (wparam == TIMER_FRAME && M.square) {
+            draw();
         } else if (wparam == TIMER_FRAME) {
             draw();
             if (GetTickCount() - M.blink_started > BLINK_FRAMES_MS) {
@@ -114,7 +159,8 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring mode = argc > 1 ? argv[1] : L"face";
-    M.open = mode == L"open";
+    if (const wchar_t* log = _wgetenv(L"ORLU_FRAMELOG")) M.frame_log = _wfopen(log, L"a");
+    M.open = mode == L"open" || mode == L"open-frames";
     if (M.open) M.width = 404, M.height = 176;
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     WNDCLASSW window_class{};
@@ -147,6 +193,10 @@ int wmain(int argc, wchar_t** argv) {
     ShowWindow(M.window, SW_SHOWNOACTIVATE);
     M.rng = GetTickCount() | 1u;
     if (mode == L"face") SetTimer(M.window, TIMER_BLINK, orlu::FIRST_BLINK_DELAY_MS, nullptr);
+    if (mode == L"open-frames") {
+        M.square = true;
+        SetTimer(M.window, TIMER_FRAME, 33, nullptr);
+    }
     SetTimer(M.window, TIMER_TICK, 1000, nullptr);
     SetTimer(M.window, TIMER_LIFETIME, 600000, nullptr);
     MSG message;

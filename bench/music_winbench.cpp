@@ -21,10 +21,12 @@ void settle_open(App& app) {
         app.springs[slot] = Spring{1, 0, 1, 300, 1};
 }
 
-double time_frames(App& app, int count) {
+// Whole: every frame draws all of the island. Changes: every frame draws what differs from
+// the last, as the frame timer's frames do (the seek row and the times move with the clock).
+double time_frames(App& app, int count, FrameScope scope = FrameScope::Whole) {
     (void)render_frame(app); // warm up: the track change, the lyrics copy, text layouts
     return milliseconds_per_frame(count, [&](int) {
-        Result<void> r = render_frame(app);
+        auto r = render_frame(app, scope);
         if (!r) std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
         return !r.is_error();
     });
@@ -78,14 +80,18 @@ int wmain(int argc, wchar_t** argv) {
 
     app.page = 0; // Music
     double music_ms = time_frames(app, count);
+    double music_changes_ms = time_frames(app, count, FrameScope::Changes);
     size_t home = 0;
     for (size_t i = 0; i < app.pages.size(); ++i)
         if (app.pages[i] == PageKind::Home) home = i;
     app.page = home;
     double home_ms = time_frames(app, count);
+    double home_changes_ms = time_frames(app, count, FrameScope::Changes);
 
     std::printf("open frame, Music page with six lyric lines (render and present): %.3f ms\n", music_ms);
+    std::printf("open frame, Music page, what changed since the last frame: %.3f ms\n", music_changes_ms);
     std::printf("open frame, Home page (render and present): %.3f ms\n", home_ms);
+    std::printf("open frame, Home page, what changed since the last frame: %.3f ms\n", home_changes_ms);
     drop_app(std::move(built.value()));
     DestroyWindow(hwnd);
     CoUninitialize();

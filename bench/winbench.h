@@ -127,14 +127,15 @@ template <typename Frame> double milliseconds_per_frame(int count, Frame frame) 
 // one frame to warm up, or -1 when a frame fails.
 inline double milliseconds_per_island_frame(DcRenderer& renderer, const SurfaceTarget& surface, float scale,
                                             FrameInput& frame, CompactContent left, CompactContent right,
-                                            int count) {
+                                            int count, FrameScope scope = FrameScope::Whole) {
     WindowPlacement placement;
-    (void)render_island_frame(renderer.target.get(), renderer.res, surface, placement, scale, frame, left,
-                              right, {});
+    IslandCanvas canvas;
+    (void)render_island_frame(canvas, renderer.target.get(), renderer.res, surface, placement, scale, frame, left,
+                              right, FrameScope::Whole);
     return milliseconds_per_frame(count, [&](int i) {
         frame.seconds = static_cast<float>(i) / 60;
-        Result<void> r = render_island_frame(renderer.target.get(), renderer.res, surface, placement, scale,
-                                             frame, left, right, {});
+        auto r = render_island_frame(canvas, renderer.target.get(), renderer.res, surface, placement, scale, frame,
+                                     left, right, scope);
         if (!r) std::fprintf(stderr, "frame failed: %s\n", r.error().describe().c_str());
         return !r.is_error();
     });

@@ -17,22 +17,29 @@ WINE=/usr/lib/wine/wine64
 
 say() { printf '%s\n' "$*" >&2; }
 
-# Starts Xvfb on a free display when none is set; stop_display undoes it.
+# Starts Xvfb on a free display when none is set; stop_display undoes it. The server runs in
+# a process group of its own, so that Ctrl+C in the terminal does not take the display away
+# from under Wine: the script's trap stops Wine first, then the display.
 ORLU_STARTED_XVFB=""
 start_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
-    local n
+    local n monitor=""
     for n in $(seq 90 140); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        [[ $- == *m* ]] || { monitor=1; set -m; }
         Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
         ORLU_STARTED_XVFB=$!
+        [ -z "$monitor" ] || set +m
         export DISPLAY=":$n"
         local i
         for i in $(seq 1 50); do
-            [ -e "/tmp/.X11-unix/X$n" ] && return 0
+            # Ours, not one that another script started on the same number a moment earlier.
+            [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$ORLU_STARTED_XVFB" ] &&
+                return 0
             kill -0 "$ORLU_STARTED_XVFB" 2>/dev/null || break
             sleep 0.1
         done
+        kill "$ORLU_STARTED_XVFB" 2>/dev/null
         ORLU_STARTED_XVFB=""
         unset DISPLAY
     done

@@ -98,6 +98,12 @@ size_t utf8_char_count(std::string_view text) {
     return count;
 }
 
+size_t utf16_unit_count(std::string_view text) {
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) units += decode_utf8(text, i) >= 0x10000 ? 2 : 1;
+    return units;
+}
+
 std::string_view utf8_prefix_chars(std::string_view text, size_t count) {
     size_t i = 0;
     for (size_t n = 0; n < count && i < text.size(); ++n) decode_utf8(text, i);

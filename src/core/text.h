@@ -20,6 +20,8 @@ std::string sanitize_utf8(std::string_view bytes);
 bool is_valid_utf8(std::string_view bytes);
 
 size_t utf8_char_count(std::string_view text);
+// The UTF-16 units the text becomes (an invalid byte counts as the one unit of U+FFFD).
+size_t utf16_unit_count(std::string_view text);
 // The first `count` characters (fewer when the text is shorter).
 std::string_view utf8_prefix_chars(std::string_view text, size_t count);
 // The longest prefix of at most `max_bytes` bytes that ends on a character boundary.

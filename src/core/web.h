@@ -1,7 +1,9 @@
 #pragma once
 // The web client: one HTTPS GET answering text. On Windows it runs on WinHTTP (User-Agent
 // "Orlu/0.2.0", connect time-out 10 s, whole request 30 s, any non-2xx status a failure,
-// plain http:// only for loopback addresses). Each worker makes and owns its own client.
+// an answer larger than WEB_ANSWER_LIMIT a failure, plain http:// only for loopback
+// addresses). Each worker makes and owns its own client.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +16,11 @@
 namespace orlu {
 
 inline constexpr std::string_view USER_AGENT = "Orlu/0.2.0";
+
+// The most bytes one answer's body may have: far above any real lyrics, weather, rates,
+// translation or calendar answer, and small enough that a server whose body never ends
+// cannot take the machine's memory. A longer answer fails like any failed request.
+inline constexpr size_t WEB_ANSWER_LIMIT = 4 * 1024 * 1024;
 
 // An extra request header (a service key). Its value is never logged.
 struct WebHeader {

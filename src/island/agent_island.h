@@ -17,11 +17,6 @@ namespace orlu {
 // The App as the agent pages' decisions read it.
 AgentView agent_view(const App& app);
 
-// While the open island rests on an agent page with no session shown, only the sleeping
-// buddy moves: its rectangle in island units, for the frame timer to redraw alone.
-// Nothing when anything else on the page may change from frame to frame.
-std::optional<DirtyRect> agent_page_motion_area(const App& app);
-
 // Acts on the result of apply_hook_event: releases, sound, activity log, bringing the page
 // forward for a new prompt.
 void finish_agent_event(App& app, const Json& event, EventOutcome outcome);

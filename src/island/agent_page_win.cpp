@@ -12,7 +12,6 @@
 #include "island/agent_island.h"
 #include "island/hit_test.h"
 #include "island/page_bodies.h"
-#include "island/rest_frames.h"
 
 namespace orlu {
 namespace {
@@ -310,22 +309,6 @@ void paint_card(PageDraw& d, const AgentSession& s) {
 }
 
 } // namespace
-
-std::optional<DirtyRect> agent_page_motion_area(const App& app) {
-    PageKind page = current_page_kind(app);
-    if (page != PageKind::ClaudeCode && page != PageKind::Codex) return std::nullopt;
-    if (!open_island_settled(app) || app.typing_reply) return std::nullopt;
-    Instant now = MonoClock::now();
-    if (seconds_between(app.session_picked_at, now) < 0.5) return std::nullopt; // the entrance fade
-    AgentView view = agent_view(app);
-    view.page_agent = page == PageKind::Codex ? AgentKind::Codex : AgentKind::Claude;
-    view.now = now;
-    if (app.settings.claude && shown_session(view)) return std::nullopt;
-    // The buddy at (130, 92) drawn at 0.84: its glow (46 × 40 about its centre), the rising
-    // letters and a hop all stay within 48 units of its centre.
-    float top = app.settings.style == IslandStyle::Floating ? 8.0f : 0.0f;
-    return DirtyRect{130 - 48, top + 92 - 48, 130 + 48, top + 92 + 48};
-}
 
 void paint_agent_page(DrawContext& ctx, App& app, const PageBodyFrame& frame, AgentKind page_agent) {
     Instant now = MonoClock::now();

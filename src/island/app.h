@@ -243,6 +243,8 @@ void start_frames(App& app);
 void schedule_frame_timer(App& app);
 // Renders now, arms the frame timer and starts frames while something moves.
 void redraw(App& app);
+// The same, drawing only what differs from the last frame drawn (the one-second tick).
+void redraw_changes(App& app);
 void on_frame_timer();
 bool any_spring_moving(const App& app);
 

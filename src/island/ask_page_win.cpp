@@ -43,7 +43,7 @@ TextExtent measure_typed(DrawContext& ctx, std::string_view text, TextStyle styl
     TextExtent extent;
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
     if (!format || text.empty()) return extent;
-    std::wstring wide = to_wide(text);
+    std::wstring wide = layout_text(text);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format,
                                                          max_width, 30, layout.put())) ||

@@ -6,7 +6,6 @@
 #include "island/app.h"
 #include "render/compact.h"
 
-#include "island/agent_island.h"
 #include "island/frame_pacing.h"
 #include "island/island_actions.h"
 #include "island/island_services.h"
@@ -16,7 +15,6 @@
 
 #include <dwmapi.h>
 
-#include <cmath>
 #include <thread>
 
 namespace orlu {
@@ -35,6 +33,7 @@ void pace_frame(App& app, Instant frame_started) {
 }
 
 void frame_step(App& app) {
+    bool moved = any_spring_moving(app.springs, app.spring_map);
     Instant now = MonoClock::now();
     float step = frame_step_seconds(app.last_frame, now);
     app.last_frame = now;
@@ -53,11 +52,16 @@ void frame_step(App& app) {
     if (!any_spring_moving(app)) advance_springs(app.springs, app.spring_map, 0);
 
     Instant render_started = MonoClock::now();
+    bool drawn = false;
     if (!app.suspended) {
-        (void)render_frame(app);
+        // A frame in which no spring moved (one a painter asked for: a caret, bubbles) draws
+        // what changed; a moving frame draws whole.
+        FrameScope scope = moved ? FrameScope::Whole : FrameScope::Changes;
+        Result<FrameDrawn> frame = render_frame(app, scope);
+        drawn = scope == FrameScope::Whole || (frame && frame.value() == FrameDrawn::Yes);
         schedule_frame_timer(app);
     }
-    if (frame_log_enabled()) {
+    if (frame_log_enabled() && drawn) {
         double render_ms = seconds_between(render_started, MonoClock::now()) * 1000.0;
         write_frame_log(step * 1000.0, render_ms, app.springs[SPRING_OPEN].position,
                         app.springs[SPRING_EXPAND].position);
@@ -94,24 +98,6 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     return in;
 }
 
-// While nothing but a blink keeps the frame timer on the settled, collapsed island, a
-// timer frame redraws the eyes alone.
-std::optional<DirtyRect> blink_area(const App& app) {
-    FrameTimerInputs in = frame_timer_inputs(app);
-    if (!in.blink_running) return std::nullopt;
-    in.blink_running = false;
-    if (frame_timer_period_ms(in) != 0 || app.tucked || any_spring_moving(app.springs, app.spring_map))
-        return std::nullopt;
-    const FixedSprings& s = app.springs;
-    for (size_t shown : {SPRING_OPEN, SPRING_EXPAND, SPRING_HUD_SHOWN, SPRING_BANNER_SHOWN})
-        if (std::fabs(s[shown].position) > 0.001f) return std::nullopt;
-    IslandGeometry g = island_outline(app);
-    // The two eyes, 17 units apart, with their glow (radius 11) and a margin.
-    float cy = g.top + (34 + 3 * s[SPRING_HOVER_BOUNCE].position) / 2 + s[SPRING_EYE_Y].position;
-    float ex = s[SPRING_EYE_X].position;
-    return DirtyRect{261.5f + ex - 14, cy - 14, 278.5f + ex + 14, cy + 14};
-}
-
 } // namespace
 
 bool any_spring_moving(const App& app) { return any_spring_moving(app.springs, app.spring_map); }
@@ -145,18 +131,26 @@ void redraw(App& app) {
     if (any_spring_moving(app)) start_frames(app);
 }
 
+void redraw_changes(App& app) {
+    if (!app.suspended) {
+        (void)render_frame(app, FrameScope::Changes);
+        schedule_frame_timer(app);
+    }
+    if (any_spring_moving(app)) start_frames(app);
+}
+
 void on_frame_timer() {
     with_app([](App& app) {
         if (app.animating) return; // the loop draws
         if (!app.suspended) {
+            // A timer frame draws what changed since the last frame: the equaliser, the seek
+            // row, a caret, the buddy; nothing when nothing did.
             Instant render_started = MonoClock::now();
             int period = app.frame_timer_period;
-            std::optional<DirtyRect> moving = blink_area(app);
-            if (!moving) moving = agent_page_motion_area(app);
-            (void)render_frame(app, moving ? std::span<const DirtyRect>(&*moving, 1) : std::span<const DirtyRect>());
+            Result<FrameDrawn> drawn = render_frame(app, FrameScope::Changes);
             schedule_frame_timer(app);
             // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
-            if (frame_log_enabled())
+            if (frame_log_enabled() && drawn && drawn.value() == FrameDrawn::Yes)
                 write_frame_log(period, seconds_between(render_started, MonoClock::now()) * 1000.0,
                                 app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
         }

@@ -4,6 +4,7 @@
 #include "render/island_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/log.h"
 #include "island/agent_island.h"
@@ -19,6 +20,18 @@
 
 namespace orlu {
 
+// The page body drawn once when the island starts to open or close, composed faded and
+// dropped in every frame of the morph, with the hot areas its painter left, which each of
+// those frames puts back for the hit test. Dropped by the first frame that is no morph.
+struct MorphBitmap {
+    ComPtr<ID2D1Bitmap> bitmap;
+    std::vector<HotArea> page_areas;
+    std::vector<HotArea> ask_examples;
+    std::vector<SessionDotArea> session_dots;
+    std::vector<std::string> session_dot_ids;
+    bool composed = false; // by the frame being drawn
+};
+
 struct IslandRenderer {
     DrawResources resources;
     CompactContent left_slot = CompactContent::Nothing;
@@ -26,6 +39,9 @@ struct IslandRenderer {
     bool locale_24h = true;
     // What the last still frame showed (see still_frame_key); empty after any other frame.
     std::string last_still_frame;
+    // The island's pixels as last drawn and the draw list they came from.
+    IslandCanvas canvas;
+    MorphBitmap morph;
     bool drew_first_frame = false;
 };
 
@@ -65,16 +81,14 @@ template <typename T> void append_bytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Where a frame lands: the scale, the surface and the window's part of it, the dirty list.
-std::string still_frame_placement(const App& app, std::span<const DirtyRect> dirty) {
+// Where a frame lands: the scale, the surface and the window's part of it.
+std::string still_frame_placement(const App& app) {
     std::string key;
     append_bytes(key, app.dpi_scale);
     append_bytes(key, app.surface_origin);
     append_bytes(key, app.surface.size);
     append_bytes(key, app.surface_offset);
     append_bytes(key, app.window_size);
-    append_bytes(key, dirty.size());
-    for (const DirtyRect& d : dirty) append_bytes(key, d);
     return key;
 }
 
@@ -82,8 +96,7 @@ std::string still_frame_placement(const App& app, std::span<const DirtyRect> dir
 // water reminder, HUD, banner or pages), or nothing when the frame has such content. Two
 // equal keys draw the same pixels, so the second frame need not be drawn: the one-second
 // tick and other idle redraws then cost nothing while nothing on the island changed.
-std::string still_frame_key(const FrameInput& frame, CompactContent left, CompactContent right, const App& app,
-                            std::span<const DirtyRect> dirty) {
+std::string still_frame_key(const FrameInput& frame, CompactContent left, CompactContent right, const App& app) {
     LayerOpacities layers = layer_opacities(frame.shape.springs);
     bool layered = (layers.hud > 0 && frame.paint_hud) || (layers.banner > 0 && frame.paint_banner) ||
                    (layers.pages > 0 && frame.paint_pages);
@@ -106,7 +119,7 @@ std::string still_frame_key(const FrameInput& frame, CompactContent left, Compac
         for (RestItem item : *items) append_bytes(key, item);
     }
     // The wing sources matter only while some wing lists status items.
-    if (frame.rest_left.empty() && frame.rest_right.empty()) return key + still_frame_placement(app, dirty);
+    if (frame.rest_left.empty() && frame.rest_right.empty()) return key + still_frame_placement(app);
     const WingSources& w = frame.wing;
     for (int part : {w.now.year, w.now.month, w.now.day, w.now.hour, w.now.minute}) append_bytes(key, part);
     append_bytes(key, w.clock);
@@ -128,7 +141,56 @@ std::string still_frame_key(const FrameInput& frame, CompactContent left, Compac
         append_bytes(key, w.weather->code);
         append_bytes(key, w.weather->is_day);
     }
-    return key + still_frame_placement(app, dirty);
+    return key + still_frame_placement(app);
+}
+
+template <typename T> void keep_from(std::vector<T>& kept, const std::vector<T>& list, size_t from) {
+    kept.assign(list.begin() + static_cast<std::ptrdiff_t>(std::min(from, list.size())), list.end());
+}
+template <typename T> void put_back(std::vector<T>& list, const std::vector<T>& kept) {
+    list.insert(list.end(), kept.begin(), kept.end());
+}
+
+// A morph frame's page body (MorphBody): the first draws it settled into a bitmap of the
+// surface's size, at the island's scale and offset 0, as the frame itself would; every
+// frame composes that bitmap under the body's transform at the fade's opacity. A frame of
+// the open island under Wine's Direct2D costs mostly its texts and shapes, which the morph
+// then draws once instead of in each of its frames.
+bool compose_morph_body(App& app, MorphBitmap& morph, DrawContext& ctx, const PageBody& body,
+                        const PageBodyFrame& settled, float alpha) {
+    if (!morph.bitmap) {
+        D2D1_SIZE_U pixels{static_cast<UINT32>(std::max(app.surface.size.width, 1)),
+                           static_cast<UINT32>(std::max(app.surface.size.height, 1))};
+        ComPtr<ID2D1BitmapRenderTarget> target;
+        if (FAILED(ctx.target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
+                                                            D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE, target.put())) ||
+            !target)
+            return false;
+        target->SetDpi(96 * ctx.scale, 96 * ctx.scale);
+        target->SetTextAntialiasMode(app.render_target->GetTextAntialiasMode());
+        size_t areas = app.page_areas.size(), examples = app.ask_examples.size(), dots = app.session_dots.size();
+        target->BeginDraw();
+        target->Clear({0, 0, 0, 0});
+        DrawContext body_ctx{ctx.res, target.get(), {}, 0, 0, ctx.scale};
+        body_ctx.reset_transform();
+        body(body_ctx, settled);
+        ComPtr<ID2D1Bitmap> bitmap;
+        if (FAILED(target->EndDraw()) || FAILED(target->GetBitmap(bitmap.put())) || !bitmap) return false;
+        morph.bitmap = std::move(bitmap);
+        keep_from(morph.page_areas, app.page_areas, areas);
+        keep_from(morph.ask_examples, app.ask_examples, examples);
+        keep_from(morph.session_dots, app.session_dots, dots);
+        morph.session_dot_ids = app.session_dot_ids;
+    } else {
+        put_back(app.page_areas, morph.page_areas);
+        put_back(app.ask_examples, morph.ask_examples);
+        put_back(app.session_dots, morph.session_dots);
+        app.session_dot_ids = morph.session_dot_ids;
+    }
+    morph.composed = true;
+    D2D1_RECT_F surface{0, 0, ISLAND_SURFACE_WIDTH, ISLAND_SURFACE_HEIGHT};
+    ctx.target->DrawBitmap(morph.bitmap.get(), &surface, alpha, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
+    return true;
 }
 
 } // namespace
@@ -172,7 +234,7 @@ IslandShape island_shape(const App& app) {
 
 IslandGeometry island_outline(const App& app) { return island_geometry(island_shape(app)); }
 
-Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
+Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     if (!app.renderer) return Error::text("no renderer");
     IslandRenderer& renderer = *app.renderer;
     Instant now = MonoClock::now();
@@ -236,6 +298,9 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
+    pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+        return compose_morph_body(app, renderer.morph, ctx, body, settled, alpha);
+    };
     HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
     if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
@@ -254,29 +319,32 @@ Result<void> render_frame(App& app, std::span<const DirtyRect> dirty) {
         };
     }
 
-    std::string still = still_frame_key(frame, wings.left, wings.right, app, dirty);
-    if (!still.empty() && still == renderer.last_still_frame) return Ok{};
+    std::string still = still_frame_key(frame, wings.left, wings.right, app);
+    if (!still.empty() && still == renderer.last_still_frame) return FrameDrawn::No;
 
-    std::vector<Rect> rects;
-    for (const DirtyRect& d : dirty) rects.push_back({d.left, d.top, d.right, d.bottom});
     SurfaceTarget surface{app.hwnd, app.surface.memory_dc, std::max(app.surface.size.width, 1),
                           std::max(app.surface.size.height, 1), {app.surface_origin.x, app.surface_origin.y}};
     WindowPlacement placement{app.surface_offset.x, app.surface_offset.y, app.window_size.width, app.window_size.height};
-    Result<void> result = render_island_frame(app.render_target.get(), renderer.resources, surface, placement,
-                                              app.dpi_scale, frame, wings.left, wings.right, rects);
+    Result<FramePresented> result = render_island_frame(renderer.canvas, app.render_target.get(), renderer.resources,
+                                                        surface, placement, app.dpi_scale, frame, wings.left,
+                                                        wings.right, scope);
     app.surface_offset = {placement.offset_x, placement.offset_y};
     app.window_size = {placement.width, placement.height};
+    if (!std::exchange(renderer.morph.composed, false)) renderer.morph = {};
     // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
-    renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app, dirty) : std::string();
-    if (result) remember_rest_frame(app);
-    else app.rest_frame_key.clear();
-    if (result && !renderer.drew_first_frame) {
+    renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app) : std::string();
+    if (!result) {
+        app.rest_frame_key.clear();
+        return result.release_error();
+    }
+    remember_rest_frame(app);
+    if (!renderer.drew_first_frame) {
         renderer.drew_first_frame = true;
         // How wide the island started, to compare with where it settles.
         write_event_log("first frame window=" + std::to_string(app.window_size.width) + "x" +
                         std::to_string(app.window_size.height));
     }
-    return result;
+    return result.value().drawn ? FrameDrawn::Yes : FrameDrawn::No;
 }
 
 } // namespace orlu

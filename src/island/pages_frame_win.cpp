@@ -38,7 +38,7 @@ void draw_date_line(DrawContext& ctx, IslandState& state, const WingSources& clo
     TextStyle style = pair_style(TextStyle::SmallCenter, settings.lang);
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
     if (!format) return;
-    std::wstring wide = to_wide(line.text);
+    std::wstring wide = layout_text(line.text);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()),
                                                          format, 284, 20, layout.put())) ||
@@ -161,7 +161,10 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
 
     ctx.set_transform(Affine::translation(motion.slide, motion.drop));
     const PageBody& body = sources.bodies[page_info(kind).kind];
-    if (body) body(ctx, {state.settings.lang, f, motion.alpha});
+    // Opening or closing (no page entering from the side), the body only fades and drops.
+    bool morphing = reveal < 1 && motion.enter >= 1;
+    if (body && !(morphing && sources.morph && sources.morph(ctx, body, {state.settings.lang, f, 1}, motion.alpha)))
+        body(ctx, {state.settings.lang, f, motion.alpha});
 
     draw_page_strip(ctx, state, sources.hits, reveal, f, motion.drop);
     ctx.target->PopAxisAlignedClip();

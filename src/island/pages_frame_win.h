@@ -23,11 +23,17 @@ using PageBody = std::function<void(DrawContext&, const PageBodyFrame&)>;
 // Indexed by the kind field of a page's row in PAGE_TABLE; an empty body draws nothing.
 using PageBodies = std::array<PageBody, PAGE_KIND_COUNT>;
 
+// While the island opens or closes, draws `body` as it looks settled (`settled`, at full
+// opacity) faded to `alpha` under the current transform, and returns true; false leaves
+// the body to be drawn as usual.
+using MorphBody = std::function<bool(DrawContext&, const PageBody& body, const PageBodyFrame& settled, float alpha)>;
+
 // What the frame reads besides the island's state.
 struct PageFrameSources {
     WingSources clock; // the local time and the clock's format, for the date line
     HitContext hits;   // what lies under the pointer, for the hover highlights
     PageBodies bodies;
+    MorphBody morph;   // may be empty
 };
 
 // Draws the pages at reveal amount `reveal` (0 < reveal <= 1) inside the island `g`.

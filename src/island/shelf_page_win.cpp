@@ -79,7 +79,7 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
     }
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
     if (!format) return;
-    std::wstring wide = to_wide(note);
+    std::wstring wide = layout_text(note);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 316,
                                                          2000, layout.put())) ||

@@ -227,18 +227,31 @@ public:
             return last_winhttp_error();
         if (status < 200 || status > 299) return status_error(request.handle, status);
 
+        // A declared length past the limit fails before any of the body is read; a body of
+        // no declared length (or a false one) is held to the limit as it arrives.
+        DWORD declared = 0;
+        size = sizeof declared;
+        if (WinHttpQueryHeaders(request.handle, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+                                WINHTTP_HEADER_NAME_BY_INDEX, &declared, &size, WINHTTP_NO_HEADER_INDEX) &&
+            declared > WEB_ANSWER_LIMIT)
+            return too_large_error();
         std::string body;
         for (;;) {
             if (!WinHttpReadData(request.handle, state->buffer, sizeof state->buffer, nullptr))
                 return last_winhttp_error();
             TRY(wait());
             if (state->bytes_read == 0) break;
+            if (state->bytes_read > WEB_ANSWER_LIMIT - body.size()) return too_large_error();
             body.append(state->buffer, state->bytes_read);
         }
         return sanitize_utf8(body);
     }
 
 private:
+    static Error too_large_error() {
+        return Error::text("the answer is larger than " + std::to_string(WEB_ANSWER_LIMIT / (1024 * 1024)) + " MiB");
+    }
+
     // The HTTP_E_STATUS_* family: 0x80190000 plus the status code.
     static Error status_error(HINTERNET request, DWORD status) {
         wchar_t reason[128] = {};

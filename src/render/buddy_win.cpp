@@ -50,10 +50,9 @@ D2D1_MATRIX_3X2_F multiply(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& 
 } // namespace
 
 void draw_sparkle(const BuddyCanvas& c, float x, float y, float r, Colour colour) {
-    ComPtr<ID2D1PathGeometry> geometry;
-    if (FAILED(c.factory->CreatePathGeometry(geometry.put())) || !geometry) return;
-    ComPtr<ID2D1GeometrySink> sink;
-    if (FAILED(geometry->Open(sink.put())) || !sink) return;
+    auto opened = open_path(c.factory);
+    if (!opened) return;
+    auto [geometry, sink] = opened.release_value();
     float k = 0.32f * r;
     const D2D1_POINT_2F points[] = {{x, y - r}, {x + k, y - k}, {x + r, y}, {x + k, y + k},
                                     {x, y + r}, {x - k, y + k}, {x - r, y}, {x - k, y - k}};

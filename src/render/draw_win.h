@@ -135,6 +135,15 @@ private:
 
 // ---- Primitives -------------------------------------------------------------------------
 
+// The most UTF-16 units one DirectWrite layout is given. Wine's DirectWrite brings the
+// process down on a text of 65,536 units or more; whatever a box shows of a longer text is
+// its start anyway.
+inline constexpr size_t TEXT_LAYOUT_UNIT_LIMIT = 32768;
+// A text as the program's DirectWrite calls take it (all that draw or measure a text that
+// data or input can make long): UTF-16, cut to TEXT_LAYOUT_UNIT_LIMIT units and never
+// inside a surrogate pair.
+std::wstring layout_text(std::string_view text);
+
 D2D1_RECT_F to_d2d(const Rect& r);
 D2D1_COLOR_F to_d2d(Colour c);
 

@@ -273,7 +273,7 @@ float measure_text_width(const DrawResources& res, std::string_view text, TextSt
     key.append(text);
     if (auto found = res.text_widths.find(key); found != res.text_widths.end()) return found->second;
     if (res.text_widths.size() > 512) res.text_widths.clear();
-    std::wstring wide = to_wide(text);
+    std::wstring wide = layout_text(text);
     ComPtr<IDWriteTextLayout> layout;
     if (FAILED(res.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 1000, 30,
                                                     layout.put())) ||

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace orlu {
 namespace {
@@ -21,6 +22,14 @@ std::string debug_quoted(std::string_view text) {
 const char* flag(bool value) { return value ? "true" : "false"; }
 
 bool island_opening(const FixedSprings& springs) { return springs[SPRING_EXPAND].target > 0.5f; }
+
+// A HUD that names something (a keyboard language, an audio device), its texts moved in.
+HudShow named_hud(HudKind kind, std::string text, std::string code = {}) {
+    HudShow hud(kind, 0);
+    hud.text = std::move(text);
+    hud.code = std::move(code);
+    return hud;
+}
 
 } // namespace
 
@@ -176,18 +185,11 @@ std::optional<HudShow> preview_hud_request(uint32_t id) {
     case 0: hud.kind = HudKind::Volume, hud.level = 0.62f; return hud;
     case 1: hud.kind = HudKind::Brightness, hud.level = 0.70f; return hud;
     case 2: hud.kind = HudKind::Caps, hud.level = 1.0f, hud.caps_on = true; return hud;
-    case 3:
-        hud.kind = HudKind::Lang;
-        hud.text = "فارسی";
-        hud.code = "FA";
-        return hud;
+    case 3: return named_hud(HudKind::Lang, "فارسی", "FA");
     case 4:
         hud.kind = HudKind::Battery, hud.level = 0.76f, hud.percent = 76, hud.charging = true;
         return hud;
-    case 5:
-        hud.kind = HudKind::Device;
-        hud.text = "Headphones";
-        return hud;
+    case 5: return named_hud(HudKind::Device, "Headphones");
     case 6:
     case 7:
     case 8:

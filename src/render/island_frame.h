@@ -4,10 +4,11 @@
 // with the frame painter and presents the part of the surface it occupies.
 // UI thread only, with the App borrowed.
 #include "core/result.h"
+#include "render/frame_damage.h"
 #include "render/geometry.h"
 
+#include <cstdint>
 #include <memory>
-#include <span>
 
 struct ID2D1Factory;
 struct IDWriteFactory;
@@ -17,23 +18,18 @@ namespace orlu {
 
 struct App;
 
-// A rectangle to redraw, in island units.
-struct DirtyRect {
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-};
-
 // The painter's resources and the per-side kinds kept while a wing fades out; held by the
 // App (App.renderer), made by build_app.
 struct IslandRenderer;
 Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
                                                                ID2D1RenderTarget* target);
 
-// Draws the given rectangles (the whole island when none) and presents the window. A
-// failure ends the frame; the caller ignores it and the next frame starts afresh.
-Result<void> render_frame(App& app, std::span<const DirtyRect> dirty = {});
+enum class FrameDrawn : uint8_t { No, Yes };
+
+// Draws the island (all of it, or what changed) and presents the window; No when nothing
+// differed from the last frame drawn. A failure ends the frame; the caller ignores it and
+// the next frame starts afresh, whole.
+Result<FrameDrawn> render_frame(App& app, FrameScope scope = FrameScope::Whole);
 
 // The collapsed island's width for the contents initial_compact_content chooses, with the
 // status rows measured as a frame measures them: the compact-width spring starts there, so

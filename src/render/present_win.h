@@ -1,10 +1,15 @@
 #pragma once
 // The frame rendering pass's drawing half: sizes the layered window to the part of the
-// island surface the island occupies, draws the dirty rectangles with the frame painter
-// into the surface's memory DC and hands the pixels to the window.
+// island surface the island occupies, records the frame painter's drawing, redraws into the
+// island's own bitmap the parts that differ from the last frame drawn (all of it when asked
+// to or when the window moved) and hands those pixels to the window.
 // UI thread only.
 #include <windows.h>
 
+#include <functional>
+#include <memory>
+
+#include "render/draw_recorder_win.h"
 #include "render/painter_win.h"
 
 namespace orlu {
@@ -26,10 +31,48 @@ struct WindowPlacement {
     int32_t height = 0;
 };
 
-// Draws and presents one frame. `dirty` in island units; empty means the whole surface.
-// A window that moved or grew is redrawn whole.
-Result<void> render_island_frame(ID2D1DCRenderTarget* target, DrawResources& resources, const SurfaceTarget& surface,
-                                 WindowPlacement& placement, float scale, const FrameInput& frame,
-                                 CompactContent left, CompactContent right, std::span<const Rect> dirty);
+// What a frame did: whether it drew and presented anything, the window pixels it handed
+// over and how many boxes it redrew.
+struct FramePresented {
+    bool drawn = false;
+    PixelRect area{};
+    size_t boxes = 0;
+};
+
+using FramePainter = std::function<Result<void>(DrawContext&)>;
+
+// The island's pixels as last drawn, in a bitmap of the surface's size made by the window's
+// target, with the draw list they came from. A frame records the painter, compares the list
+// with the last one and redraws the boxes that changed into the bitmap, each clipped and
+// cleared first; then the union of the boxes is copied 1:1 into the surface and presented.
+// Drawing always lands at the same place in the same bitmap, so a box redrawn alone gets the
+// very pixels a whole frame would. A new bitmap (the first frame, a size or scale change, a
+// device loss) starts whole.
+class IslandCanvas {
+public:
+    Result<FramePresented> present(ID2D1DCRenderTarget* target, DrawResources& resources, const SurfaceTarget& surface,
+                                   WindowPlacement& placement, const WindowRegion& region, float scale,
+                                   const FramePainter& paint, FrameScope scope);
+    // The next frame draws whole.
+    void forget();
+
+private:
+    Result<void> make_bitmap(ID2D1DCRenderTarget* target, const SurfaceTarget& surface, float scale);
+    Result<void> bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect);
+
+    DrawRecorder recorder_;
+    ComPtr<ID2D1BitmapRenderTarget> back_;
+    ComPtr<ID2D1Bitmap> back_bitmap_;
+    int32_t back_width_ = 0, back_height_ = 0;
+    float back_scale_ = 0;
+    HDC bound_dc_ = nullptr;
+    RECT bound_{};
+};
+
+// Draws and presents one frame of the island with the frame painter.
+Result<FramePresented> render_island_frame(IslandCanvas& canvas, ID2D1DCRenderTarget* target, DrawResources& resources,
+                                           const SurfaceTarget& surface, WindowPlacement& placement, float scale,
+                                           const FrameInput& frame, CompactContent left, CompactContent right,
+                                           FrameScope scope);
 
 } // namespace orlu

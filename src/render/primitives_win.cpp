@@ -7,6 +7,7 @@
 #include "platform/win_error.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
+#include "render/draw_recorder_win.h"
 #include "render/draw_win.h"
 #include "render/svg_path.h"
 
@@ -31,7 +32,7 @@ Result<OpenPath> open_path(ID2D1Factory* factory) {
     OpenPath opened{TRY(check_interface(hr, std::move(geometry))), {}};
     ComPtr<ID2D1GeometrySink> sink;
     hr = opened.path->Open(sink.put());
-    opened.sink = TRY(check_interface(hr, std::move(sink)));
+    opened.sink = content_hashing_sink(opened.path.get(), TRY(check_interface(hr, std::move(sink))));
     return opened;
 }
 
@@ -125,6 +126,16 @@ void draw_calendar_vector(DrawContext& ctx, float cx, float cy, float size, Colo
 
 } // namespace
 
+std::wstring layout_text(std::string_view text) {
+    // No character needs more than two units, so this many characters are always enough.
+    std::wstring wide = to_wide(utf8_prefix_chars(text, TEXT_LAYOUT_UNIT_LIMIT));
+    if (wide.size() <= TEXT_LAYOUT_UNIT_LIMIT) return wide;
+    size_t end = TEXT_LAYOUT_UNIT_LIMIT;
+    if (wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end; // the pair's second half lies beyond
+    wide.resize(end);
+    return wide;
+}
+
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {
     if (std::optional<float> size = icon_size_of(style)) {
         float cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
@@ -146,7 +157,7 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
         box.top -= raise;
         box.bottom -= raise;
     }
-    std::wstring wide = to_wide(text);
+    std::wstring wide = layout_text(text);
     ctx.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, to_d2d(box), ctx.solid(colour),
                          D2D1_DRAW_TEXT_OPTIONS_CLIP, DWRITE_MEASURING_MODE_NATURAL);
 }

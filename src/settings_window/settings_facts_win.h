@@ -5,6 +5,7 @@
 // frame.
 // UI thread only.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "core/clock.h"
@@ -28,33 +29,38 @@ inline constexpr auto SETTINGS_FACT_LIFETIME = std::chrono::seconds(1);
 
 class CachedSettingsFacts final : public SettingsFacts {
 public:
-    bool starts_with_windows() override { return starts_.get(read_starts_with_windows); }
-    std::vector<MonitorFact> monitors() override { return monitors_.get(read_monitors); }
-    std::optional<std::vector<std::string>> ocr_languages() override { return ocr_.get(read_ocr_languages); }
-    AgentHooks claude_hooks() override { return claude_.get(read_claude_hooks); }
-    AgentHooks codex_hooks() override { return codex_.get(read_codex_hooks); }
-    bool codex_found() override { return codex_found_.get(read_codex_found); }
-    bool notification_access_allowed() override { return access_.get(read_notification_access); }
-    std::vector<NotifyAppFact> notify_apps() override { return apps_.get(read_notify_apps); }
-    WeatherFacts weather() override { return weather_.get(read_weather); }
-    std::string data_folder() override { return folder_.get(read_data_folder); }
+    bool starts_with_windows() override { return starts_.get(read_starts_with_windows, generation_); }
+    std::vector<MonitorFact> monitors() override { return monitors_.get(read_monitors, generation_); }
+    std::optional<std::vector<std::string>> ocr_languages() override {
+        return ocr_.get(read_ocr_languages, generation_);
+    }
+    AgentHooks claude_hooks() override { return claude_.get(read_claude_hooks, generation_); }
+    AgentHooks codex_hooks() override { return codex_.get(read_codex_hooks, generation_); }
+    bool codex_found() override { return codex_found_.get(read_codex_found, generation_); }
+    bool notification_access_allowed() override { return access_.get(read_notification_access, generation_); }
+    std::vector<NotifyAppFact> notify_apps() override { return apps_.get(read_notify_apps, generation_); }
+    WeatherFacts weather() override { return weather_.get(read_weather, generation_); }
+    std::string data_folder() override { return folder_.get(read_data_folder, generation_); }
 
     // Forgets every fact, so that the next build reads them again (after a command).
-    void forget() { *this = CachedSettingsFacts{}; }
+    void forget() { ++generation_; }
 
 private:
     template <typename T> struct Cached {
         std::optional<T> value;
         Instant read_at{};
-        T get(T (*read)()) {
+        uint64_t generation = 0;
+        T get(T (*read)(), uint64_t current) {
             Instant now = MonoClock::now();
-            if (!value || now - read_at >= SETTINGS_FACT_LIFETIME) {
+            if (!value || generation != current || now - read_at >= SETTINGS_FACT_LIFETIME) {
                 value = read();
                 read_at = now;
+                generation = current;
             }
             return *value;
         }
     };
+    uint64_t generation_ = 0; // a fact read before the last forget() is read again
     Cached<bool> starts_;
     Cached<std::vector<MonitorFact>> monitors_;
     Cached<std::optional<std::vector<std::string>>> ocr_;

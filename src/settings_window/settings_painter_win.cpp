@@ -73,7 +73,7 @@ struct Painter {
         const SettingsFormats& set = persian || has_rtl_script(s) ? st.formats_fa : st.formats_en;
         IDWriteTextFormat* format = slot == SIZE_MAX ? st.badge_format.get() : set[slot].get();
         if (!format) return;
-        std::wstring wide = to_wide(s);
+        std::wstring wide = layout_text(s);
         Rect q = m(r);
         target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, {q.left, q.top, q.right, q.bottom},
                          solid(c), D2D1_DRAW_TEXT_OPTIONS_CLIP);
@@ -105,7 +105,7 @@ struct Painter {
     }
     float measure(std::string_view s, size_t slot) {
         if (s.empty()) return 0;
-        std::wstring wide = to_wide(s);
+        std::wstring wide = layout_text(s);
         ComPtr<IDWriteTextLayout> layout;
         if (FAILED(st.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()),
                                                        formats()[slot].get(), 1000, 30, layout.put())) ||
@@ -625,7 +625,7 @@ Result<bool> paint_settings_window(SettingsWindowState& state) {
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
     HRESULT hr = target->EndDraw();
-    if (hr == D2DERR_RECREATE_TARGET) {
+    if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) { // MinGW spells it as an unsigned literal
         // The device is gone: its resources are made again at the next paint.
         state.render_target.reset();
         state.brush.reset();

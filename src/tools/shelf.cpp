@@ -74,14 +74,17 @@ size_t clip_keep_count(ClipKeep keep) {
 const Json* JsonCursor::next() { return index_ < values_.size() ? &values_[index_++] : nullptr; }
 
 std::optional<ShelfItem> next_shelf_item(JsonCursor& values) {
-    auto record = next_record(values, "p");
-    if (!record) return std::nullopt;
-    return ShelfItem{std::move(record->first), record->second};
+    while (auto record = next_record(values, "p")) {
+        if (utf16_unit_count(record->first) > SHELF_PATH_LIMIT) continue;
+        return ShelfItem{std::move(record->first), record->second};
+    }
+    return std::nullopt;
 }
 
 std::optional<ClipItem> next_clipboard_item(JsonCursor& values) {
     auto record = next_record(values, "x");
     if (!record) return std::nullopt;
+    record->first.resize(utf8_prefix_chars(record->first, CLIP_TEXT_LIMIT).size());
     return ClipItem{std::move(record->first), record->second};
 }
 
@@ -118,7 +121,9 @@ void save_clipboard_history(std::span<const ClipItem> items, bool persist) {
 
 std::string load_note() {
     // The note keeps a byte-order mark it starts with, as it was typed or pasted.
-    return read_text_file(data_file_path("note.txt")).value_or("");
+    std::string note = read_text_file(data_file_path("note.txt")).value_or("");
+    note.resize(utf8_prefix_chars(note, NOTE_LIMIT).size());
+    return note;
 }
 
 void save_note(std::string_view note) { (void)write_data_file("note.txt", note); }

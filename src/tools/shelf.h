@@ -27,13 +27,18 @@ struct ClipItem {
 };
 
 inline constexpr size_t SHELF_LIMIT = 60;
-inline constexpr size_t CLIP_TEXT_LIMIT = 20000; // characters
-inline constexpr size_t NOTE_TYPING_LIMIT = 4000;
+inline constexpr size_t SHELF_PATH_LIMIT = 32767; // UTF-16 units: the longest path Windows opens
+inline constexpr size_t CLIP_TEXT_LIMIT = 20000;  // characters
+inline constexpr size_t NOTE_TYPING_LIMIT = 4000; // characters: typing stops here
+inline constexpr size_t NOTE_LIMIT = 40000;       // characters: so do pastes, and reading the file
 
 size_t clip_keep_count(ClipKeep keep);
 
 // Readers over the values of load_json_lines: objects with a string "p" (or "x") and an
-// optional integer "t" (anything else there reads 0); every other value is skipped.
+// optional integer "t" (anything else there reads 0); every other value is skipped. What
+// they keep is held to what the island itself could have written: a path longer than
+// SHELF_PATH_LIMIT is skipped (no file has it, and a cut one would name another file); a
+// clipboard text is cut to CLIP_TEXT_LIMIT characters.
 class JsonCursor {
 public:
     explicit JsonCursor(std::span<const Json> values) : values_(values) {}
@@ -57,6 +62,7 @@ std::vector<ClipItem> load_clipboard_history();
 void save_shelf(std::span<const ShelfItem> items);
 // With `persist` the history is written; without it the file is deleted.
 void save_clipboard_history(std::span<const ClipItem> items, bool persist);
+// The note, cut to NOTE_LIMIT characters.
 std::string load_note();
 void save_note(std::string_view note);
 

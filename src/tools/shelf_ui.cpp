@@ -104,7 +104,11 @@ NoteTyping type_note_unit(std::string& note, char16_t unit, std::optional<char16
     case InputKey::Backspace: remove_last_char(note); break;
     case InputKey::Enter: note += '\n'; break;
     case InputKey::Paste:
-        if (auto pasted = paste ? paste() : std::nullopt) note += replace_all(*pasted, "\r\n", "\n");
+        if (auto pasted = paste ? paste() : std::nullopt) {
+            std::string text = replace_all(std::move(*pasted), "\r\n", "\n");
+            size_t room = NOTE_LIMIT - std::min(NOTE_LIMIT, utf8_char_count(note));
+            note += utf8_prefix_chars(text, room);
+        }
         break;
     case InputKey::Escape: return NoteTyping::Finish;
     case InputKey::Ignored: break;

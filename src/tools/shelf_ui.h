@@ -52,7 +52,8 @@ std::optional<float> shelf_wheel_target(ShelfTab tab, size_t count, float target
 std::string clip_age_text(int64_t seconds, UiLanguage language);
 
 // Typing into the note: Enter adds a line break, Ctrl+V appends the clipboard's text with
-// CR LF made LF (not held to the limit), Esc ends the input.
+// CR LF made LF (not held to the typing limit, but to the note's NOTE_LIMIT), Esc ends the
+// input.
 enum class NoteTyping : uint8_t { Redraw, Finish };
 NoteTyping type_note_unit(std::string& note, char16_t unit, std::optional<char16_t>& pending,
                           const std::function<std::optional<std::string>()>& paste);

@@ -18,17 +18,29 @@ std::string_view trim_end(std::string_view text) {
     return text;
 }
 
+// The item a line holds, if it holds one. The island writes "[x] " and "[ ] "; a hand
+// typing the list may write "[X]", indent the mark or leave out the blank, and means the
+// same item.
+std::optional<TodoItem> item_of_line(std::string_view line) {
+    std::string_view rest = trim_end(line);
+    while (rest.starts_with(' ') || rest.starts_with('\t')) rest.remove_prefix(1);
+    if (rest.size() < 3 || rest[0] != '[' || rest[2] != ']') return std::nullopt;
+    char mark = rest[1];
+    if (mark != 'x' && mark != 'X' && mark != ' ') return std::nullopt;
+    rest.remove_prefix(3);
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+    // Leading blanks are the text's own; a cut may leave some at its end, which a
+    // rewritten line would lose, so they go now.
+    std::string_view text = trim_end(utf8_prefix_chars(rest, TODO_TEXT_LIMIT));
+    if (text.empty()) return std::nullopt;
+    return TodoItem{std::string(text), mark != ' '};
+}
+
 } // namespace
 
 std::optional<TodoItem> next_todo_item(LineCursor& lines) {
-    while (auto line = lines.next_line()) {
-        std::string_view rest = trim_end(*line);
-        bool done = rest.starts_with("[x] ");
-        if (!done && !rest.starts_with("[ ] ")) continue;
-        rest.remove_prefix(4);
-        if (trim(rest).empty()) continue;
-        return TodoItem{std::string(rest), done};
-    }
+    while (auto line = lines.next_line())
+        if (auto item = item_of_line(*line)) return item;
     return std::nullopt;
 }
 
@@ -48,12 +60,31 @@ std::string todo_line(const TodoItem& item) {
     return (item.done ? "[x] " : "[ ] ") + text + "\n";
 }
 
-std::string todos_file_text(std::span<const TodoItem> items) {
+std::string todos_file_text(std::span<const TodoItem> items) { return todos_file_text(items, ""); }
+
+std::string todos_file_text(std::span<const TodoItem> items, std::string_view previous) {
+    // The list only ever loses items, gains them at its end and ticks them, so an item of
+    // the list stands where the next item line of the old file with its text stood; an old
+    // item line that is not next in the list has been deleted since.
     std::string text;
-    for (const TodoItem& item : items) text += todo_line(item);
+    size_t written = 0;
+    LineCursor lines(previous);
+    while (auto line = lines.next_line()) {
+        if (auto old = item_of_line(*line)) {
+            if (written < items.size() && items[written].text == old->text) text += todo_line(items[written++]);
+            continue;
+        }
+        text += *line;
+        text += '\n';
+    }
+    for (; written < items.size(); ++written) text += todo_line(items[written]);
     return text;
 }
 
-void save_todos(std::span<const TodoItem> items) { (void)write_data_file("todo.txt", todos_file_text(items)); }
+void save_todos(std::span<const TodoItem> items) {
+    // The file is read again rather than remembered from the start: a line that is no item,
+    // written into it by hand while the island runs, is kept as well.
+    (void)write_data_file("todo.txt", todos_file_text(items, read_data_file("todo.txt")));
+}
 
 } // namespace orlu

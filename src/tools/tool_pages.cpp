@@ -219,7 +219,9 @@ TodoTyping type_todo_unit(std::vector<TodoItem>& todos, std::string& input, char
             std::string_view first = *pasted;
             first = first.substr(0, first.find('\n'));
             if (first.ends_with('\r')) first.remove_suffix(1);
-            input += trim(first); // a paste is not held to the typing limit
+            // A paste is not held to the typing limit, only to the item's.
+            size_t room = TODO_TEXT_LIMIT - std::min(TODO_TEXT_LIMIT, utf8_char_count(input));
+            input += utf8_prefix_chars(trim(first), room);
         }
         return TodoTyping::Redraw;
     case InputKey::Ignored: return TodoTyping::Redraw;

@@ -63,7 +63,8 @@ ToolActionEffects apply_tool_page_action(ToolRecords records, HitTag tag, uint64
                                          double focus_round_cap = 0);
 
 // Typing into the to-do entry (open). Enter with text adds an item and keeps the entry
-// open; Esc, or Enter on a blank text, closes it without adding.
+// open; Esc, or Enter on a blank text, closes it without adding. Typing stops at
+// TODO_TYPING_LIMIT characters, a paste (its first line, trimmed) at TODO_TEXT_LIMIT.
 enum class TodoTyping : uint8_t { Redraw, Added, Close };
 TodoTyping type_todo_unit(std::vector<TodoItem>& todos, std::string& input, char16_t unit,
                           std::optional<char16_t>& pending, const std::function<std::optional<std::string>()>& paste);

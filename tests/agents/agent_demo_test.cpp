@@ -33,7 +33,9 @@ TEST(AgentDemo, StepsPlayThroughTheSessionModel) {
         EXPECT_EQ(s.state, c.state) << c.id;
         EXPECT_EQ(s.agent, c.agent) << c.id;
         EXPECT_EQ(s.pending.has_value(), c.prompt) << c.id;
-        if (s.pending) EXPECT_EQ(s.pending->child.window, DEMO_ANSWER_WINDOW);
+        if (s.pending) {
+            EXPECT_EQ(s.pending->child.window, DEMO_ANSWER_WINDOW);
+        }
     }
     EXPECT_TRUE(demo_events(PREVIEW_USAGE_LIMIT).empty());
 }

@@ -49,7 +49,9 @@ TEST(HookAnswerWindow, TakesOnlyAnswersThatCarryTheTokenFromTheIsland) {
         EXPECT_EQ(deliver(answer_window, c.from, c.tag, c.payload), c.taken ? 1 : 0) << c.name;
         // A refused answer leaves the child waiting: the island's own answer still ends the wait.
         std::string good = std::string(R"({"d":"allow","tk":")") + TOKEN + "\"}";
-        if (!c.taken) EXPECT_EQ(deliver(answer_window, island.window, COPYDATA_ANSWER, good), 1) << c.name;
+        if (!c.taken) {
+            EXPECT_EQ(deliver(answer_window, island.window, COPYDATA_ANSWER, good), 1) << c.name;
+        }
         auto answer = wait_for_answer(answer_window, 5);
         ASSERT_TRUE(answer.has_value()) << c.name;
         EXPECT_EQ(*answer, c.taken ? c.payload : good) << c.name;

@@ -29,6 +29,8 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
 TEST(Utf8, CutsNeverSplitACharacter) {
     std::string text = "a\xD8\xB3\xF0\x9F\x98\x80" "b"; // a, Arabic seen, emoji, b
     EXPECT_EQ(utf8_char_count(text), 4u);
+    EXPECT_EQ(utf16_unit_count(text), 5u) << "the emoji is a surrogate pair";
+    EXPECT_EQ(utf16_unit_count("a\xFF"), 2u);
     EXPECT_EQ(utf8_prefix_chars(text, 2), "a\xD8\xB3");
     EXPECT_EQ(utf8_prefix_bytes(text, 2), "a");
     EXPECT_EQ(utf8_prefix_bytes(text, 5), "a\xD8\xB3");

@@ -238,8 +238,11 @@ check usage_ring_reads_the_five_hour_use reads "$(line_text usage-ring 120 132 7
 
 # One activity line per turn, with its counts; a second Stop adds none.
 for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step.json" --hook; done
-sleep 0.5
-lines=$(grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null)
+activity_lines() { grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null; }
+turn_logged() { [ "$(activity_lines)" -ge 1 ]; }
+within 20 turn_logged
+sleep 0.5 # time for a second line that must not come
+lines=$(activity_lines)
 check activity_one_line_per_turn [ "${lines:-0}" = 1 ]
 check activity_line_counts grep -q '"a":"claude","d":"[0-9-]*","t":"[0-9:]*","p":"actproj","q":"Fix the test","ok":true,"s":[0-9]*,"f":1,"c":1}' "$data/activity.txt"
 
@@ -248,13 +251,17 @@ xdotool mousemove 960 700
 sleep 2
 send "$work/notice.json" --hook
 taken Notification 1
-shot badge
-amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
-check collapsed_island_shows_the_agent_badge [ "${amber%.*}" -gt 4 ]
+badge_drawn() {
+    shot badge
+    amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+    [ "${amber%.*}" -gt 4 ] 2>/dev/null
+}
+check collapsed_island_shows_the_agent_badge within 20 badge_drawn
 
 # With "claude" off a waiting child exits at once with no output.
+claude_setting() { grep -qx "claude=$1" "$data/settings.txt" 2>/dev/null; }
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-sleep 0.5
+within 20 claude_setting 0
 start=$(date +%s%N)
 child off "$work/bash.json" --hook
 finish off 10
@@ -262,7 +269,7 @@ ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check claude_off_child_exits_at_once [ "$(rc_of off)" = 0 -a "$ms" -lt 4000 ]
 check claude_off_child_prints_nothing [ ! -s "$work/off.out" ]
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-sleep 0.5
+within 20 claude_setting 1
 
 # Codex shows its own approval prompt only once the child ends. Tucked away, the island
 # refuses the child at once and stays tucked; a Codex card collapsed unanswered goes back to

@@ -39,17 +39,14 @@ screen_text() {
         "$work/ocr.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
 }
-# Whether the shot shows a text; under load a frame can come late, so up to two more shots
-# are taken a second apart before it counts as missing.
-shows() {
-    local attempt
-    for attempt in 1 2 3; do
-        screen_text "$1" | grep -qiF -- "$2" && return 0
-        [ "$attempt" -lt 3 ] && { sleep 1; shot "$1"; }
-    done
-    return 1
-}
+# Whether the shot shows a text; under load a frame can come late, so the shot is taken
+# again until it does, for up to 20 s.
+shows() { screen_text "$1" | grep -qiF -- "$2" || within 20 shot_shows "$@"; }
+shot_shows() { shot "$1"; screen_text "$1" | grep -qiF -- "$2"; }
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+open_now() { [ "$(height)" -gt "$collapsed" ]; }
+at_rest() { [ "$(height)" = "$collapsed" ]; }
+clipboard_is() { [ "$("$WINE" "$CLIPBOARD" 2>/dev/null | tr -d '\r')" = "$1" ]; }
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
 # Island units to screen pixels at scale 1: x + 690, y as it is.
 # The pointer goes there by way of a neighbouring point, never leaving the island (leaving
@@ -109,15 +106,13 @@ stop_island() {
 backdrop=$!
 start_island
 xdotool mousemove 700 500
-sleep 1.5
-collapsed=$(height)
+collapsed=$(steady_height)
 check island_starts_collapsed [ -n "$collapsed" ]
 
 # ---- Ask ----
 "$WINE" "$PROBE" hotkey 3
-sleep 1.2
+check ctrl_alt_space_opens_the_island within 20 open_now
 shot ask-hotkey
-check ctrl_alt_space_opens_the_island [ "$(height)" -gt "$collapsed" ]
 check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "a date"
 
 click_island 240 95 # the second example chip, "20% of 150"
@@ -134,9 +129,8 @@ shot ask-typed
 check typed_sum_shows_84 shows ask-typed "84"
 
 xdotool key Return
-sleep 0.8
+check enter_copies_84 within 20 clipboard_is 84
 shot ask-enter
-check enter_copies_84 [ "$("$WINE" "$CLIPBOARD" 2>/dev/null | tr -d '\r')" = 84 ]
 check enter_shows_copied shows ask-enter "Copied"
 
 # The lookups reached from the page: the rates arrive for a currency question, Enter sends
@@ -147,7 +141,7 @@ xdotool type --delay 60 '100 usd to eur'
 sleep 2
 shot ask-currency
 check currency_answer_arrives_with_the_rates shows ask-currency "85.41"
-check rates_were_asked_for web_requested "GET /v6/latest/USD "
+check rates_were_asked_for within 20 web_requested "GET /v6/latest/USD "
 xdotool key ctrl+u
 sleep 0.3
 xdotool type --delay 60 'tr hello'
@@ -157,18 +151,17 @@ check translation_waits_for_enter shows ask-translate-prompt "Press Enter to tra
 xdotool key Return
 sleep 2
 shot ask-translated
-check enter_sends_the_translation web_requested "GET /get?q=hello&langpair=en%7Cfa "
+check enter_sends_the_translation within 20 web_requested "GET /get?q=hello&langpair=en%7Cfa "
 check translation_answer_shows shows ask-translated "TRANSLATION"
 
 xdotool mousemove 960 700 # off the island, so that nothing holds it open
 sleep 0.3
 xdotool key Escape
-sleep 1.5
+check escape_leaves_the_box_and_collapses within 20 at_rest
 shot ask-escape
-check escape_leaves_the_box_and_collapses [ "$(height)" = "$collapsed" ]
 
 # ---- Calendar ----
-for i in $(seq 1 50); do [ -s "$cache_file" ] && break; sleep 0.2; done
+within 30 test -s "$cache_file"
 check calendar_asks_the_service_for_the_month web_requested "GET /v1/event/fa/events/calendar?year=$jy&month=$jm&day=0&base1=0&base2=1&base3=2 "
 check calendar_cache_file_in_key_order python3 -c '
 import json, sys
@@ -181,7 +174,7 @@ check calendar_cache_holds_the_answers_holidays python3 -c '
 import json, sys; sys.exit(0 if json.load(open(sys.argv[1]))["holidays"][:4] == [1, 2, 3, 4] else 1)' "$cache_file"
 
 point_at 960 12 # hover opens the island on the Ask page it showed last
-sleep 1.2
+within 20 open_now
 xdotool mousemove 960 120
 sleep 0.3
 xdotool click 4 # the wheel turns back to the Calendar page

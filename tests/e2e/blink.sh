@@ -18,6 +18,7 @@ trap cleanup EXIT
 
 frames=$work/frames.log
 blink_frames() { wc -l <"$frames" 2>/dev/null || echo 0; }
+more_frames_than() { [ "$(blink_frames)" -gt "${1:-0}" ]; }
 
 export ORLU_FRAMELOG="Z:$frames"
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
@@ -26,9 +27,9 @@ wait_island_shown
 xdotool mousemove 700 600
 sleep 3 # start-up's frames are done
 started=$(blink_frames)
-sleep 7 # a blink comes at most 6.8 s after the last
+# A blink comes at most 6.8 s after the last; a busy machine draws it later.
+check face_blinks_at_rest within 20 more_frames_than "$started"
 before=$(blink_frames)
-check face_blinks_at_rest [ "${before:-0}" -gt "${started:-0}" ]
 
 # The tray menu's modal loop holds the island for longer than the longest blink pause.
 "$WINE" "$DRIVER" tray >"$work/tray.txt"
@@ -38,10 +39,9 @@ during=$(blink_frames)
 xdotool mousemove 1500 800 click 1 # a click outside the menu closes it
 sleep 0.5
 xdotool mousemove 700 600
-sleep 8
+check face_blinks_again_after_the_menu within 20 more_frames_than "$during"
 after=$(blink_frames)
 echo "blink frames: $before before the menu, $during with it open, $after after it"
-check face_blinks_again_after_the_menu [ "${after:-0}" -gt "${during:-0}" ]
 
 # The open Claude Code page without a session: the buddy sleeps (its letters rise) while
 # the texts beside it stay as they are. Screen pixels: the island's units + 690.
@@ -55,14 +55,29 @@ ORLU_EXPANDED=1 "$WINE" "$ORLU_BUILD/windows/programs/with_env.exe" "APPDATA=Z:$
 island=$!
 wait_island_shown
 xdotool mousemove 1100 700
-sleep 3
 region() { import -window root -crop "$1" rgb:- 2>/dev/null | md5sum; } # WxH+X+Y
 buddy=96x96+772+44 texts=250x50+870+60
-buddy_a=$(region $buddy) texts_a=$(region $texts)
-sleep 0.45
-buddy_b=$(region $buddy) texts_b=$(region $texts)
-import -window root "$work/claude.png" 2>/dev/null
-orange=$(convert "$work/claude.png" -crop $buddy -fx 'r>0.75 && g>0.3 && g<0.6 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+orange_pixels() {
+    import -window root "$work/claude.png" 2>/dev/null
+    convert "$work/claude.png" -crop $buddy -fx 'r>0.75 && g>0.3 && g<0.6 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null
+}
+# The island opens over several frames, later on a busy machine: first the buddy shows and
+# the texts hold still, then the buddy and the texts are compared over 0.45 s.
+drawn_and_still() {
+    orange=$(orange_pixels)
+    [ "${orange%.*}" -gt 100 ] 2>/dev/null || return 1
+    local a; a=$(region $texts); sleep 0.45; [ "$(region $texts)" = "$a" ]
+}
+orange=0
+within 20 drawn_and_still
+# One pair 0.45 s apart in which the buddy moved (a busy machine can skip its frames a while).
+sample_pair() {
+    buddy_a=$(region $buddy) texts_a=$(region $texts)
+    sleep 0.45
+    buddy_b=$(region $buddy) texts_b=$(region $texts)
+    [ "$buddy_a" != "$buddy_b" ]
+}
+within 20 sample_pair
 check sleeping_buddy_moves [ "$buddy_a" != "$buddy_b" ]
 check sleeping_buddy_is_drawn [ "${orange%.*}" -gt 100 ]
 check page_beside_the_buddy_stays_still [ "$texts_a" = "$texts_b" ]

@@ -7,6 +7,33 @@ check() { # name, condition...
     if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
 }
 
+# within SECONDS COMMAND...: runs COMMAND until it succeeds, every 0.3 s for up to SECONDS.
+# A check looks for a state through it instead of sleeping a fixed time first: a loaded
+# two-core machine can take many seconds to draw a frame or write a file.
+within() {
+    local seconds=$1; shift
+    local until=$((SECONDS + seconds))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -lt "$until" ] || return 1
+        sleep 0.3
+    done
+}
+
+# The island window's height once it holds still (the same twice 0.3 s apart), printed;
+# start-up and every change move it over several frames, later on a busy machine. Prints
+# the last height read and fails when it is still moving after 20 s.
+steady_height() {
+    local until=$((SECONDS + 20)) last="" now
+    while :; do
+        now=$("$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r')
+        [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+        [ "$SECONDS" -lt "$until" ] || { echo "$now"; return 1; }
+        last=$now
+        sleep 0.3
+    done
+}
+
 # Waits up to 20 s for the island's window to show; fails if it never does.
 wait_island_shown() {
     local _
@@ -38,6 +65,72 @@ island_text() {
     convert "$picture.raw.png" -colorspace Gray -negate -resize 400% -threshold 75% "$picture" 2>/dev/null
     rm -f "$picture.raw.png"
     tesseract "$picture" stdout -l "$lang" --psm 6 2>/dev/null
+}
+
+# ---- A HUD's short life ----------------------------------------------------------------------
+# A HUD shows for 1.7 s, and on a busy machine a probe or a text reading can take longer than
+# that: while a HUD is asked for, the island's band of the screen (x 560..1360, y 0..120) is
+# shot as fast as the X server gives it (band_shots.py), and the checks read the picture in
+# which the HUD showed most. The pictures go to $shots (the script's screenshot folder); the
+# band's middle is the screen's (x 400 in it), and BAND_HEIGHT may be set to see more of it.
+BAND_X=560
+BAND_HEIGHT=120
+band_shot() { # picture file: one band picture, taken as burst takes them
+    local folder; folder=$(mktemp -d /tmp/orlu-band.XXXXXX)
+    python3 "$(dirname "${BASH_SOURCE[0]}")/band_shots.py" "$folder" $BAND_X 0 800 $BAND_HEIGHT 0 >/dev/null &&
+        mv "$folder/0.png" "$1"
+    rm -rf "$folder"
+}
+# The island's dark extent in row 20 of a band picture: "left right", band x.
+extent() {
+    convert "$1" -crop 800x1+0+20 +repage -depth 8 txt:- 2>/dev/null |
+        awk -F'[ ,:()]+' 'NR > 1 && $3 < 40 && $4 < 40 && $5 < 40 { if (l == "") l = $1; r = $1 } END { if (l != "") print l, r }'
+}
+width_of() { local l r; read -r l r <<<"$(extent "$1")"; [ -n "$l" ] && echo $((r - l + 1)); }
+# burst NAME SECONDS COMMAND...: band shots while COMMAND runs, until the island has grown and
+# come back to its first shape, or for SECONDS at most (band_shots.py). Of the widest
+# pictures (within 6 px) the one with the most lit pixels shows the HUD grown and faded in:
+# it becomes $shots/NAME.png, and its extent is set in $left and $right.
+burst() {
+    local name=$1 seconds=$2; shift 2
+    local folder=$shots/burst-$name
+    rm -rf "$folder"; mkdir -p "$folder"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/band_shots.py" "$folder" $BAND_X 0 800 $BAND_HEIGHT "$seconds" \
+        >"$folder.frames.txt" &
+    local shooter=$!
+    within 20 test -e "$folder/0.png"
+    "$@"
+    wait "$shooter"
+    left="" right=""
+    local best f
+    best=$(awk '$3 != "-" { w = $4 - $3 + 1; if (w > widest) widest = w; line[NR] = $0; width[NR] = w; lit[NR] = $5 }
+                END { most = -1; for (i in line) if (width[i] >= widest - 6 && lit[i] > most) { most = lit[i]; pick = line[i] }
+                      print pick }' "$folder.frames.txt")
+    [ -n "$best" ] || { echo "$name: no picture of the island"; return 0; }
+    read -r f _ left right _ <<<"$best"
+    cp "$folder/$f.png" "$shots/$name.png"
+    echo "$name: $(wc -l <"$folder.frames.txt") band pictures, the best: $best"
+}
+# settled NAME [N]: of the last burst NAME, the pictures in which the island's body reached
+# within 3 px of its furthest down (a banner grown in), the longest-held first, N at most
+# (3): their numbers. The first of them becomes $shots/NAME.png. One picture can read
+# wrong where its neighbour reads right (the text a pixel lower, a letter lost), so a
+# check may read all of them.
+settled() {
+    local frames=$shots/burst-$1.frames.txt
+    local picked
+    picked=$(awk '{ id[NR] = $1; ms[NR] = $2; depth[NR] = $6; if ($6 > most) most = $6 }
+                  END { for (i = 1; i <= NR; i++) if (depth[i] >= most - 3)
+                            print (i < NR ? ms[i + 1] - ms[i] : 0), id[i] }' "$frames" |
+             sort -rn | head -n "${2:-3}" | cut -d' ' -f2)
+    [ -n "$picked" ] && cp "$shots/burst-$1/$(head -n1 <<<"$picked").png" "$shots/$1.png"
+    echo "$picked"
+}
+# The text Tesseract reads in the band shot NAME between band x X0 and X1, rows 0..H.
+band_text() { # name, x0, x1, h
+    convert "$shots/$1.png" -crop "$(($3 - $2))x$4+$2+0" +repage -colorspace Gray -negate -resize 400% -threshold 75% \
+        "$shots/$1-ocr.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$shots/$1-ocr.png" stdout -l eng --psm 6 2>/dev/null
 }
 
 # ---- A stand-in for the web services ---------------------------------------------------------

@@ -65,19 +65,27 @@ ORLU_EVENTLOG="Z:$events" \
 island=$!
 wait_island_shown
 xdotool mousemove 700 600
-sleep 2
-collapsed=$(height)
-check island_runs_without_listener_radios_or_bluetooth [ "$collapsed" -gt 0 ]
-check weather_asked_for_the_city_through_the_seam web_requested "GET /Tehran?format=j1 "
+collapsed=$(steady_height)
+check island_runs_without_listener_radios_or_bluetooth [ "${collapsed:-0}" -gt 0 ]
+check weather_asked_for_the_city_through_the_seam within 20 web_requested "GET /Tehran?format=j1 "
 
 # Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
-# grows the island and shows it.
-printf '%s\n' '{"id":40,"app":"Promo Deals","aumid":"","texts":["Flash sale","Everything must go"]}' >>"$work/toasts.txt"
-printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
-sleep 2.5
-shot banner
-banner_text=$(read_top banner)
-app_text=$(read_area banner 150 4 330 24)
+# grows the island and shows it. It holds for 5.2 s, and on a busy machine one reading of
+# the screen can take as long: the island's band is shot while the toasts arrive
+# (common.bash's burst), and the checks read the pictures in which the banner stood at its
+# full height.
+toasts() {
+    printf '%s\n' '{"id":40,"app":"Promo Deals","aumid":"","texts":["Flash sale","Everything must go"]}' >>"$work/toasts.txt"
+    printf '%s\n' '{"id":41,"app":"Telegram","aumid":"","texts":["Sara Ahmadi","  ","Are we still on for ten?"]}' >>"$work/toasts.txt"
+}
+BAND_HEIGHT=200
+burst banner 40 toasts >/dev/null
+banner_text="" app_text=""
+for f in $(settled banner); do
+    cp "$shots/burst-banner/$f.png" "$shots/banner-$f.png"
+    banner_text+="$(read_top "banner-$f") "
+    app_text+="$(read_area "banner-$f" 150 4 330 24) "
+done
 echo "banner reads: $banner_text / $app_text"
 # How far down the island's black body reaches at the screen's centre, in a screenshot.
 body_depth() {
@@ -92,37 +100,39 @@ check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
 check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
 check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
 check muted_app_shows_no_banner bash -c "! grep -q 'Flash sale' <<<'$banner_text'"
-check sender_learned_into_notify_apps diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') \
-    "$work/appdata/Orlu/notify-apps.txt"
+learned() {
+    diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') "$work/appdata/Orlu/notify-apps.txt" >/dev/null
+}
+check sender_learned_into_notify_apps within 20 learned
 check notice_logged grep -q 'notice app="Telegram"' "$events"
 
 # It leaves after its 5.2 s hold (the pointer is away), and the island is collapsed again.
-sleep 6
-shot banner-gone
-gone_text=$(read_top banner-gone)
-check banner_leaves_after_its_hold bash -c "! grep -q 'Sara' <<<'$gone_text'"
-after=$(body_depth banner-gone)
-echo "island body $after px deep after the banner"
+banner_gone() { shot banner-gone; gone_text=$(read_top banner-gone); ! grep -q 'Sara' <<<"$gone_text"; }
+gone_text=""
+check banner_leaves_after_its_hold within 30 banner_gone
 # The window's own height tells the same where the backdrop behind the island went missing
 # (a screen all black reads as one deep body).
-shrunk() { [ "$after" -le 40 ] || [ "$(height)" = "$collapsed" ]; }
-check island_shrinks_back shrunk
+shrunk() { shot banner-gone; after=$(body_depth banner-gone); [ "$after" -le 40 ] || [ "$(height)" = "$collapsed" ]; }
+after=""
+check island_shrinks_back within 20 shrunk
+echo "island body $after px deep after the banner"
 
 # The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
 # the island open.
 "$WINE" "$PROBE" hotkey 1
-screen_width=$(identify -format '%w' "$shots/banner.png")
+screen_width=$(identify -format '%w' "$shots/banner-gone.png")
 x=$((screen_width / 2 - 270 + 180)); y=123
 xdotool mousemove "$x" "$y"
-sleep 1.5
-shot home
+# Screenshots until the page and its weather are drawn (later on a busy machine).
+home_drawn() { shot home; read_area home 140 98 262 148 | grep -q 'Tehran'; }
+within 20 home_drawn
 
 # A click on the weather tile opens the settings window on its weather page.
 xdotool click 1
-sleep 2
+check weather_tile_opens_the_weather_page within 20 grep -q 'home: weather tile opens settings page 13' "$events"
+settings_shown() { xdotool search --name 'Orlu Settings' >/dev/null; }
+check settings_window_opened within 20 settings_shown
 shot weather-click
-check weather_tile_opens_the_weather_page grep -q 'home: weather tile opens settings page 13' "$events"
-check settings_window_opened bash -c "xdotool search --name 'Orlu Settings' >/dev/null"
 
 header=$(read_area home 90 6 200 34)
 wifi=$(read_area home 140 42 265 64)

@@ -69,14 +69,12 @@ start_island() {
     island=$!
     wait_island_shown
 }
-# Waits until the island has taken a waiting child's event (the COUNT-th of NAME, default the
-# first PermissionRequest).
+# The island has taken a waiting child's event: the COUNT-th of NAME (default the first
+# PermissionRequest). A child under Wine on a busy machine can take longer than 10 s to start
+# and send it.
+taken_count() { [ "$(grep -c "agent event $1\$" "$events" 2>/dev/null)" -ge "$2" ]; }
 taken() { # [name] [count]
-    local i
-    for i in $(seq 1 300); do # a hook child's start under Wine takes long on a busy machine
-        [ "$(grep -c "agent event ${1:-PermissionRequest}\$" "$events" 2>/dev/null)" -ge "${2:-1}" ] && return 0
-        sleep 0.1
-    done
+    within 40 taken_count "${1:-PermissionRequest}" "${2:-1}" && return 0
     echo "not taken: ${1:-PermissionRequest}; the island's last agent events: $(grep 'agent event' "$events" | tail -3 | tr '\n' ';')"
     return 1
 }

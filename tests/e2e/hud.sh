@@ -18,24 +18,26 @@ cleanup() {
     [ -n "$island" ] && "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
     # Leave Caps Lock off for whoever comes next.
     [ "$(xset q 2>/dev/null | grep -o 'Caps Lock: *on')" ] && xdotool key Caps_Lock
+    cp "$work/events.log" "$shots/events.log" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
-size() { "$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | tr -d '\r' |
-    awk -F, '{ print $3 - $1 "x" $4 - $2 }'; }
-# Waits (up to 4 s) until the island's size differs from $1 and holds still for 0.3 s: a
-# HUD grows the island over a few frames, later on a busy machine.
-grown() {
-    local i last="" now
-    for i in $(seq 1 20); do
-        now=$(size)
-        [ -n "$now" ] && [ "$now" != "$1" ] && [ "$now" = "$last" ] && return 0
+# The island's drawn width (its dark body in the band picture NOW, taken afresh). The window
+# is no measure: it keeps its first, larger size until a run of frames trims it.
+band_width() { band_shot "$shots/now.png" && width_of "$shots/now.png"; }
+width_is() { [ "$(band_width)" = "$1" ]; }
+# The drawn width once it holds still (the same twice 0.3 s apart), for up to 20 s.
+steady_width() {
+    local until=$((SECONDS + 20)) last="" now
+    while :; do
+        now=$(band_width)
+        [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+        [ "$SECONDS" -lt "$until" ] || { echo "$now"; return 1; }
         last=$now
         sleep 0.3
     done
-    return 1
 }
 events=$work/events.log
 logged() { grep -qF -- "$1" "$events"; }
@@ -48,60 +50,53 @@ backdrop=$!
 island=$!
 wait_island_shown
 xdotool mousemove 700 600
-sleep 1.5
-collapsed=$(size)
-check island_starts_collapsed [ -n "$collapsed" ]
+collapsed_width=$(steady_width)
+cp "$shots/now.png" "$shots/collapsed.png" 2>/dev/null
+check island_starts_collapsed [ "${collapsed_width:-999}" -lt 200 ]
 
 # Keys typed with xdotool reach Wine only through a window of its own that has the keyboard.
 "$WINE" "$PROBE" focus 120000 >"$work/focus.txt" 2>&1 &
 keyboard=$!
-sleep 1.5
-shot caps-before
-xdotool key Caps_Lock
-grown "$collapsed"
-shot caps-shown
-shown=$(size)
-text=$(island_text caps-shown eng)
+within 20 grep -q '^focused=' "$work/focus.txt"
+sleep 0.5
+caps() { xdotool key Caps_Lock; within 20 logged "hud Caps(true)"; }
+burst caps-shown 30 caps
+text=$(band_text caps-shown "$left" "$((right + 1))" 80)
 echo "caps HUD reads: $text"
 # Nothing polls the keyboard: the key itself, seen as raw input, wakes the island.
 check keyboard_watch_uses_raw_input logged "keyboard watch: raw input"
 check caps_hud_logged logged "hud Caps(true): allowed=true opened=false tucked=false hidden=false"
-check caps_hud_widens_the_island [ "$shown" != "$collapsed" ]
+widened() { [ -n "$right" ] && [ $((right - left + 1)) -gt $((${collapsed_width:-0} + 10)) ]; }
+check caps_hud_widens_the_island widened
 check caps_hud_reads_caps_lock_on grep -qi "caps.\{0,2\}lock.*on" <<<"$text"
-sleep 2.5
+check caps_hud_fades_after_its_deadline within 20 width_is "$collapsed_width"
 shot caps-faded
-faded=$(size)
-echo "island: $collapsed collapsed, $shown with the HUD, $faded after it"
-check caps_hud_fades_after_its_deadline [ "$faded" = "$collapsed" ]
+echo "island: $collapsed_width px collapsed, $((right - left + 1)) px with the HUD, $(band_width) px after it"
 
 # Open the island, then ask for a HUD: it is dropped, and not shown once the island closes.
-"$WINE" "$PROBE" hotkey 1
-sleep 1
+# The pointer holds it open (one the hotkey opens closes by itself after 4 s, and a busy
+# machine can take longer than that to see the key).
+open_now() { local now; now=$(band_width); [ -n "$now" ] && [ "$now" -gt $((collapsed_width + 100)) ]; }
+xdotool mousemove 960 15
+within 20 open_now
 xdotool key Caps_Lock
-sleep 0.5
-check open_island_hud_logged_as_dropped logged "hud Caps(false): allowed=true opened=true"
-"$WINE" "$PROBE" hotkey 1
-sleep 1.5
+check open_island_hud_logged_as_dropped within 20 logged "hud Caps(false): allowed=true opened=true"
+xdotool mousemove 700 600
+within 20 width_is "$collapsed_width"
+sleep 1.5 # a dropped HUD would show now
 shot after-open-request
-check hud_asked_while_open_never_shows [ "$(size)" = "$collapsed" ]
+check hud_asked_while_open_never_shows width_is "$collapsed_width"
 
 # The settings window's previews: volume at 62 %, then the low battery.
-"$WINE" "$PROBE" preview 0
-grown "$collapsed"
-shot preview-volume
+burst preview-volume 30 "$WINE" "$PROBE" preview 0
 # The number alone, at the right end of the pill (the bar beside it reads as letters).
-width=$(size)
-width=${width%x*}
-text=$(island_text preview-volume eng $((width - 78)) 0 52 40)
+text=$(band_text preview-volume "$((right - 58))" "$((right - 8))" 40)
 echo "volume preview reads: $text"
 check volume_preview_shows_62 grep -q "62" <<<"$text"
-check volume_preview_logged logged "hud Volume { muted: false }: allowed=true"
-sleep 2.5
-"$WINE" "$PROBE" preview 6
-sleep 0.4
-grown "$collapsed"
-shot preview-battery
-text=$(island_text preview-battery eng)
+check volume_preview_logged within 20 logged "hud Volume { muted: false }: allowed=true"
+within 20 width_is "$collapsed_width"
+burst preview-battery 30 "$WINE" "$PROBE" preview 6
+text=$(band_text preview-battery "$left" "$((right + 1))" 80)
 echo "battery preview reads: $text"
 check battery_preview_reads_battery_low grep -q "Battery low" <<<"$text"
 exit 0

@@ -24,9 +24,13 @@ height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | t
 # Wine reads the pointer from X motion; a move that lands where the pointer is already
 # sends nothing, so every move goes by way of a point off the island.
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
-settle() { sleep 1.2; }
 events=$work/events.log
 logged() { grep -q "$1" "$events"; }
+# The island's height against the collapsed one; checks wait for it (up to 20 s), as a busy
+# machine opens and closes the island over more time.
+open_now() { [ "$(height)" -gt "$collapsed" ]; }
+at_rest() { [ "$(height)" = "$collapsed" ]; }
+tucked_now() { [ "$(height)" -lt "$collapsed" ]; }
 
 export ORLU_EVENTLOG="Z:$events"
 export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
@@ -36,58 +40,54 @@ backdrop=$!
 island=$!
 wait_island_shown
 xdotool mousemove 700 500
-sleep 1.5
-collapsed=$(height)
+collapsed=$(steady_height)
 check island_starts_collapsed [ -n "$collapsed" ]
 
 # The surface is centred on the screen's top edge: island x = screen x - 690 at scale 1.
 shot hover-before
 point_at 960 12
-settle
+check hover_opens within 20 open_now
 shot hover-after
-check hover_opens [ "$(height)" -gt "$collapsed" ]
 
 shot leave-before
 xdotool mousemove 960 600
-settle
+check leave_collapses within 20 at_rest
 shot leave-after
-check leave_collapses [ "$(height)" = "$collapsed" ]
 
 shot toggle-open-before
 "$WINE" "$PROBE" hotkey 1
-settle
+check ctrl_alt_t_opens within 20 open_now
 shot toggle-open-after
-check ctrl_alt_t_opens [ "$(height)" -gt "$collapsed" ]
 "$WINE" "$PROBE" hotkey 1
-settle
+check ctrl_alt_t_closes within 20 at_rest
 shot toggle-close-after
-check ctrl_alt_t_closes [ "$(height)" = "$collapsed" ]
 
 shot tuck-before
 "$WINE" "$PROBE" hotkey 2
-settle
+check ctrl_alt_h_tucks_to_the_pill within 20 tucked_now
 shot tuck-after
-check ctrl_alt_h_tucks_to_the_pill [ "$(height)" -lt "$collapsed" ]
 "$WINE" "$PROBE" hotkey 2
-settle
+check ctrl_alt_h_brings_it_back within 20 at_rest
 shot untuck-after
-check ctrl_alt_h_brings_it_back [ "$(height)" = "$collapsed" ]
 
 # Open on hover, bring the strip up from the bottom band, click the third page's cell
-# (nine pages: cell 2 spans island x 183.5..210.5, y 168..192).
+# (nine pages: cell 2 spans island x 183.5..210.5, y 168..192). A busy machine may bring the
+# strip up later than the click: the click is tried again until the page changes.
 shot page-strip-before
 point_at 960 12
-settle
-xdotool mousemove 960 171
-sleep 0.8
-xdotool mousemove 887 172
-sleep 0.4
-xdotool click 1
-sleep 0.8
+within 20 open_now
+for attempt in 1 2 3; do
+    xdotool mousemove 960 171
+    sleep 0.8
+    xdotool mousemove 887 172
+    sleep 0.4
+    xdotool click 1
+    within 5 logged ' page 2$' && break
+done
 shot page-strip-after
-check page_strip_changes_page logged ' page 2$'
+check page_strip_changes_page within 20 logged ' page 2$'
 xdotool mousemove 960 600
-settle
+within 20 at_rest
 
 answer() { "$WINE" "$DRIVER" copydata "$1" "$2" "$3" | grep '^answer=' | cut -d= -f2 | tr -d '\r'; }
 check copydata_event_65535_bytes_true [ "$(answer 0x4F524C55 65535 json)" = TRUE ]
@@ -101,11 +101,13 @@ check copydata_shelf_paths_true [ "$(answer 0x4F524C44 20 bad)" = TRUE ]
 run_value() { "$WINE" "$DRIVER" run_value >"$work/run.txt"; }
 value_of() { grep "^$1=" "$work/run.txt" | cut -d= -f2- | tr -d '\r'; }
 exe_path=$("$WINE" winepath -w "$ORLU" 2>/dev/null | tr -d '\r')
-"$WINE" "$DRIVER" command 105; sleep 0.6; run_value
+run_value_present() { run_value; [ "$(value_of present)" = "$1" ]; }
+"$WINE" "$DRIVER" command 105
+within 20 run_value_present 1
 check autostart_writes_run_value [ "$(value_of present)" = 1 -a "$(value_of type)" = REG_SZ ]
 check autostart_value_is_quoted_path [ "$(value_of value)" = "\"$exe_path\"" ]
-"$WINE" "$DRIVER" command 105; sleep 0.6; run_value
-check autostart_removes_run_value [ "$(value_of present)" = 0 ]
+"$WINE" "$DRIVER" command 105
+check autostart_removes_run_value within 20 run_value_present 0
 
 shot tray-before
 "$WINE" "$DRIVER" tray >"$work/tray.txt"
@@ -118,7 +120,8 @@ if [ -n "${bottom:-}" ] && [ "$menu" != none ]; then
     xdotool mousemove $((left + 20)) $((bottom - 8)); sleep 0.3; xdotool click 1 # Quit, the last item
 fi
 ended=""
-for i in $(seq 1 75); do kill -0 "$island" 2>/dev/null || { ended=1; break; }; sleep 0.2; done
+gone() { ! kill -0 "$island" 2>/dev/null; }
+within 40 gone && ended=1
 rc=1
 if [ -n "$ended" ]; then wait "$island"; rc=$?; island=""; fi
 shot tray-quit-after

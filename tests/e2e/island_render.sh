@@ -8,30 +8,32 @@ work=$(mktemp -d /tmp/orlu-render.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 
-"$WINE" "$PROBE" backdrop 20000 >/dev/null 2>&1 &
+"$WINE" "$PROBE" backdrop 60000 >/dev/null 2>&1 &
 backdrop=$!
-sleep 2
 "$WINE" "$ORLU" >"$work/orlu.out" 2>"$work/orlu.err" &
 orlu=$!
-for i in $(seq 1 100); do
-    "$WINE" "$PROBE" info >"$work/info.txt" 2>/dev/null && grep -q '^visible=1' "$work/info.txt" && break
-    sleep 0.2
-done
-sleep 2 # the first frames trim the window to the island
 
 shot=$RESULTS/island-screen.png
-import -window root "$shot" 2>/dev/null
-check screenshot_taken [ -s "$shot" ]
-
 # The screen's top band around its centre, one "x y r g b" line per pixel.
-width=$(identify -format '%w' "$shot")
-cx=$((width / 2))
-convert "$shot" -crop 400x70+$((cx - 200))+0 +repage -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 { print $1, $2, $3, $4, $5 }' >"$work/pixels.txt"
+take_shot() {
+    import -window root "$shot" 2>/dev/null || return 1
+    local width cx
+    width=$(identify -format '%w' "$shot")
+    cx=$((width / 2))
+    convert "$shot" -crop 400x70+$((cx - 200))+0 +repage -depth 8 txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 { print $1, $2, $3, $4, $5 }' >"$work/pixels.txt"
+}
 pixel() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3, $4, $5 }' "$work/pixels.txt"; }
 is_black() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "${r:-255}" -lt 16 ] && [ "${g:-255}" -lt 16 ] && [ "${b:-255}" -lt 16 ]; }
 is_backdrop() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "${r:-0}" -eq 200 ] && [ "${g:-0}" -eq 205 ] && [ "${b:-0}" -eq 215 ]; }
 is_bright() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "${r:-0}" -gt 150 ] && [ "${g:-0}" -gt 150 ] && [ "${b:-0}" -gt 150 ]; }
+# Once the window shows, screenshots until the backdrop shows and the first frames have
+# trimmed the window to the island (its body at the centre, the backdrop right below it),
+# for up to 30 s on a busy machine; the checks read the last one.
+drawn() { take_shot && is_black 200 30 && is_backdrop 200 45 && is_backdrop 10 17; }
+wait_island_shown
+within 30 drawn
+check screenshot_taken [ -s "$shot" ]
 
 # Crop coordinates: the layout's x = 270 is the screen's centre, i.e. x = 200 here.
 check body_black_below_the_eyes is_black 200 30

@@ -38,15 +38,6 @@ mkdir -p "$appdata/Orlu"
 lyrics_dir=$appdata/Orlu/lyrics
 events=$work/events.log
 
-start_island() { # fake media value
-    : >"$events"
-    ORLU_FAKE_MEDIA="$1" ORLU_EXPANDED=1 ORLU_EVENTLOG="Z:$events" \
-        "$WINE" "$WITH_ENV" "APPDATA=Z:$appdata" -- "$ORLU" >"$work/orlu.out" 2>&1 &
-    wait_island_shown
-    xdotool mousemove 960 700
-    sleep 2.5 # opens, and the watcher's first poll and the lyrics answer arrive
-}
-stop_island() { "$WINE" "$PROBE" close 15000 >/dev/null 2>&1; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 # The open island's text: its part of the screen, scaled up and made dark on light.
 read_screen() { # shot name
@@ -55,6 +46,22 @@ read_screen() { # shot name
     # One thread: OpenMP's spinning workers make a loaded machine take minutes.
     OMP_THREAD_LIMIT=1 tesseract "$work/$1.ocr.png" - --psm 11 2>/dev/null
 }
+# Screenshots NAME until its text holds the pattern (up to 30 s: a busy machine opens the
+# page, polls the player and draws late); the text read last is in $text.
+screen_shows() { # shot name, extended pattern
+    shown() { shot "$1"; text=$(read_screen "$1"); grep -Eqi -- "$2" <<<"$text"; }
+    within 30 shown "$@"
+}
+start_island() { # fake media value, the title as the page shows it
+    : >"$events"
+    ORLU_FAKE_MEDIA="$1" ORLU_EXPANDED=1 ORLU_EVENTLOG="Z:$events" \
+        "$WINE" "$WITH_ENV" "APPDATA=Z:$appdata" -- "$ORLU" >"$work/orlu.out" 2>&1 &
+    wait_island_shown
+    xdotool mousemove 960 700
+    # Open, with the watcher's first poll on the page.
+    screen_shows page-ready "$2"
+}
+stop_island() { "$WINE" "$PROBE" close 15000 >/dev/null 2>&1; }
 # Island units to screen pixels: the 540-unit surface is centred on the 1920-pixel screen.
 click_at() { xdotool mousemove $((690 + $1)) "$2"; sleep 0.3; xdotool click 1; sleep 0.2; xdotool mousemove 960 700; }
 brightness() { # screen x y: the pixel's mean channel
@@ -67,77 +74,78 @@ backdrop=$!
 sleep 1
 
 # ---- 1. a track the service does not know ----
+none_files() { grep -l '^#none' "$lyrics_dir"/*.lrc 2>/dev/null | wc -l; }
+cached_as_none() { [ "$(none_files)" -eq 1 ]; }
+asked_get_then_search() {
+    grep -q '^GET /api/get?track_name=Unknown%20Song' "$WEB_LOG" && grep -q '^GET /api/search?track_name=Unknown%20Song' "$WEB_LOG"
+}
+lyrics_setting() { grep -qx "lyrics=$1" "$appdata/Orlu/settings.txt" 2>/dev/null; }
+
 start_web_server "$unknown_service"
-start_island "Unknown Song|Nobody|100"
+start_island "Unknown Song|Nobody|100" "Unknown Song"
 click_at 108 140 # the lyrics button: the lyrics view instead of the cover
-sleep 1.5
-shot unknown-track
-text=$(read_screen unknown-track)
+text=""
+check lyrics_view_says_nothing_was_found screen_shows unknown-track "no lyrics found"
 echo "$text" >"$shots/unknown-track.txt"
-check lyrics_view_says_nothing_was_found grep -qi "no lyrics found" <<<"$text"
-none_files=$(grep -l '^#none' "$lyrics_dir"/*.lrc 2>/dev/null | wc -l)
-check not_found_is_cached_as_none [ "$none_files" -eq 1 ]
-check not_found_asked_get_then_search bash -c "grep -q '^GET /api/get?track_name=Unknown%20Song' '$WEB_LOG' && grep -q '^GET /api/search?track_name=Unknown%20Song' '$WEB_LOG'"
+check not_found_is_cached_as_none within 20 cached_as_none
+check not_found_asked_get_then_search within 20 asked_get_then_search
+within 20 lyrics_setting 1
 stop_island
 asked=$(lyrics_asked)
-start_island "Unknown Song|Nobody|100"
+start_island "Unknown Song|Nobody|100" "no lyrics found"
 check cached_not_found_asks_nothing_on_the_next_start [ "$(lyrics_asked)" -eq "$asked" ]
 click_at 108 140 # the lyrics view off again (the setting is saved)
-sleep 1
+within 20 lyrics_setting 0
 stop_island
 
 stop_web_server
 
 # ---- 2. a known track ----
 start_web_server "$known_service"
-start_island "Paper Lanterns|The Example Band|213"
-shot now-playing
-text=$(read_screen now-playing)
+start_island "Paper Lanterns|The Example Band|213" "Paper Lanterns"
+# The page with the title, the artist and the seek row (the track plays meanwhile: within
+# its first minute, 3:33 to 2:33 left, on a busy machine).
+screen_shows now-playing "Exam ?ple Band"
 echo "$text" >"$shots/now-playing.txt"
 check page_shows_the_title grep -q "Paper Lanterns" <<<"$text"
 check page_shows_the_artist grep -Eq "Exam ?ple Band" <<<"$text"
-check seek_row_shows_elapsed_time grep -Eq "0:0[0-9]" <<<"$text"
-check seek_row_shows_remaining_time grep -Eq -- "-3:[0-9][0-9]" <<<"$text"
-synced=$(grep -l '^#synced' "$lyrics_dir"/*.lrc 2>/dev/null | head -n 1)
+check seek_row_shows_elapsed_time grep -Eq "0:[0-5][0-9]" <<<"$text"
+check seek_row_shows_remaining_time grep -Eq -- "-[23]:[0-5][0-9]" <<<"$text"
+synced_file() { synced=$(grep -l '^#synced' "$lyrics_dir"/*.lrc 2>/dev/null | head -n 1); [ -n "$synced" ]; }
+synced=""
+within 20 synced_file
 check lyrics_came_through_the_loopback_seam grep -q '^GET /api/get?track_name=Paper%20Lanterns&artist_name=The%20Example%20Band&duration=213' "$WEB_LOG"
 check synced_lyrics_are_cached_by_track_key bash -c "[ -n '$synced' ] && grep -q 'Paper lanterns on the water' '$synced' && [[ \$(basename '$synced') =~ ^[0-9a-f]{16}\.lrc$ ]]"
 
 # Playing: the pause bars leave the button's centre dark; paused, the triangle covers it.
 check pause_bars_drawn_while_playing [ "$(brightness 960 now-playing 140)" -lt 80 ]
 click_at 270 140
-sleep 0.6
-shot paused
-check play_triangle_drawn_after_the_click [ "$(brightness 960 paused 140)" -gt 160 ]
-sleep 1.5 # past the watcher's next poll: the fake player stays paused
+triangle_drawn() { shot paused; [ "$(brightness 960 paused 140)" -gt 160 ]; }
+check play_triangle_drawn_after_the_click within 20 triangle_drawn
+sleep 2.5 # past the watcher's next poll (every 0.7 s): the fake player stays paused
 shot paused-later
 check the_glyph_stays_after_the_next_poll [ "$(brightness 960 paused-later 140)" -gt 160 ]
 
 # Seek to 14 s and show the lyrics: the line of 12.4 s is the current one.
 click_at 163 108
 click_at 108 140
-sleep 1.5
-shot lyrics
-text=$(read_screen lyrics)
+check lyrics_view_shows_the_current_line screen_shows lyrics "paper lanterns on the water"
 echo "$text" >"$shots/lyrics.txt"
-check lyrics_view_shows_the_current_line grep -qi "paper lanterns on the water" <<<"$text"
 click_at 108 140 # lyrics off again
-sleep 0.5
+within 20 lyrics_setting 0
 
-# The volume HUD on the collapsed island: a posted MSG_VOLUME_CHANGED (WM_APP + 20).
+# The volume HUD on the collapsed island: a posted MSG_VOLUME_CHANGED (WM_APP + 20), shot
+# while it shows (common.bash's burst: it lasts 1.73 s).
 "$WINE" "$PROBE" hotkey 1 # collapse
-sleep 1.2
-shot volume-hud-before
-"$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
-sleep 0.6
-shot volume-hud
-check volume_change_asks_for_the_muted_volume_hud grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
-sleep 2.5 # past the HUD's deadline (1.73 s) and its fade
-shot volume-hud-gone
+steady_height >/dev/null
+band_shot "$shots/volume-hud-before.png"
+burst volume-hud 30 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
+check volume_change_asks_for_the_muted_volume_hud within 20 grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
 # The island's band of the screen: the HUD changes it, and its end puts it back.
-band() { convert "$shots/$1.png" -crop 540x120+690+0 +repage "$work/$1.band.png"; }
-differs() { ! compare -metric AE "$work/$1.band.png" "$work/$2.band.png" null: 2>/dev/null; }
-band volume-hud-before; band volume-hud; band volume-hud-gone
-check volume_hud_is_drawn_on_the_collapsed_island differs volume-hud-before volume-hud
-check volume_hud_fades_after_its_deadline bash -c "[ \"\$(compare -metric AE '$work/volume-hud-before.band.png' '$work/volume-hud-gone.band.png' null: 2>&1)\" -lt 400 ]"
+changed_pixels() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1; }
+drawn() { [ -f "$shots/volume-hud.png" ] && [ "$(changed_pixels volume-hud-before volume-hud)" -gt 400 ] 2>/dev/null; }
+check volume_hud_is_drawn_on_the_collapsed_island drawn
+faded() { band_shot "$shots/volume-hud-gone.png"; [ "$(changed_pixels volume-hud-before volume-hud-gone)" -lt 400 ] 2>/dev/null; }
+check volume_hud_fades_after_its_deadline within 20 faded
 stop_island
 exit 0

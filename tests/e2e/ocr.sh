@@ -28,7 +28,7 @@ win() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 visible() { "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1'; }
 hidden() { ! visible; }
-wait_for() { local i; for i in $(seq 1 30); do "$@" && return 0; sleep 0.2; done; return 1; }
+wait_for() { within 20 "$@"; }
 # The colour of one pixel of a screenshot as "r g b".
 pixel() { # name, x, y
     convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info: 2>/dev/null
@@ -78,16 +78,18 @@ wait_island_shown
 # Wine hands them to the foreground window (the overlay, once it shows) and its hotkeys.
 "$WINE" "$PROBE" focus 300000 >"$work/focus.txt" 2>&1 &
 keyboard=$!
-sleep 1
+wait_for grep -q '^focused=' "$work/focus.txt"
 xdotool mousemove 960 600
-sleep 1.5
+steady_height >/dev/null # the island at rest in the picture that the dimmed ones are compared with
+sleep 0.5
 shot before
 
 # --- Ctrl+Alt+O: the dimmed overlay over the whole screen, the island hidden ---
 xdotool key ctrl+alt+o
 wait_for hidden
-sleep 1
-shot overlay
+# Screenshots until the overlay is drawn over the whole screen (later on a busy machine).
+overlay_drawn() { shot overlay; dimmed_everywhere overlay before >/dev/null; }
+wait_for overlay_drawn
 check overlay_dims_the_whole_screen dimmed_everywhere overlay before
 check overlay_hides_the_island hidden
 check overlay_shows_the_hint reads overlay "Drag over the text" 720 45 480 50
@@ -97,7 +99,8 @@ xdotool mousemove 400 300; sleep 0.3
 xdotool mousedown 1; sleep 0.2
 xdotool mousemove 500 350; sleep 0.2
 xdotool mousemove 600 400; sleep 0.6
-shot dragging
+frame_drawn() { shot dragging; [ "$(pixel dragging 399 350)" = "255 190 90" ] && [ "$(pixel dragging 401 272)" = "20 20 24" ]; }
+wait_for frame_drawn
 check selection_shows_undimmed same_at dragging before 500 350
 check outside_stays_dimmed dimmed_at dragging before 700 350
 check frame_is_drawn [ "$(pixel dragging 399 350)" = "255 190 90" ]
@@ -108,37 +111,27 @@ xdotool key Escape
 sleep 2
 wait_for visible
 xdotool mouseup 1
-sleep 0.3
-shot cancelled
 check esc_brings_the_island_back visible
-check esc_ends_the_overlay same_at cancelled before 960 540
+overlay_gone() { shot cancelled; same_at cancelled before 960 540; }
+check esc_ends_the_overlay wait_for overlay_gone
 check esc_recognises_nothing bash -c "! grep -q 'ocr no-engine' '$events'"
 
 # --- a finished drag: no recognition language under Wine ---
 touch "$work/marker"
 "$WINE" "$PROBE" hotkey 4
 wait_for hidden
-sleep 1
+wait_for overlay_drawn
 xdotool mousemove 300 500; sleep 0.3
 xdotool mousedown 1; sleep 0.2
 xdotool mousemove 450 560; sleep 0.3
 xdotool mouseup 1
 # The overlay goes (Wine's 2 s, above), the worker answers and the notice slides in.
-notice_read() {
-    local i
-    for i in $(seq 1 10); do
-        sleep 0.7
-        shot notice
-        reads notice "No OCR language" 690 0 540 110 && return 0
-    done
-    return 1
-}
-sleep 1.5
-notice_read >"$work/notice-reads.txt"
+notice_read() { shot notice; reads notice "No OCR language" 690 0 540 110; }
+within 30 notice_read >"$work/notice-reads.txt"
 tail -n 1 "$work/notice-reads.txt"
-check recognition_reports_no_engine logged 'ocr no-engine'
+check recognition_reports_no_engine within 20 logged 'ocr no-engine'
 check notice_says_no_ocr_language grep -qiF "No OCR language" "$work/notice.txt"
-check island_back_after_the_drag visible
+check island_back_after_the_drag wait_for visible
 # The screen's pixels stay in memory: no file appears in the data folder or the prefix's
 # user folders (temporary files among them), and the log names only the outcome.
 new_files=$(find "$work/appdata" "${WINEPREFIX:-$HOME/.wine}/drive_c/users" -type f -newer "$work/marker" 2>/dev/null)
@@ -148,7 +141,8 @@ check log_holds_only_the_outcome [ "$(grep -c 'ocr' "$events")" -le 4 ]
 
 # --- the "ocr" setting off: the hotkey does nothing ---
 "$WINE" "$DRIVER" command 145 >/dev/null
-sleep 1
+ocr_off() { grep -q '^ocr=0' "$work/appdata/Orlu/settings.txt" 2>/dev/null; }
+within 20 ocr_off
 captures=$(grep -c 'ocr capture' "$events")
 shot setting-off-before
 "$WINE" "$PROBE" hotkey 4

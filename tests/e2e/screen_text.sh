@@ -28,10 +28,11 @@ stop_web_server
 ORLU_EXPANDED=1 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
 wait_island_shown
-sleep 2 # the opening springs settle
 today=$(date +'%a %-d %b %Y')
-text=$(island_text date-line eng)
+# Read again until the opening springs have settled (later on a busy machine). Spaces are
+# compared away: the recogniser sometimes runs "16 Dec" together.
+reads_today() { text=$(island_text date-line eng); grep -qF "${today// /}" <<<"${text// /}"; }
+text=""
+check date_line_reads_today within 20 reads_today
 echo "read: $text"
-# Spaces compared away: the recogniser sometimes runs "16 Dec" together.
-check date_line_reads_today grep -qF "${today// /}" <<<"${text// /}"
 exit 0

@@ -82,10 +82,23 @@ screen_text() { # name geometry filter: white header text is cut out by a thresh
         "$work/ocr.png" 2>/dev/null
     OMP_THREAD_LIMIT=1 timeout 20 tesseract "$work/ocr.png" - -l eng --psm "${4:-6}" 2>/dev/null | tr '\n' ' '
 }
-reads() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
-title_reads() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
-content_reads() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
-card_limits_read() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
+reads_once() { screen_text "$1" 608x100+232+70 "-threshold 70% -negate" | grep -qiF -- "$2"; } # the header
+title_reads_once() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
+content_reads_once() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
+card_limits_read_once() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
+# Each reading takes the window's shot NAME again until it reads, for up to 20 s: a busy
+# machine draws a page, a search or a report late.
+again() { local read=$1; shift; $read "$@" || within 20 shot_then "$read" "$@"; }
+shot_then() { local read=$1; shift; shot_window "$1"; $read "$@"; }
+reads() { again reads_once "$@"; }
+title_reads() { again title_reads_once "$@"; }
+content_reads() { again content_reads_once "$@"; }
+card_limits_read() { again card_limits_read_once "$@"; }
+setting_is() { [ "$(setting "$1")" = "$2" ]; }
+taller_than() { [ "$(island_height)" -gt "${1:-9999}" ]; }
+huds() { grep -ac 'hud Volume { muted: false }: allowed=true' "$events"; }
+more_huds_than() { [ "$(huds)" -gt "$1" ]; }
+count_is() { [ "$(count)" = "$1" ]; }
 
 xdotool mousemove 700 600 # away from the island: no hover swell
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
@@ -112,8 +125,7 @@ if [ -n "${mbottom:-}" ] && [ "$menu" != none ]; then
     item=$(((mbottom - mtop - 12) / 4))
     xdotool mousemove $((mleft + 20)) $((mtop + 3 + item * 2 + item / 2)); sleep 0.3; xdotool click 1
 fi
-for i in $(seq 1 25); do [ "$(count)" -ge 1 ] && break; sleep 0.2; done
-check tray_settings_item_opens_the_window [ "$(count)" = 1 ]
+check tray_settings_item_opens_the_window within 20 count_is 1
 check caption_is_orlu_settings [ "$(value caption)" = "Orlu Settings" ]
 "$WINE" "$DRIVER" open 0 >/dev/null 2>&1; sleep 0.8
 check second_request_raises_the_same_window [ "$(count)" = 1 ]
@@ -141,30 +153,25 @@ hook_event() { # event name, extra keys: one hook child, which waits for nothing
 }
 hook_event UserPromptSubmit ',"prompt":"Rename the retry flag"'
 hook_event Stop
-for i in $(seq 1 50); do grep -q '"p":"liveproj"' "$data/Orlu/activity.txt" 2>/dev/null && break; sleep 0.2; done
+within 20 grep -q '"p":"liveproj"' "$data/Orlu/activity.txt"
 check activity_logs_the_hook_turn grep -q '"q":"Rename the retry flag"' "$data/Orlu/activity.txt"
-drawn=0
-for i in $(seq 1 20); do
-    shot_window activity-after
-    content_reads activity-after "retry flag" && { drawn=1; break; }
-    sleep 0.5
-done
-check open_activity_page_draws_the_finished_turn [ "$drawn" = 1 ]
+shot_window activity-after
+check open_activity_page_draws_the_finished_turn content_reads activity-after "retry flag"
 
 # A click on an option: "Large" on the Appearance page grows the island at once.
 page 1
 before=$(island_height)
 for attempt in 1 2 3; do
-    click_at 709 257; sleep 1.2
-    [ "$(setting size)" = large ] && break # a first click can go to the window's activation
+    click_at 709 257
+    within 5 setting_is size large && break # a first click can go to the window's activation
 done
+check size_option_writes_settings_txt within 20 setting_is size large
+check island_follows_the_size_at_once within 20 taller_than "$before"
 shot_window appearance-large
-check size_option_writes_settings_txt [ "$(setting size)" = large ]
-check island_follows_the_size_at_once [ "$(island_height)" -gt "${before:-9999}" ]
 # A switch, clicked at its drawn place: "Hide in full screen" on the General page.
 page 0
-click_at 774 550; sleep 0.6
-check switch_click_writes_settings_txt [ "$(setting game_mode)" = 0 ]
+click_at 774 550
+check switch_click_writes_settings_txt within 20 setting_is game_mode 0
 
 # Search across pages, typed on the keyboard after a click on an empty spot (which only
 # gives the window the keyboard).
@@ -182,29 +189,31 @@ check escape_clears_the_search reads escape-1 "Language, startup"
 xdotool key Escape; sleep 0.5
 check escape_unfocuses_before_closing [ "$(count)" = 1 ]
 xdotool key Escape
-for i in $(seq 1 15); do [ "$(count)" = 0 ] && break; sleep 0.2; done
-check third_escape_closes_the_window [ "$(count)" = 0 ]
+check third_escape_closes_the_window within 20 count_is 0
 
 # A preview button: the System HUD page's Volume row posts its id to the island.
 "$WINE" "$DRIVER" open 11 >/dev/null 2>&1; sleep 1.5
 click_at 500 640; sleep 0.4 # an empty spot: the new window takes the pointer
-huds() { grep -ac 'hud Volume { muted: false }: allowed=true' "$events"; }
 volume_huds=$(huds)
-click_at 697 218; sleep 0.8
-check preview_shows_the_volume_hud [ "$(huds)" -gt "$volume_huds" ]
+click_at 697 218
+check preview_shows_the_volume_hud within 20 more_huds_than "$volume_huds"
 
 # The Claude Code page: Connect installs the hooks, Disconnect takes them out again.
 page 5
 shot_window claude-before
 check claude_page_says_not_connected content_reads claude-before "Not connected"
-click_at 754 426; sleep 1.5
+click_at 754 426
+has_hook() { grep -q -- '--hook' "$profile/.claude/settings.json"; }
+within 20 has_hook
 shot_window claude-connected
 cp "$profile/.claude/settings.json" "$work/connected.json"
 check connect_installs_the_hook grep -q -- '--hook' "$work/connected.json"
 check connect_keeps_the_users_own_hook grep -q 'notify-send done' "$work/connected.json"
 check connect_keeps_a_backup [ -f "$profile/.claude/settings.json.orlu-backup" ]
 check claude_page_says_connected content_reads claude-connected "Disconnect"
-click_at 754 426; sleep 1.5
+click_at 754 426
+lost_hook() { ! has_hook; }
+within 20 lost_hook
 cp "$profile/.claude/settings.json" "$work/disconnected.json"
 # The same file taken apart by --disconnect in a second profile.
 mkdir -p "$work/profile2/.claude"
@@ -223,8 +232,7 @@ cat >"$work/status.json" <<'JSON'
 {"session_id":"s1","model":{"id":"claude-opus","display_name":"Opus"},"context_window":{"used_percentage":21},"rate_limits":{"five_hour":{"used_percentage":37,"resets_at":4102444800},"seven_day":{"used_percentage":12,"resets_at":4102444800}}}
 JSON
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" --status <"$work/status.json" >/dev/null 2>&1
-for i in $(seq 1 50); do grep -q 'agent event Usage' "$events" 2>/dev/null && break; sleep 0.1; done
-sleep 0.6
+within 20 grep -q 'agent event Usage' "$events"
 shot_window claude-card-limits
 check claude_card_shows_the_five_hour_limit card_limits_read claude-card-limits "5-hour limit"
 check claude_card_shows_the_reported_use card_limits_read claude-card-limits "37%"

@@ -16,14 +16,30 @@ wait_for_window() {
     return 1
 }
 
+events=$work/events.log
+# The first frame drawn trims the window to the island, centred on the top edge (until then
+# it keeps its first, larger size, for a while on a busy machine).
+trimmed() {
+    grep -q 'first frame window=' "$events" 2>/dev/null &&
+        "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" -gt 1 ] 2>/dev/null &&
+        [ "$(probe_value centred "$1")$(probe_value at_top "$1")" = 11 ]
+}
+# A run of frames has ended since $stops runs had (the window is where the run left it).
+stops() { grep -c 'frames stop$' "$events" 2>/dev/null; }
+run_ended() { [ "$(stops)" -gt "$stops" ]; }
+frames=$work/frames.log
+# The frame loop's runs end at the first frame in which every spring rests (within 0.0008
+# of its target): open, then closed.
+settled_open() { awk '$3 > 0.999 && $3 < 1.001 && $4 > 0.999 && $4 < 1.001 { ok = 1 } END { exit !ok }' "$frames"; }
+settled_closed() { tail -n1 "$frames" | awk '{ exit !($3 < 0.001 && $3 > -0.001 && $4 < 0.001 && $4 > -0.001) }'; }
+
 # --- one instance, its window ---
-export ORLU_EVENTLOG="Z:$work/events.log" ORLU_FRAMELOG="Z:$work/frames.log"
+export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames"
 "$WINE" "$ORLU" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 wait_for_window "$work/info.txt"
-sleep 1 # the first frame trims the window to the island
-"$WINE" "$PROBE" info >"$work/info.txt"
 info=$work/info.txt
+within 20 trimmed "$info"
 check window_found [ "$(probe_value found "$info")" = 1 ]
 check window_title [ "$(probe_value title "$info")" = Orlu ]
 check window_topmost_layered_noactivate \
@@ -39,13 +55,13 @@ check second_instance_silent [ ! -s "$work/second.out" -a ! -s "$work/second.err
 check first_instance_keeps_running kill -0 "$first"
 
 # --- frames: open and close through the toggle hotkey ---
+stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-sleep 2
+within 20 settled_open && within 20 run_ended
 "$WINE" "$PROBE" info >"$work/open.txt"
+stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-sleep 2
-events=$work/events.log
-frames=$work/frames.log
+within 20 settled_closed && within 20 run_ended
 check event_log_start_frames grep -q '^ *[0-9]*\.[0-9] start_frames animating=false$' "$events"
 check event_log_frames_stop grep -q '^ *[0-9]*\.[0-9] frames stop$' "$events"
 check event_log_eight_columns awk '{ if (substr($0, 9, 1) != " " || substr($0, 1, 8) !~ /^ *[0-9]+\.[0-9]$/) bad = 1 } END { exit bad }' "$events"
@@ -53,9 +69,8 @@ check frame_log_has_lines [ -s "$frames" ]
 check frame_log_fields awk 'NF != 4 || $1 !~ /^[0-9]+\.[0-9][0-9]$/ || $2 !~ /^[0-9]+\.[0-9][0-9]$/ ||
     $3 !~ /^-?[0-9]+\.[0-9][0-9][0-9][0-9]$/ || $4 !~ /^-?[0-9]+\.[0-9][0-9][0-9][0-9]$/ { bad = 1 } END { exit bad }' "$frames"
 check frame_log_steps_clamped awk '$1 < 4.16 || $1 > 33.34 { bad = 1 } END { exit bad }' "$frames"
-# The run ends at the first frame in which every spring rests (within 0.0008 of its target).
-check frame_loop_settled_open awk '$3 > 0.999 && $3 < 1.001 && $4 > 0.999 && $4 < 1.001 { ok = 1 } END { exit !ok }' "$frames"
-check frame_loop_settled_closed bash -c "tail -n1 '$frames' | awk '{ exit !(\$3 < 0.001 && \$3 > -0.001 && \$4 < 0.001 && \$4 > -0.001) }'"
+check frame_loop_settled_open settled_open
+check frame_loop_settled_closed settled_closed
 check island_grew_when_open [ "$(probe_value height "$work/open.txt")" -gt "$(probe_value height "$info")" ]
 
 # --- the quit path: everything released in order, exit 0 ---
@@ -72,10 +87,9 @@ unset ORLU_FRAMELOG
 ORLU_EXPANDED= "$WINE" "$ORLU" >/dev/null 2>&1 &
 expanded=$!
 wait_for_window "$work/expanded.txt"
-sleep 1
-"$WINE" "$PROBE" info >"$work/expanded.txt"
+open_height() { "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" = "$(probe_value height "$work/open.txt")" ]; }
+check expanded_at_start within 20 open_height "$work/expanded.txt"
 cp "$work/expanded.txt" "$RESULTS/startup-expanded.txt" 2>/dev/null
-check expanded_at_start [ "$(probe_value height "$work/expanded.txt")" = "$(probe_value height "$work/open.txt")" ]
 "$WINE" "$PROBE" close 15000 >/dev/null
 wait "$expanded"
 

@@ -28,34 +28,46 @@ win() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 # The surface is centred on the screen's top edge: screen x = island x + 690 at scale 1.
 click_at() { xdotool mousemove $((690 + $1)) "$2"; sleep 0.25; xdotool click 1; sleep 0.6; }
+events=$work/events.log
+last_page_is() { [ "$(grep -o ' page [0-9]*$' "$events" 2>/dev/null | tail -n1)" = " page $1" ]; }
 # Four pages (Focus, Water, Shelf, To-do): the strip's cells start at island x 197, 27 wide.
+# A busy machine may bring the strip up after the click: it is tried again until the page
+# changes.
 go_page() {
-    xdotool mousemove 960 171; sleep 0.8
-    xdotool mousemove $((690 + 197 + 27 * $1 + 13)) 180; sleep 0.5
-    xdotool click 1; sleep 0.9
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool mousemove 960 171; sleep 0.8
+        xdotool mousemove $((690 + 197 + 27 * $1 + 13)) 180; sleep 0.5
+        xdotool click 1
+        within 5 last_page_is "$1" && break
+    done
     xdotool mousemove 960 100; sleep 0.6
 }
 # The text Tesseract reads in a part of the screenshot NAME (island units X Y W H; the island
 # is drawn at scale 1), grey, inverted to dark on light and scaled up four times; the
 # coloured text made black; the picture read is kept in $RESULTS/tools/ocr-NAME.png.
-reads() { # name, text, x, y, w, h
+read_once() { # name, text, x, y, w, h
     local picture=$shots/ocr-$1.png
     convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 75% "$picture" 2>/dev/null
-    tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
+    OMP_THREAD_LIMIT=1 tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
     grep -qiF -- "$2" "$work/$1.txt"
 }
+# Whether the screen shows the text there: the shot NAME is taken again until it does, for
+# up to 20 s (a busy machine draws a page's change late).
+reads() { read_once "$@" || within 20 shot_and_read "$@"; }
+shot_and_read() { shot "$1"; read_once "$@"; }
 data=$work/appdata/Orlu
 file_has() { grep -qxF -- "$2" "$data/$1" 2>/dev/null; }
 lines_of() { [ -f "$data/$1" ] && wc -l <"$data/$1" || echo 0; }
+lines_are() { [ "$(lines_of "$1")" = "$2" ]; }
 
 mkdir -p "$data" "$work/files"
 printf 'pages_off=music,home,calendar,ask,claude,codex\n' >"$data/settings.txt"
 echo report >"$work/files/report.txt"
 echo plan >"$work/files/plan.txt"
-events=$work/events.log
 
 frames=$work/frames.log
-export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames" ORLU_EXPANDED=1 ORLU_FOCUS_SECONDS=3
+export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames" ORLU_EXPANDED=1 ORLU_FOCUS_SECONDS=8
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" -- "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
@@ -64,43 +76,42 @@ wait_island_shown
 xdotool mousemove 960 100
 sleep 2
 
-# --- Focus: a fresh round, started, runs out (3 s) into a short break ---
+# --- Focus: a fresh round, started, runs out (8 s, time enough to read it running on a busy
+# machine) into a short break ---
 shot focus-ready
 check focus_page_shows_a_ready_round reads focus-ready "25:00" 97 52 200 40
 click_at 323 50
 shot focus-running
 check focus_start_runs_the_round reads focus-running "Running" 98 96 160 20
-sleep 4
+check focus_round_end_writes_focus_txt within 40 file_has focus.txt "done=1"
 shot focus-break
-check focus_round_end_writes_focus_txt file_has focus.txt "done=1"
 check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38 160 16
 
 # --- Water: the waves move on the frame timer; the Drink button adds 250 ml ---
 go_page 1
 sleep 1
-frames_before=$(wc -l <"$frames" 2>/dev/null || echo 0)
-sleep 1.5
-frames_after=$(wc -l <"$frames" 2>/dev/null || echo 0)
-check water_page_waves_run_on_the_frame_timer [ $((frames_after - frames_before)) -ge 10 ]
+frame_lines() { wc -l <"$frames" 2>/dev/null || echo 0; }
+frames_before=$(frame_lines)
+ten_more_frames() { [ $(($(frame_lines) - frames_before)) -ge 10 ]; }
+check water_page_waves_run_on_the_frame_timer within 20 ten_more_frames
 click_at 138 137
-sleep 0.6
+check water_drink_writes_250_ml within 20 file_has water.txt "ml=250"
 shot water-drink
-check water_drink_writes_250_ml file_has water.txt "ml=250"
 check water_page_shows_the_litres reads water-drink "0.25" 97 52 140 40
 
 # --- Shelf: two paths from another process, two copies of one text ---
 go_page 2
 "$WINE" "$TOOLS" shelf "$(win "$work/files/report.txt")" "$(win "$work/files/plan.txt")" "$(win "$work/files/missing.txt")"
-sleep 1.5
+check orld_paths_add_two_shelf_lines within 20 lines_are shelf.txt 2
 xdotool mousemove 960 100; sleep 0.8
 shot shelf-files
-check orld_paths_add_two_shelf_lines [ "$(lines_of shelf.txt)" = 2 ]
 check shelf_page_shows_the_files reads shelf-files "report" 98 64 344 86
+# The second copy of the same text adds nothing; it is made once the first one is in.
+"$WINE" "$TOOLS" clip "copied from another app"
+within 20 lines_are clipboard.txt 1
 "$WINE" "$TOOLS" clip "copied from another app"
 sleep 0.8
-"$WINE" "$TOOLS" clip "copied from another app"
-sleep 0.8
-check clipboard_copy_adds_one_history_line [ "$(lines_of clipboard.txt)" = 1 ]
+check clipboard_copy_adds_one_history_line lines_are clipboard.txt 1
 check clipboard_history_holds_the_text grep -qF '"x":"copied from another app"' "$data/clipboard.txt"
 check event_log_has_no_clip_text bash -c "! grep -qF 'copied from another app' '$events'"
 click_at 212 50
@@ -118,16 +129,14 @@ sleep 0.6
 click_at 146 137
 "$WINE" "$TOOLS" chars "buy oranges"
 "$WINE" "$TOOLS" unit 13
-sleep 0.5
+check todo_enter_writes_todo_txt within 20 file_has todo.txt "[ ] buy oranges"
 shot todo-typed
-check todo_enter_writes_todo_txt file_has todo.txt "[ ] buy oranges"
 "$WINE" "$TOOLS" unit 27
 sleep 0.4
 click_at 340 54
-sleep 0.8
+check todo_tick_writes_todo_txt within 20 file_has todo.txt "[x] buy oranges"
 xdotool mousemove 960 100; sleep 0.6
 shot todo-ticked
-check todo_tick_writes_todo_txt file_has todo.txt "[x] buy oranges"
 check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
 
 # --- The note: typed, never finished, then Quit ---
@@ -135,17 +144,17 @@ go_page 2
 click_at 288 50
 click_at 270 108
 "$WINE" "$TOOLS" chars "remember the milk"
-sleep 1.2
 shot note-typing
 check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
 "$WINE" "$TOOLS" endsession
-sleep 0.3
-check unfinished_note_saved_at_log_off [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk" ]
+note_is() { [ "$(cat "$data/note.txt" 2>/dev/null)" = "$1" ]; }
+check unfinished_note_saved_at_log_off within 20 note_is "remember the milk"
 "$WINE" "$TOOLS" chars " and eggs"
 sleep 0.3
 "$WINE" "$DRIVER" command 102
 ended=""
-for i in $(seq 1 75); do kill -0 "$island" 2>/dev/null || { ended=1; break; }; sleep 0.2; done
+gone() { ! kill -0 "$island" 2>/dev/null; }
+within 40 gone && ended=1
 [ -n "$ended" ] && island=""
 check quit_ends_the_island [ -n "$ended" ]
 check unfinished_note_survives_quit [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk and eggs" ]

@@ -67,7 +67,9 @@ TEST(FeedFallbacks, NoRadiosNetworkOrBluetoothMeansNotKnown) {
         sources->toggle_radios(RadioKind::Wifi); // nothing to turn; nothing fails
         EXPECT_FALSE(sources->devices(DeviceList::Classic));
         EXPECT_FALSE(sources->devices(DeviceList::LowEnergy));
-        if (!class_present(L"Windows.Networking.Connectivity.NetworkInformation")) EXPECT_FALSE(sources->network());
+        if (!class_present(L"Windows.Networking.Connectivity.NetworkInformation")) {
+            EXPECT_FALSE(sources->network());
+        }
     }).join();
 }
 

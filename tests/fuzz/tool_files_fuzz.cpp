@@ -1,8 +1,9 @@
 // The shelf, the clipboard history, the note and the to-do list as a crash or another
 // program may have left their files. The input is the damaged content and, after a "--"
 // line, the lines of records written in good form between two copies of that damage.
-// Whatever the damage, every text read is valid UTF-8, what is saved reads back the same,
-// and no record in good form is lost.
+// Whatever the damage, every text read is valid UTF-8 and within its entry's limit, what is
+// saved reads back the same, no record in good form is lost, and no line of the to-do list
+// that is no item leaves the file.
 #include "core/text.h"
 #include "fuzz/fuzz_support.h"
 #include "tools/data_files.h"
@@ -38,10 +39,25 @@ template <typename Item> void require_kept(const std::vector<Item>& loaded, size
 }
 
 // A to-do text that its line gives back as it is: not blank, no line feed, no white space
-// at its end (the reader trims it).
+// at its end (the reader trims it), not longer than an item may be.
 bool todo_text_in_good_form(std::string_view text) {
     std::string_view kept = trim(text);
-    return !kept.empty() && kept.data() + kept.size() == text.data() + text.size();
+    return !kept.empty() && kept.data() + kept.size() == text.data() + text.size() &&
+           utf8_char_count(text) <= TODO_TEXT_LIMIT;
+}
+
+// The lines of a to-do file that are no item, each without the carriage returns at its end
+// (a line's last one goes with its line feed when it is read).
+std::vector<std::string> todo_other_lines(std::string_view file) {
+    std::vector<std::string> others;
+    LineCursor cursor(file);
+    while (auto line = cursor.next_line()) {
+        if (!parse_todos(*line).empty()) continue;
+        std::string_view text = *line;
+        while (text.ends_with('\r')) text.remove_suffix(1);
+        others.emplace_back(text);
+    }
+    return others;
 }
 
 } // namespace
@@ -58,15 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ClipItem> clips = load_clipboard_history();
     std::string note = load_note();
     std::vector<TodoItem> todos = load_todos();
-    for (const auto& item : shelf) fuzz::require(is_valid_utf8(item.path));
-    for (const auto& item : clips) fuzz::require(is_valid_utf8(item.text));
+    for (const auto& item : shelf)
+        fuzz::require(is_valid_utf8(item.path) && utf16_unit_count(item.path) <= SHELF_PATH_LIMIT);
+    for (const auto& item : clips)
+        fuzz::require(is_valid_utf8(item.text) && utf8_char_count(item.text) <= CLIP_TEXT_LIMIT);
     for (const auto& item : todos) fuzz::require(is_valid_utf8(item.text) && todo_text_in_good_form(item.text));
-    fuzz::require(is_valid_utf8(note));
+    fuzz::require(is_valid_utf8(note) && utf8_char_count(note) <= NOTE_LIMIT);
 
+    std::vector<std::string> todo_others = todo_other_lines(read_data_file("todo.txt"));
     save_shelf(shelf);
     save_clipboard_history(clips, true);
     save_note(note);
     save_todos(todos);
+    fuzz::require(todo_other_lines(read_data_file("todo.txt")) == todo_others);
     fuzz::require(same_list(load_shelf(), shelf));
     fuzz::require(same_list(load_clipboard_history(), clips));
     fuzz::require(load_note() == note);
@@ -79,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t bits = 0xFFFFFFFFFFFFFFFDu; // times over the whole signed range, -3 first
     for (const std::string& line : lines_of(pieces[1])) {
         auto t = static_cast<int64_t>(bits);
-        good_shelf.push_back({line, t});
-        good_clips.push_back({line, static_cast<int64_t>(bits * 977)});
+        if (utf16_unit_count(line) <= SHELF_PATH_LIMIT) good_shelf.push_back({line, t});
+        if (utf8_char_count(line) <= CLIP_TEXT_LIMIT) good_clips.push_back({line, static_cast<int64_t>(bits * 977)});
         if (todo_text_in_good_form(line)) good_todos.push_back({line, (t & 1) != 0});
         bits = bits * 31 + 7;
     }

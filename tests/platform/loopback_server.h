@@ -3,14 +3,18 @@
 // connection's request head is read and handed to the responder; its answer is sent as
 // raw bytes and the connection closed (or, with AfterAnswer::Hold, kept open and silent).
 // An answer of nullopt sends nothing and keeps the connection open until the server stops.
+// With `filler_bytes`, that many more bytes follow the answer, made and sent a piece at a
+// time (a body of any size without holding it in memory), until the client stops reading.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,8 +36,8 @@ class LoopbackServer {
 public:
     using Responder = std::function<std::optional<std::string>(const std::string& request_head)>;
 
-    explicit LoopbackServer(Responder responder, AfterAnswer after = AfterAnswer::Close)
-        : responder_(std::move(responder)), after_(after) {
+    explicit LoopbackServer(Responder responder, AfterAnswer after = AfterAnswer::Close, uint64_t filler_bytes = 0)
+        : responder_(std::move(responder)), after_(after), filler_bytes_(filler_bytes) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
         listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -105,11 +109,12 @@ private:
                 last_request_ = head;
             }
             auto answer = responder_(head);
-            size_t sent = 0;
-            while (answer && sent < answer->size()) {
-                int n = send(client, answer->data() + sent, static_cast<int>(answer->size() - sent), 0);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
+            bool open = answer && send_all(client, *answer);
+            static const std::string FILLER(65536, 'x');
+            for (uint64_t left = filler_bytes_; open && left > 0;) {
+                size_t piece = left < FILLER.size() ? static_cast<size_t>(left) : FILLER.size();
+                open = send_all(client, std::string_view(FILLER).substr(0, piece));
+                left -= piece;
             }
             if (!answer || after_ == AfterAnswer::Hold) {
                 std::lock_guard lock(mutex_);
@@ -121,8 +126,19 @@ private:
         }
     }
 
+    static bool send_all(SOCKET client, std::string_view bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            int n = send(client, bytes.data() + sent, static_cast<int>(bytes.size() - sent), 0);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
     Responder responder_;
     AfterAnswer after_;
+    uint64_t filler_bytes_ = 0;
     SOCKET listener_ = INVALID_SOCKET;
     int port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -131,7 +131,9 @@ TEST(MessageMemory, DpiSuggestionOnlyWithTheWindowsOwnDpiAndAReadableRectangle) 
     for (const Case& c : cases) {
         auto read = read_dpi_suggestion(window, c.wparam, c.lparam);
         EXPECT_EQ(read.has_value(), c.taken) << c.name;
-        if (read && c.taken) EXPECT_EQ(read->right, 810) << c.name;
+        if (read && c.taken) {
+            EXPECT_EQ(read->right, 810) << c.name;
+        }
     }
     DestroyWindow(window);
 }

@@ -6,13 +6,17 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/loopback_server.h"
 
+#include <psapi.h>
 #include <winhttp.h>
 #include "support/temp_dir.h"
 
@@ -69,6 +73,46 @@ public:
 
 private:
     TempDir dir_;
+};
+
+// The most memory the process commits (or keeps in its working set) while it lives, in MB,
+// sampled on a thread of its own every millisecond or so.
+class MemoryPeak {
+public:
+    MemoryPeak() : before_(sample()), peak_(before_) {
+        sampler_ = std::thread([this] {
+            while (!done_) {
+                peak_ = std::max(peak_.load(), sample());
+                Sleep(1);
+            }
+        });
+    }
+    ~MemoryPeak() { finish(); }
+    long before() const { return before_; }
+    // The peak, the moment of the call included.
+    long finish() {
+        if (sampler_.joinable()) {
+            done_ = true;
+            sampler_.join();
+        }
+        peak_ = std::max(peak_.load(), sample());
+        return peak_;
+    }
+    static long sample() {
+        PROCESS_MEMORY_COUNTERS_EX counters{};
+        counters.cb = sizeof counters;
+        if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                  sizeof counters))
+            return 0;
+        size_t most = std::max<size_t>(counters.PagefileUsage, counters.WorkingSetSize);
+        return static_cast<long>(most / (1024 * 1024));
+    }
+
+private:
+    long before_;
+    std::atomic<long> peak_;
+    std::atomic<bool> done_{false};
+    std::thread sampler_;
 };
 
 TEST(WebClient, GetsTheBodyAsUtf8AndIdentifiesItself) {
@@ -174,6 +218,40 @@ TEST(WebClient, ServerThatStopsAnsweringEndsAtTheTimeOut) {
         // Far below the default 30 s: the short time-out given to the client ended it.
         EXPECT_LT(waited, std::chrono::seconds(15));
     }
+}
+
+// A server whose body goes on for 100 MB, with its length declared and without (the body
+// then ends only when the connection does): the request fails once the body is past the
+// limit, and the client's memory never grows by more than the limit and some slack.
+TEST(WebClient, AnswerPastTheLimitFailsAndMemoryStaysFlat) {
+    constexpr uint64_t HUNDRED_MB = 100'000'000;
+    for (bool declared : {true, false}) {
+        LoopbackServer server(
+            [&](const std::string&) {
+                std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+                if (declared) head += "Content-Length: " + std::to_string(HUNDRED_MB) + "\r\n";
+                return head + "\r\n";
+            },
+            AfterAnswer::Close, HUNDRED_MB);
+        auto client = client_with();
+        ASSERT_TRUE(client);
+        MemoryPeak memory;
+        auto body = client->get(server.url("/endless"));
+        long peak = memory.finish();
+        EXPECT_TRUE(body.is_error()) << "declared " << declared << ": " << (body.is_ok() ? body->size() : 0)
+                                     << " bytes taken";
+        if (body.is_error()) EXPECT_NE(body.error().describe().find("4 MiB"), std::string::npos);
+        EXPECT_LE(peak, memory.before() + 24) << "declared " << declared << ": MB before " << memory.before();
+    }
+    // A body of exactly the limit still arrives whole.
+    LoopbackServer server(
+        [](const std::string&) { return std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"); },
+        AfterAnswer::Close, WEB_ANSWER_LIMIT);
+    auto client = client_with();
+    ASSERT_TRUE(client);
+    auto body = client->get(server.url("/full"));
+    ASSERT_TRUE(body.is_ok()) << body.error().describe();
+    EXPECT_EQ(body->size(), WEB_ANSWER_LIMIT);
 }
 
 TEST(WebClient, SendsExtraHeadersAndRefusesOnesWithLineBreaks) {

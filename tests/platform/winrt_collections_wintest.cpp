@@ -258,7 +258,9 @@ TEST(DeviceQuery, TheRuntimesDeviceInformationAnswers) {
                 HString name;
                 EXPECT_EQ(device->get_Name(name.put()), S_OK);
                 auto battery = device_byte_property(device.get(), L"{104EA319-6EE2-4701-BD47-8DDBF425BBE5} 2");
-                if (battery) EXPECT_LE(*battery, 255u);
+                if (battery) {
+                    EXPECT_LE(*battery, 255u);
+                }
             }
         } else {
             EXPECT_TRUE(FAILED(static_cast<HRESULT>(devices.error().code))) << devices.error().describe();

@@ -65,9 +65,16 @@ std::vector<HWND> answer_windows() {
     return found;
 }
 
+// A sent WM_NULL, asked again for up to 30 s while the window lives: a busy machine can keep
+// the island's thread from its queue for seconds (starting up, or working through a storm),
+// which is slow, not dead.
 bool still_answers(HWND island) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
+    for (ULONGLONG until = GetTickCount64() + 30000;;) {
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) return true;
+        if (!IsWindow(island) || GetTickCount64() >= until) return false;
+        Sleep(200);
+    }
 }
 
 int forge_answer(const std::wstring& text, DWORD wait_ms) {

@@ -57,7 +57,9 @@ TEST_F(HudFixture, RequestsAreDroppedWhenDisabledOpenTuckedOrHidden) {
         bool shown = c.expected == HudOutcome::Shown;
         EXPECT_EQ(slot.shown.has_value(), shown);
         EXPECT_EQ(springs[SPRING_HUD_SHOWN].target, shown ? 1.0f : 0.0f);
-        if (shown) EXPECT_EQ(slot.deadline, t0 + 1700ms);
+        if (shown) {
+            EXPECT_EQ(slot.deadline, t0 + 1700ms);
+        }
     }
 }
 

@@ -333,6 +333,28 @@ TEST(IslandPixels, MissingFamiliesFallBackSoTextStillDraws) {
     EXPECT_GT(bright_pixels(canvas, 10, 120, 5, 35, 1), 30);
 }
 
+// A text far longer than a DirectWrite layout can take (an entry of a damaged data file, a
+// long paste) is cut to its start, never inside a surrogate pair, and that start draws and
+// measures instead of the text bringing the process down.
+TEST(IslandPixels, TextsLongerThanALayoutTakesDrawTheirStart) {
+    std::string latin = "Long text " + std::string(200000, 'w');
+    std::string emoji = "a";
+    for (int i = 0; i < 100000; ++i) emoji += "\xF0\x9F\x98\x80"; // a surrogate pair each
+    EXPECT_EQ(layout_text(latin).size(), TEXT_LAYOUT_UNIT_LIMIT);
+    std::wstring cut = layout_text(emoji);
+    ASSERT_EQ(cut.size(), TEXT_LAYOUT_UNIT_LIMIT - 1) << "the pair across the limit goes whole";
+    EXPECT_TRUE(cut.back() >= 0xDC00 && cut.back() <= 0xDFFF);
+    EXPECT_EQ(layout_text("short"), L"short");
+
+    WicCanvas canvas(W, 80, 1);
+    DrawContext ctx = canvas.begin();
+    draw_island_text(ctx, latin, TextStyle::Body, {10, 0, 300, 40}, WHITE);
+    draw_island_text(ctx, emoji, TextStyle::Body, {10, 40, 300, 80}, WHITE);
+    canvas.end("long-texts");
+    EXPECT_GT(bright_pixels(canvas, 10, 120, 5, 35, 1), 30) << "the start of the text shows";
+    EXPECT_GT(measure_text_width(canvas.resources(), latin, TextStyle::Body), 290);
+}
+
 TEST(IslandPixels, BatteryWithoutTheIconFontIsDrawnAsVectors) {
     WicCanvas canvas(W, H, 1);
     canvas.resources().icon_font = false;

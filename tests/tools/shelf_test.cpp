@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files.h"
+#include "core/text.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "tools/data_files.h"
@@ -70,6 +71,37 @@ TEST_F(ShelfFiles, TheNoteKeepsItsTextAsItIs) {
     EXPECT_EQ(load_note(), "\xEF\xBB\xBFtwo\nlines");
     save_note("new\nnote");
     EXPECT_EQ(read("note.txt"), "new\nnote");
+}
+
+// Entries longer than the island ever writes (a file edited by hand or by another program)
+// could not be drawn; they are held to the limits of the inputs when read.
+TEST_F(ShelfFiles, LongEntriesAreHeldToTheInputsLimitsWhenRead) {
+    auto path_line = [](const std::string& path) { return dump_compact(shelf_item_json({path, 1})) + "\n"; };
+    std::string longest = "C:\\" + std::string(SHELF_PATH_LIMIT - 3, 'd');
+    std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
+    std::string over_in_units = "C:\\" + std::string(SHELF_PATH_LIMIT - 4, 'd') + emoji;
+    put("shelf.txt", path_line(longest) + path_line(longest + "d") + path_line(over_in_units) + path_line("C:\\a.txt"));
+    std::vector<ShelfItem> shelf = load_shelf();
+    ASSERT_EQ(shelf.size(), 2u) << "a path no file can have is passed over, not cut into another path";
+    EXPECT_EQ(shelf[0].path, longest);
+    EXPECT_EQ(shelf[1].path, "C:\\a.txt");
+
+    std::string seen = "\xD8\xB3";
+    std::string clip;
+    for (int i = 0; i < 50000; ++i) clip += seen;
+    put("clipboard.txt", dump_compact(clipboard_item_json({clip, 3})) + "\n" +
+                             dump_compact(clipboard_item_json({"short", 4})) + "\n");
+    std::vector<ClipItem> history = load_clipboard_history();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].text, clip.substr(0, 2 * CLIP_TEXT_LIMIT)) << "cut between two characters";
+    EXPECT_EQ(history[0].t, 3);
+    EXPECT_EQ(history[1].text, "short");
+
+    put("note.txt", "a" + clip);
+    std::string note = load_note();
+    EXPECT_EQ(utf8_char_count(note), NOTE_LIMIT);
+    EXPECT_TRUE(is_valid_utf8(note));
+    EXPECT_TRUE(note.starts_with("a" + seen));
 }
 
 TEST(ClipHistory, CapturesFollowTheRules) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text.h"
+#include "tools/shelf.h"
+
 namespace orlu {
 namespace {
 
@@ -77,6 +80,10 @@ TEST(NoteTyping, LimitPasteAndSurrogates) {
     EXPECT_EQ(note.size(), 4000u) << "a full note takes no typed character";
     type_note_unit(note, 22, pending, paste);
     EXPECT_EQ(note.substr(4000), "a\nb") << "but takes a paste";
+    auto big = [] { return std::optional<std::string>(std::string(30000, 'p') + "\xD8\xB3"); };
+    type_note_unit(note, 22, pending, big);
+    type_note_unit(note, 22, pending, big);
+    EXPECT_EQ(utf8_char_count(note), NOTE_LIMIT) << "pastes stop at the note's limit";
 
     note.clear();
     type_note_unit(note, 13, pending, paste);

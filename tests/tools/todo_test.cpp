@@ -9,7 +9,7 @@
 namespace orlu {
 namespace {
 
-TEST(TodoFile, OnlyExactMarksWithTextAreItems) {
+TEST(TodoFile, MarkedLinesWithTextAreItemsInEveryHandWrittenForm) {
     struct Case {
         const char* line;
         bool item;
@@ -21,8 +21,11 @@ TEST(TodoFile, OnlyExactMarksWithTextAreItems) {
         {"[ ]   indented  \t", true, "  indented", false},
         {"[ ]    ", false, "", false},
         {"- [ ] dash first", false, "", false},
-        {"[X] capital", false, "", false},
-        {"[x]no blank", false, "", false},
+        {"[X] buy bread", true, "buy bread", true},
+        {"[x]no blank", true, "no blank", true},
+        {"[ ]no blank", true, "no blank", false},
+        {" \t[X] mark indented", true, "mark indented", true},
+        {"[v] other mark", false, "", false},
         {"[x] \xC2\xA0", false, "", false}, // only white space (a no-break space)
         {"[ ] سه‌شنبه خرید", true, "سه‌شنبه خرید", false},
     };
@@ -52,6 +55,78 @@ TEST(TodoFile, LinesRoundTripAndLineBreaksBecomeBlanks) {
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[0].text, "two lines");
     EXPECT_EQ(loaded[1].text, "kept") << "the CR before the line's end goes with it";
+}
+
+// A list written by hand: whatever is no item stays where it was through the saves, and
+// the items in other forms are read as items and written back in the island's form.
+TEST(TodoFile, HandWrittenLinesSurviveEverySave) {
+    TempDir appdata;
+    ScopedEnv env{"APPDATA", path_to_utf8(appdata.path())};
+    auto file = appdata.path() / "Orlu" / "todo.txt";
+    ASSERT_TRUE(write_file_atomic(file, "# groceries\r\n"
+                                        "[X] buy bread\n"
+                                        "[x]eggs\n"
+                                        "- milk\n"
+                                        "\n"
+                                        "[ ] call home\n"
+                                        "notes: ring after six"));
+    std::vector<TodoItem> items = load_todos();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, "buy bread");
+    EXPECT_TRUE(items[0].done);
+    EXPECT_EQ(items[1].text, "eggs");
+    EXPECT_EQ(items[2].text, "call home");
+
+    save_todos(items);
+    EXPECT_EQ(read_file_bytes(file).value_or(""), "# groceries\n"
+                                                  "[x] buy bread\n"
+                                                  "[x] eggs\n"
+                                                  "- milk\n"
+                                                  "\n"
+                                                  "[ ] call home\n"
+                                                  "notes: ring after six\n");
+
+    // One item deleted, one ticked, one added, as the page does it.
+    items.erase(items.begin());
+    items[1].done = true;
+    items.push_back({"water plants", false});
+    save_todos(items);
+    EXPECT_EQ(read_file_bytes(file).value_or(""), "# groceries\n"
+                                                  "[x] eggs\n"
+                                                  "- milk\n"
+                                                  "\n"
+                                                  "[x] call home\n"
+                                                  "notes: ring after six\n"
+                                                  "[ ] water plants\n");
+
+    // A line added by hand while the island runs is kept at the next save too.
+    ASSERT_TRUE(write_file_atomic(file, read_file_bytes(file).value_or("") + "ask about the car\n"));
+    items.pop_back();
+    save_todos(items);
+    EXPECT_EQ(read_file_bytes(file).value_or(""), "# groceries\n"
+                                                  "[x] eggs\n"
+                                                  "- milk\n"
+                                                  "\n"
+                                                  "[x] call home\n"
+                                                  "notes: ring after six\n"
+                                                  "ask about the car\n");
+}
+
+// An item longer than any the island makes is cut when read, on a character's boundary and
+// without white space left at the cut's end.
+TEST(TodoFile, LongItemsAreCutWhenRead) {
+    std::string seen = "\xD8\xB3"; // a two-byte letter
+    std::string long_text;
+    for (size_t i = 0; i < TODO_TEXT_LIMIT - 2; ++i) long_text += seen;
+    long_text += "  ";
+    long_text += std::string(100000, 'z');
+    auto items = parse_todos("[ ] " + long_text + "\n[x] short\n");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text.size(), 2 * (TODO_TEXT_LIMIT - 2));
+    EXPECT_TRUE(items[0].text.ends_with(seen));
+    EXPECT_EQ(items[1].text, "short");
+    // What is saved reads back the same.
+    EXPECT_EQ(parse_todos(todos_file_text(items))[0].text, items[0].text);
 }
 
 TEST(TodoFile, ByteOrderMarksAreSkipped) {

@@ -200,6 +200,10 @@ TEST(TodoTyping, LimitsPasteEnterAndEscape) {
     auto paste = [] { return std::optional<std::string>("  " + std::string(300, 'p') + "  \r\nsecond line"); };
     type_todo_unit(todos, input, 22, pending, paste);
     EXPECT_EQ(input.size(), 420u) << "a paste appends its first line whole, trimmed";
+    std::string kept = input;
+    for (int i = 0; i < 20; ++i) type_todo_unit(todos, input, 22, pending, paste);
+    EXPECT_EQ(input.size(), TODO_TEXT_LIMIT) << "but pastes stop at the item's limit";
+    input = kept;
 
     EXPECT_EQ(type_todo_unit(todos, input, 13, pending, no_paste), TodoTyping::Added);
     ASSERT_EQ(todos.size(), 1u);

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The island's open and close animation under Wine: orlu.exe starts collapsed on the Music
+# page with a fake track playing, the pointer opens it by hovering and closes it by leaving,
+# CYCLES times, and the frames its ORLU_FRAMELOG gained meanwhile are split into opening
+# (the open spring rising), closing (falling) and settled frames. For each program it gives
+# the median and 90th percentile of the frame's render time, the median step between frames
+# and the frame rate that step gives, against the 60 Hz the springs ask for.
+#   bench/morph_frames.sh [CYCLES]
+# ORLU_BEFORE=path/to/orlu.exe adds an older build, the programs alternating cycle by cycle
+# so that a machine whose load changes weighs on both alike. KEEP_FRAMES=folder keeps each
+# program's frame lines there. Build first (scripts/build).
+set -uo pipefail
+source "$(dirname "$0")/../scripts/common.sh"
+CYCLES=${1:-4}
+ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe}
+BEFORE=${ORLU_BEFORE:-}
+PROBE=$BUILD_DIR/windows/programs/window_probe.exe
+for program in "$ORLU" "$PROBE" ${BEFORE:+"$BEFORE"}; do
+    [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
+done
+data_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)/Orlu
+settings=$data_dir/settings.txt
+saved=""
+[ -f "$settings" ] && { saved=$(mktemp); cp "$settings" "$saved"; }
+WORK=$(mktemp -d)
+cleanup() {
+    stop_wine
+    stop_display
+    if [ -n "$saved" ]; then mv "$saved" "$settings"; else rm -f "$settings"; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+start_display || exit 1
+"$WINE" "$PROBE" info >/dev/null 2>&1 # the wineserver and services are up
+mkdir -p "$data_dir"
+printf 'pages_off=home,calendar,ask,claude,codex,focus,water,shelf,todo\n' >"$settings"
+
+island_height() { "$WINE" "$PROBE" info 2>/dev/null | tr -d '\r' | sed -n 's/^height=//p'; }
+# wait_height OP VALUE: until the window's height compares so (up to 20 s).
+wait_height() {
+    local h
+    for _ in $(seq 1 100); do
+        h=$(island_height)
+        [ -n "$h" ] && [ "$h" "$1" "$2" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# cycle PROGRAM EXE: one start, hover-open, leave-close, close; the frame lines to $WORK/PROGRAM.
+cycle() {
+    local program=$1 exe=$2
+    : >"$WORK/frames.log"
+    xdotool mousemove 960 700
+    ORLU_FAKE_MEDIA="Paper Lanterns|The Example Band|213" ORLU_FRAMELOG="Z:$WORK/frames.log" \
+        "$WINE" "$exe" >/dev/null 2>&1 &
+    local launcher=$!
+    wait_height -gt 0 || say "morph_frames: $program did not show"
+    sleep 3
+    local collapsed
+    collapsed=$(island_height)
+    : >"$WORK/frames.log"
+    xdotool mousemove 700 500; sleep 0.2; xdotool mousemove 960 12
+    wait_height -gt $((collapsed + 100)) || say "morph_frames: $program did not open"
+    sleep 2.5
+    local open
+    open=$(island_height)
+    xdotool mousemove 960 700
+    wait_height -lt $((open - 100)) || say "morph_frames: $program did not close"
+    sleep 1.5
+    sleep 1.5
+    cat "$WORK/frames.log" >>"$WORK/$program"
+    [ -n "${KEEP_FRAMES:-}" ] && cp "$WORK/$program" "$KEEP_FRAMES/$program.frames"
+    "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
+    wait "$launcher" 2>/dev/null
+}
+
+programs="orlu${BEFORE:+ before}"
+for program in $programs; do : >"$WORK/$program"; done
+for round in $(seq 1 "$CYCLES"); do
+    cycle orlu "$ORLU"
+    [ -n "$BEFORE" ] && cycle before "$BEFORE"
+    say "morph_frames: cycle $round of $CYCLES done (load $(cut -d' ' -f1-3 /proc/loadavg))"
+done
+
+echo "open and close animation under Wine over $CYCLES cycles (frames of ORLU_FRAMELOG: step, render ms,"
+echo "open and expand positions; load average $(cut -d' ' -f1-3 /proc/loadavg) at the end, on $(nproc) cores):"
+printf '  %-8s %-8s %7s %10s %10s %10s %9s\n' program phase frames "render p50" "render p90" "step p50" "frames/s"
+for program in $programs; do
+    # A frame opens while the open spring (third field) is above the last frame's and below
+    # 1, closes while it is below the last frame's and above 0.
+    tr -d '\r' <"$WORK/$program" | awk -v program="$program" '
+        function sorted(list, n,   i, j, x) {
+            for (i = 2; i <= n; i++) { x = list[i]; for (j = i - 1; j >= 1 && list[j] > x; j--) list[j + 1] = list[j]; list[j + 1] = x }
+        }
+        function at(list, n, q) { return n ? list[int((n - 1) * q) + 1] : 0 }
+        NF >= 4 {
+            phase = "settled"
+            if (seen && $3 > last + 1e-4 && $3 < 0.999) phase = "opening"
+            else if (seen && $3 < last - 1e-4 && $3 > 0.001) phase = "closing"
+            last = $3; seen = 1
+            n[phase]++; render[phase, n[phase]] = $2; step[phase, n[phase]] = $1
+        }
+        END {
+            split("opening closing", phases, " ")
+            for (p = 1; p <= 2; p++) {
+                ph = phases[p]; c = n[ph] + 0
+                delete r; delete s
+                for (i = 1; i <= c; i++) { r[i] = render[ph, i]; s[i] = step[ph, i] }
+                sorted(r, c); sorted(s, c)
+                printf "  %-8s %-8s %7d %10.2f %10.2f %10.2f %9.1f\n", program, ph, c, at(r, c, 0.5), at(r, c, 0.9),
+                    at(s, c, 0.5), (at(s, c, 0.5) > 0 ? 1000 / at(s, c, 0.5) : 0)
+            }
+        }'
+done

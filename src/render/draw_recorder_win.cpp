@@ -1,0 +1,1235 @@
+// The frame's draw list: recording, the hashes that tell two frames' commands apart, and
+// the replay into a real target.
+// Sections: hashing and the COM getters; brush states; geometry keys; text keys; the
+// command and the frame; recording; replay; the content-hashing sink.
+// UI thread only.
+#include "render/draw_recorder_win.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orlu {
+namespace {
+
+// ---- Hashing and the COM getters --------------------------------------------------------
+
+// FNV-1a over the bytes of what decides a command's pixels.
+struct Hasher {
+    uint64_t value = 0xcbf29ce484222325ull;
+    void bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 0x100000001b3ull;
+    }
+    template <typename T> void add(const T& item) { bytes(&item, sizeof item); }
+};
+
+D2D1_MATRIX_3X2_F identity() { return {1, 0, 0, 1, 0, 0}; }
+
+bool same_matrix(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// ---- Brush states -----------------------------------------------------------------------
+
+enum class BrushKind : uint8_t { None, Solid, Linear, Radial, Bitmap, Other };
+
+struct BrushState {
+    BrushKind kind = BrushKind::None;
+    ComPtr<ID2D1Brush> brush;
+    float opacity = 1;
+    D2D1_MATRIX_3X2_F transform = identity();
+    D2D1_COLOR_F colour{};          // solid
+    D2D1_POINT_2F a{}, b{};         // linear start and end; radial centre and origin offset
+    float radius_x = 0, radius_y = 0; // radial
+    uint64_t content = 0;           // gradient stops, or the bitmap and its modes
+};
+
+uint64_t stops_hash(ID2D1GradientStopCollection* stops) {
+    Hasher h;
+    if (!stops) return 0;
+    UINT32 count = stops->GetGradientStopCount();
+    std::vector<D2D1_GRADIENT_STOP> list(count);
+    if (count) stops->GetGradientStops(list.data(), count);
+    h.add(count);
+    if (count) h.bytes(list.data(), list.size() * sizeof(D2D1_GRADIENT_STOP));
+    h.add(stops->GetColorInterpolationGamma());
+    h.add(stops->GetExtendMode());
+    return h.value;
+}
+
+BrushState capture_brush(ID2D1Brush* brush) {
+    BrushState state;
+    if (!brush) return state;
+    brush->AddRef();
+    state.brush = ComPtr<ID2D1Brush>::adopt(brush);
+    state.opacity = brush->GetOpacity();
+    brush->GetTransform(&state.transform);
+    ComPtr<ID2D1SolidColorBrush> solid;
+    ComPtr<ID2D1LinearGradientBrush> linear;
+    ComPtr<ID2D1RadialGradientBrush> radial;
+    ComPtr<ID2D1BitmapBrush> bitmap;
+    if (SUCCEEDED(state.brush.query(solid))) {
+        state.kind = BrushKind::Solid;
+        state.colour = solid->GetColor();
+    } else if (SUCCEEDED(state.brush.query(linear))) {
+        state.kind = BrushKind::Linear;
+        state.a = linear->GetStartPoint();
+        state.b = linear->GetEndPoint();
+        ComPtr<ID2D1GradientStopCollection> stops;
+        linear->GetGradientStopCollection(stops.put());
+        state.content = stops_hash(stops.get());
+    } else if (SUCCEEDED(state.brush.query(radial))) {
+        state.kind = BrushKind::Radial;
+        state.a = radial->GetCenter();
+        state.b = radial->GetGradientOriginOffset();
+        state.radius_x = radial->GetRadiusX();
+        state.radius_y = radial->GetRadiusY();
+        ComPtr<ID2D1GradientStopCollection> stops;
+        radial->GetGradientStopCollection(stops.put());
+        state.content = stops_hash(stops.get());
+    } else if (SUCCEEDED(state.brush.query(bitmap))) {
+        state.kind = BrushKind::Bitmap;
+        ComPtr<ID2D1Bitmap> image;
+        bitmap->GetBitmap(image.put());
+        // A bitmap's pixels never change after it is made, so the object stands for them.
+        Hasher h;
+        h.add(image.get());
+        h.add(bitmap->GetExtendModeX());
+        h.add(bitmap->GetExtendModeY());
+        h.add(bitmap->GetInterpolationMode());
+        state.content = h.value;
+    } else {
+        state.kind = BrushKind::Other;
+    }
+    return state;
+}
+
+void hash_brush(Hasher& h, const BrushState& state) {
+    h.add(state.kind);
+    if (state.kind == BrushKind::None) return;
+    h.add(state.brush.get() && state.kind == BrushKind::Other ? static_cast<const void*>(state.brush.get()) : nullptr);
+    h.add(state.opacity);
+    h.add(state.transform);
+    h.add(state.colour);
+    h.add(state.a);
+    h.add(state.b);
+    h.add(state.radius_x);
+    h.add(state.radius_y);
+    h.add(state.content);
+}
+
+// Puts the brush back as the command saw it.
+void restore_brush(const BrushState& state) {
+    ID2D1Brush* brush = state.brush.get();
+    if (!brush) return;
+    brush->SetOpacity(state.opacity);
+    brush->SetTransform(&state.transform);
+    switch (state.kind) {
+    case BrushKind::Solid: {
+        ComPtr<ID2D1SolidColorBrush> solid;
+        if (SUCCEEDED(state.brush.query(solid))) solid->SetColor(&state.colour);
+        break;
+    }
+    case BrushKind::Linear: {
+        ComPtr<ID2D1LinearGradientBrush> linear;
+        if (SUCCEEDED(state.brush.query(linear))) {
+            linear->SetStartPoint(state.a);
+            linear->SetEndPoint(state.b);
+        }
+        break;
+    }
+    case BrushKind::Radial: {
+        ComPtr<ID2D1RadialGradientBrush> radial;
+        if (SUCCEEDED(state.brush.query(radial))) {
+            radial->SetCenter(state.a);
+            radial->SetGradientOriginOffset(state.b);
+            radial->SetRadiusX(state.radius_x);
+            radial->SetRadiusY(state.radius_y);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- Geometry keys ----------------------------------------------------------------------
+
+// Paths opened during a recorded frame, with the hash of their figures. The entries hold
+// their geometries, so that an address is never another geometry's while it is listed; an
+// entry nothing else holds any more is dropped when the next frame starts, and all of them
+// when the last recorder goes (the App's teardown counts what Direct2D still holds).
+struct HashedPath {
+    ComPtr<ID2D1Geometry> geometry;
+    uint64_t content = 0;
+};
+thread_local std::unordered_map<const ID2D1Geometry*, HashedPath> hashed_paths;
+thread_local bool recording = false;
+thread_local int live_recorders = 0;
+
+void drop_unheld_paths() {
+    for (auto it = hashed_paths.begin(); it != hashed_paths.end();) {
+        // AddRef and Release tell how many hold the geometry: 1 is this list alone.
+        ID2D1Geometry* geometry = it->second.geometry.get();
+        geometry->AddRef();
+        it = geometry->Release() <= 1 ? hashed_paths.erase(it) : std::next(it);
+    }
+}
+
+// What a geometry's pixels depend on: its figures when a hashing sink saw them, the
+// numbers of a simple shape, else the object itself (held by the kept frame, so the same
+// address in two frames is the same unchanged geometry).
+uint64_t geometry_key(ID2D1Geometry* geometry) {
+    Hasher h;
+    auto found = hashed_paths.find(geometry);
+    if (found != hashed_paths.end()) {
+        h.add(uint8_t{1});
+        h.add(found->second.content);
+        return h.value;
+    }
+    ComPtr<ID2D1Geometry> held;
+    geometry->AddRef();
+    held = ComPtr<ID2D1Geometry>::adopt(geometry);
+    ComPtr<ID2D1RoundedRectangleGeometry> rounded;
+    ComPtr<ID2D1EllipseGeometry> ellipse;
+    ComPtr<ID2D1RectangleGeometry> rectangle;
+    if (SUCCEEDED(held.query(rounded))) {
+        D2D1_ROUNDED_RECT r{};
+        rounded->GetRoundedRect(&r);
+        h.add(uint8_t{2});
+        h.add(r);
+    } else if (SUCCEEDED(held.query(ellipse))) {
+        D2D1_ELLIPSE e{};
+        ellipse->GetEllipse(&e);
+        h.add(uint8_t{3});
+        h.add(e);
+    } else if (SUCCEEDED(held.query(rectangle))) {
+        D2D1_RECT_F r{};
+        rectangle->GetRect(&r);
+        h.add(uint8_t{4});
+        h.add(r);
+    } else {
+        h.add(uint8_t{5});
+        h.add(static_cast<const void*>(geometry));
+    }
+    return h.value;
+}
+
+// How far a stroke of width w reaches beyond the line it follows, in units of w / 2: round
+// and bevel joins and caps stay within w / 2 (a square cap's corner within 1.5 w / 2); a
+// miter join reaches its limit.
+float stroke_reach(ID2D1StrokeStyle* style, bool sharp_corners) {
+    if (!sharp_corners) return 1.5f;
+    if (!style) return 10; // Direct2D's default: miter joins, limit 10
+    D2D1_LINE_JOIN join = style->GetLineJoin();
+    if (join == D2D1_LINE_JOIN_MITER || join == D2D1_LINE_JOIN_MITER_OR_BEVEL)
+        return std::max(1.5f, style->GetMiterLimit());
+    return 1.5f;
+}
+
+// ---- Text keys --------------------------------------------------------------------------
+
+// Walks a text layout's glyph runs, as drawing it would, for their hash, their extent and
+// the brushes their ranges draw with.
+class GlyphWalker final : public IDWriteTextRenderer {
+public:
+    Hasher hash;
+    D2D1_RECT_F extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                       std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    std::vector<BrushState> effects;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) || iid == __uuidof(IDWriteTextRenderer)) {
+            *out = static_cast<IDWriteTextRenderer*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
+        *disabled = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
+        *transform = {1, 0, 0, 1, 0, 0};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
+        *pixels = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
+                                           const DWRITE_GLYPH_RUN* run, const DWRITE_GLYPH_RUN_DESCRIPTION*,
+                                           IUnknown* effect) override {
+        hash.add(uint8_t{1});
+        hash.add(x);
+        hash.add(y);
+        hash.add(mode);
+        hash.add(static_cast<const void*>(run->fontFace));
+        hash.add(run->fontEmSize);
+        hash.add(run->glyphCount);
+        hash.add(run->isSideways);
+        hash.add(run->bidiLevel);
+        float advance = 0;
+        for (UINT32 i = 0; i < run->glyphCount; ++i) {
+            hash.add(run->glyphIndices[i]);
+            if (run->glyphAdvances) {
+                hash.add(run->glyphAdvances[i]);
+                advance += run->glyphAdvances[i];
+            }
+            if (run->glyphOffsets) hash.add(run->glyphOffsets[i]);
+        }
+        effect_brush(effect);
+        // Ink may reach beyond the advances (overhangs, accents): a generous em around them.
+        float em = run->fontEmSize;
+        float left = (run->bidiLevel & 1) ? x - advance : x;
+        grow({left - em, y - 1.5f * em, left + advance + em, y + em});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT x, FLOAT y, const DWRITE_UNDERLINE* line,
+                                            IUnknown* effect) override {
+        hash.add(uint8_t{2});
+        hash.add(x);
+        hash.add(y);
+        hash.add(line->width);
+        hash.add(line->thickness);
+        hash.add(line->offset);
+        effect_brush(effect);
+        grow({x - 1, y + line->offset - line->thickness - 1, x + line->width + 1, y + line->offset + line->thickness + 1});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT x, FLOAT y, const DWRITE_STRIKETHROUGH* line,
+                                                IUnknown* effect) override {
+        hash.add(uint8_t{3});
+        hash.add(x);
+        hash.add(y);
+        hash.add(line->width);
+        hash.add(line->thickness);
+        hash.add(line->offset);
+        effect_brush(effect);
+        grow({x - 1, y + line->offset - line->thickness - 1, x + line->width + 1, y + line->offset + line->thickness + 1});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT x, FLOAT y, IDWriteInlineObject* object, WINBOOL,
+                                               WINBOOL, IUnknown*) override {
+        // No inline objects are drawn here: one counts as a new drawing every frame.
+        hash.add(uint8_t{4});
+        hash.add(static_cast<const void*>(object));
+        hash.add(x);
+        hash.add(y);
+        unknown = true;
+        return S_OK;
+    }
+    bool unknown = false;
+
+private:
+    void grow(const D2D1_RECT_F& r) {
+        extent = {std::min(extent.left, r.left), std::min(extent.top, r.top), std::max(extent.right, r.right),
+                  std::max(extent.bottom, r.bottom)};
+    }
+    void effect_brush(IUnknown* effect) {
+        ComPtr<ID2D1Brush> brush;
+        if (effect && SUCCEEDED(effect->QueryInterface(__uuidof(ID2D1Brush), brush.put_void())) && brush) {
+            effects.push_back(capture_brush(brush.get()));
+            hash_brush(hash, effects.back());
+        } else {
+            hash.add(static_cast<const void*>(effect));
+        }
+    }
+};
+
+} // namespace
+
+// ---- The command and the frame ----------------------------------------------------------
+
+enum class Op : uint8_t {
+    PushClip, PopClip, PushLayer, PopLayer,
+    Clear, Line, DrawRect, FillRect, DrawRounded, FillRounded, DrawEllipse, FillEllipse,
+    DrawGeometry, FillGeometry, FillMesh, OpacityMask, Bitmap, Text, TextLayout, GlyphRun,
+};
+
+namespace {
+bool draws(Op op) { return op >= Op::Clear; }
+} // namespace
+
+struct DrawRecorder::Command {
+    Op op = Op::Clear;
+    D2D1_MATRIX_3X2_F transform = identity();
+    D2D1_ANTIALIAS_MODE antialias = D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
+    D2D1_TEXT_ANTIALIAS_MODE text_antialias = D2D1_TEXT_ANTIALIAS_MODE_DEFAULT;
+    ComPtr<IDWriteRenderingParams> rendering_params;
+    PixelRect bounds{};
+    D2D1_RECT_F rect{};   // shapes, clips, bitmap and mask destinations, text boxes
+    D2D1_RECT_F source{}; // bitmap and mask sources
+    bool has_rect = false;
+    bool has_source = false;
+    float radius_x = 0, radius_y = 0;
+    D2D1_POINT_2F p0{}, p1{};
+    float width = 1;
+    float opacity = 1;
+    uint32_t mode = 0; // interpolation, mask content, text options or clip antialiasing
+    uint32_t measuring = 0;
+    D2D1_COLOR_F colour{};
+    bool has_colour = false;
+    uint64_t content = 0; // a text layout's glyphs; a count for what cannot be compared
+    BrushState brush;
+    BrushState opacity_brush;
+    std::vector<BrushState> effects;
+    ComPtr<ID2D1StrokeStyle> style;
+    ComPtr<ID2D1Geometry> geometry;
+    ComPtr<ID2D1Bitmap> bitmap;
+    ComPtr<ID2D1Mesh> mesh;
+    ComPtr<ID2D1Layer> layer;
+    D2D1_LAYER_PARAMETERS layer_parameters{};
+    ComPtr<ID2D1Geometry> layer_mask;
+    ComPtr<ID2D1Brush> layer_brush;
+    ComPtr<ID2D1DrawingStateBlock> state_block;
+    ComPtr<IDWriteTextFormat> format;
+    ComPtr<IDWriteTextLayout> layout;
+    std::wstring text;
+    // A glyph run, copied.
+    ComPtr<IDWriteFontFace> face;
+    float em = 0;
+    std::vector<UINT16> glyphs;
+    std::vector<FLOAT> advances;
+    std::vector<DWRITE_GLYPH_OFFSET> offsets;
+    BOOL sideways = FALSE;
+    UINT32 bidi = 0;
+};
+
+struct DrawRecorder::Frame {
+    std::vector<Command> commands;
+    std::vector<DrawKey> keys;
+    void clear() {
+        commands.clear();
+        keys.clear();
+    }
+};
+
+// What the painters have set: the transform, the modes, the clips and layers in force.
+struct DrawRecorder::State {
+    D2D1_MATRIX_3X2_F transform = identity();
+    D2D1_ANTIALIAS_MODE antialias = D2D1_ANTIALIAS_MODE_PER_PRIMITIVE;
+    D2D1_TEXT_ANTIALIAS_MODE text_antialias = D2D1_TEXT_ANTIALIAS_MODE_DEFAULT;
+    ComPtr<IDWriteRenderingParams> rendering_params;
+    D2D1_TAG tag1 = 0, tag2 = 0;
+    PixelRect surface{};
+    // The device box each clip or layer leaves and the hash of the clips and layers in force.
+    std::vector<PixelRect> boxes;
+    std::vector<uint64_t> nesting;
+    PixelRect box() const { return boxes.empty() ? surface : boxes.back(); }
+    uint64_t nest() const { return nesting.empty() ? 0 : nesting.back(); }
+};
+
+DrawRecorder::DrawRecorder()
+    : frame_(std::make_unique<Frame>()), kept_(std::make_unique<Frame>()), state_(std::make_unique<State>()) {
+    ++live_recorders;
+}
+
+DrawRecorder::~DrawRecorder() {
+    end_frame();
+    frame_.reset();
+    kept_.reset();
+    if (--live_recorders == 0) hashed_paths.clear();
+}
+
+// ---- Recording --------------------------------------------------------------------------
+
+void DrawRecorder::begin_frame(ID2D1RenderTarget* resources, IDWriteFactory* dwrite, float scale,
+                               const PixelRect& surface) {
+    resources_ = resources;
+    dwrite_ = dwrite;
+    scale_ = scale;
+    frame_->clear();
+    *state_ = State{};
+    state_->surface = surface;
+    drop_unheld_paths();
+    recording = true;
+}
+
+void DrawRecorder::end_frame() { recording = false; }
+
+std::span<const DrawKey> DrawRecorder::keys() const { return frame_->keys; }
+std::span<const DrawKey> DrawRecorder::kept_keys() const { return kept_->keys; }
+
+void DrawRecorder::keep_frame() {
+    std::swap(frame_, kept_);
+    frame_->clear();
+}
+
+void DrawRecorder::forget_kept_frame() { kept_->clear(); }
+
+// The device pixels a rectangle in the current transform's space covers, grown by
+// `inflate` units before the transform, by one pixel for antialiasing, and clipped.
+PixelRect DrawRecorder::box_of(const D2D1_RECT_F& local, float inflate) const {
+    const D2D1_MATRIX_3X2_F& m = state_->transform;
+    float l = std::min(local.left, local.right) - inflate, r = std::max(local.left, local.right) + inflate;
+    float t = std::min(local.top, local.bottom) - inflate, b = std::max(local.top, local.bottom) + inflate;
+    float xs[4], ys[4];
+    const float cx[4] = {l, r, l, r}, cy[4] = {t, t, b, b};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = (cx[i] * m._11 + cy[i] * m._21 + m._31) * scale_;
+        ys[i] = (cx[i] * m._12 + cy[i] * m._22 + m._32) * scale_;
+    }
+    float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return clipped(state_->box());
+    auto to_pixel = [](float v) { return static_cast<int32_t>(std::fmax(std::fmin(v, 1e7f), -1e7f)); };
+    return clipped({to_pixel(std::floor(x0)) - 1, to_pixel(std::floor(y0)) - 1, to_pixel(std::ceil(x1)) + 1,
+                    to_pixel(std::ceil(y1)) + 1});
+}
+
+PixelRect DrawRecorder::clipped(PixelRect box) const {
+    PixelRect within = state_->box();
+    return {std::max(box.left, within.left), std::max(box.top, within.top), std::min(box.right, within.right),
+            std::min(box.bottom, within.bottom)};
+}
+
+namespace {
+
+// How much a stroke of this width, under this transform, reaches out, in units before it.
+float half_stroke(float width, float reach) { return std::fabs(width) / 2 * reach; }
+
+void hash_common(Hasher& h, const DrawRecorder::Command& c, uint64_t nest) {
+    h.add(c.op);
+    h.add(c.transform);
+    h.add(c.antialias);
+    h.add(c.text_antialias);
+    h.add(static_cast<const void*>(c.rendering_params.get()));
+    h.add(nest);
+}
+
+} // namespace
+
+void DrawRecorder::record(Command&& command, PixelRect bounds) {
+    command.transform = state_->transform;
+    command.antialias = state_->antialias;
+    command.text_antialias = state_->text_antialias;
+    command.rendering_params = state_->rendering_params;
+    if (draws(command.op)) {
+        // A command that can touch no pixel draws nothing in either frame.
+        if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return;
+        command.bounds = bounds;
+        Hasher h;
+        hash_common(h, command, state_->nest());
+        h.add(command.rect);
+        h.add(command.source);
+        h.add(command.has_rect);
+        h.add(command.has_source);
+        h.add(command.radius_x);
+        h.add(command.radius_y);
+        h.add(command.p0);
+        h.add(command.p1);
+        h.add(command.width);
+        h.add(command.opacity);
+        h.add(command.mode);
+        h.add(command.measuring);
+        h.add(command.colour);
+        h.add(command.has_colour);
+        h.add(command.content);
+        hash_brush(h, command.brush);
+        hash_brush(h, command.opacity_brush);
+        h.add(static_cast<const void*>(command.style.get()));
+        if (command.geometry) h.add(geometry_key(command.geometry.get()));
+        h.add(static_cast<const void*>(command.bitmap.get()));
+        h.add(static_cast<const void*>(command.format.get()));
+        if (!command.text.empty()) h.bytes(command.text.data(), command.text.size() * sizeof(wchar_t));
+        h.add(static_cast<const void*>(command.face.get()));
+        h.add(command.em);
+        if (!command.glyphs.empty()) h.bytes(command.glyphs.data(), command.glyphs.size() * sizeof(UINT16));
+        if (!command.advances.empty()) h.bytes(command.advances.data(), command.advances.size() * sizeof(FLOAT));
+        if (!command.offsets.empty())
+            h.bytes(command.offsets.data(), command.offsets.size() * sizeof(DWRITE_GLYPH_OFFSET));
+        h.add(command.sideways);
+        h.add(command.bidi);
+        frame_->keys.push_back({bounds, h.value});
+    }
+    frame_->commands.push_back(std::move(command));
+}
+
+HRESULT DrawRecorder::QueryInterface(REFIID iid, void** out) {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1Resource) || iid == __uuidof(ID2D1RenderTarget)) {
+        *out = static_cast<ID2D1RenderTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+ULONG DrawRecorder::AddRef() { return ++references_; }
+ULONG DrawRecorder::Release() { return references_ > 1 ? --references_ : 1; }
+
+void DrawRecorder::GetFactory(ID2D1Factory** factory) const { resources_->GetFactory(factory); }
+
+HRESULT DrawRecorder::CreateBitmap(D2D1_SIZE_U size, const void* data, UINT32 pitch,
+                                   const D2D1_BITMAP_PROPERTIES* properties, ID2D1Bitmap** bitmap) {
+    return resources_->CreateBitmap(size, data, pitch, properties, bitmap);
+}
+HRESULT DrawRecorder::CreateBitmapFromWicBitmap(IWICBitmapSource* source, const D2D1_BITMAP_PROPERTIES* properties,
+                                                ID2D1Bitmap** bitmap) {
+    return resources_->CreateBitmapFromWicBitmap(source, properties, bitmap);
+}
+HRESULT DrawRecorder::CreateSharedBitmap(REFIID iid, void* data, const D2D1_BITMAP_PROPERTIES* properties,
+                                         ID2D1Bitmap** bitmap) {
+    return resources_->CreateSharedBitmap(iid, data, properties, bitmap);
+}
+HRESULT DrawRecorder::CreateBitmapBrush(ID2D1Bitmap* bitmap, const D2D1_BITMAP_BRUSH_PROPERTIES* bitmap_properties,
+                                        const D2D1_BRUSH_PROPERTIES* brush_properties, ID2D1BitmapBrush** brush) {
+    return resources_->CreateBitmapBrush(bitmap, bitmap_properties, brush_properties, brush);
+}
+HRESULT DrawRecorder::CreateSolidColorBrush(const D2D1_COLOR_F* colour, const D2D1_BRUSH_PROPERTIES* properties,
+                                            ID2D1SolidColorBrush** brush) {
+    return resources_->CreateSolidColorBrush(colour, properties, brush);
+}
+HRESULT DrawRecorder::CreateGradientStopCollection(const D2D1_GRADIENT_STOP* stops, UINT count, D2D1_GAMMA gamma,
+                                                   D2D1_EXTEND_MODE extend, ID2D1GradientStopCollection** collection) {
+    return resources_->CreateGradientStopCollection(stops, count, gamma, extend, collection);
+}
+HRESULT DrawRecorder::CreateLinearGradientBrush(const D2D1_LINEAR_GRADIENT_BRUSH_PROPERTIES* gradient,
+                                                const D2D1_BRUSH_PROPERTIES* properties,
+                                                ID2D1GradientStopCollection* stops, ID2D1LinearGradientBrush** brush) {
+    return resources_->CreateLinearGradientBrush(gradient, properties, stops, brush);
+}
+HRESULT DrawRecorder::CreateRadialGradientBrush(const D2D1_RADIAL_GRADIENT_BRUSH_PROPERTIES* gradient,
+                                                const D2D1_BRUSH_PROPERTIES* properties,
+                                                ID2D1GradientStopCollection* stops, ID2D1RadialGradientBrush** brush) {
+    return resources_->CreateRadialGradientBrush(gradient, properties, stops, brush);
+}
+HRESULT DrawRecorder::CreateCompatibleRenderTarget(const D2D1_SIZE_F* size, const D2D1_SIZE_U* pixel_size,
+                                                   const D2D1_PIXEL_FORMAT* format,
+                                                   D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS options,
+                                                   ID2D1BitmapRenderTarget** target) {
+    return resources_->CreateCompatibleRenderTarget(size, pixel_size, format, options, target);
+}
+HRESULT DrawRecorder::CreateLayer(const D2D1_SIZE_F* size, ID2D1Layer** layer) {
+    return resources_->CreateLayer(size, layer);
+}
+HRESULT DrawRecorder::CreateMesh(ID2D1Mesh** mesh) { return resources_->CreateMesh(mesh); }
+
+namespace {
+
+template <typename T> ComPtr<T> hold(T* object) {
+    if (object) object->AddRef();
+    return ComPtr<T>::adopt(object);
+}
+
+} // namespace
+
+void DrawRecorder::DrawLine(D2D1_POINT_2F p0, D2D1_POINT_2F p1, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
+    Command c;
+    c.op = Op::Line;
+    c.p0 = p0;
+    c.p1 = p1;
+    c.width = width;
+    c.brush = capture_brush(brush);
+    c.style = hold(style);
+    PixelRect bounds = box_of({p0.x, p0.y, p1.x, p1.y}, half_stroke(width, 1.5f));
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
+    Command c;
+    c.op = Op::DrawRect;
+    c.rect = *rect;
+    c.has_rect = true;
+    c.width = width;
+    c.brush = capture_brush(brush);
+    c.style = hold(style);
+    PixelRect bounds = box_of(*rect, half_stroke(width, 1.5f));
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::FillRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush) {
+    Command c;
+    c.op = Op::FillRect;
+    c.rect = *rect;
+    c.has_rect = true;
+    c.brush = capture_brush(brush);
+    PixelRect bounds = box_of(*rect, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush, FLOAT width,
+                                        ID2D1StrokeStyle* style) {
+    Command c;
+    c.op = Op::DrawRounded;
+    c.rect = rect->rect;
+    c.has_rect = true;
+    c.radius_x = rect->radiusX;
+    c.radius_y = rect->radiusY;
+    c.width = width;
+    c.brush = capture_brush(brush);
+    c.style = hold(style);
+    PixelRect bounds = box_of(rect->rect, half_stroke(width, 1.5f));
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::FillRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brush* brush) {
+    Command c;
+    c.op = Op::FillRounded;
+    c.rect = rect->rect;
+    c.has_rect = true;
+    c.radius_x = rect->radiusX;
+    c.radius_y = rect->radiusY;
+    c.brush = capture_brush(brush);
+    PixelRect bounds = box_of(rect->rect, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
+    Command c;
+    c.op = Op::DrawEllipse;
+    c.p0 = ellipse->point;
+    c.radius_x = ellipse->radiusX;
+    c.radius_y = ellipse->radiusY;
+    c.width = width;
+    c.brush = capture_brush(brush);
+    c.style = hold(style);
+    D2D1_RECT_F box{ellipse->point.x - ellipse->radiusX, ellipse->point.y - ellipse->radiusY,
+                    ellipse->point.x + ellipse->radiusX, ellipse->point.y + ellipse->radiusY};
+    PixelRect bounds = box_of(box, half_stroke(width, 1.5f));
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) {
+    Command c;
+    c.op = Op::FillEllipse;
+    c.p0 = ellipse->point;
+    c.radius_x = ellipse->radiusX;
+    c.radius_y = ellipse->radiusY;
+    c.brush = capture_brush(brush);
+    D2D1_RECT_F box{ellipse->point.x - ellipse->radiusX, ellipse->point.y - ellipse->radiusY,
+                    ellipse->point.x + ellipse->radiusX, ellipse->point.y + ellipse->radiusY};
+    PixelRect bounds = box_of(box, 0);
+    record(std::move(c), bounds);
+}
+
+namespace {
+
+// A geometry's bounds under no transform; none when it has no figures.
+std::optional<D2D1_RECT_F> geometry_bounds(ID2D1Geometry* geometry) {
+    D2D1_RECT_F r{};
+    D2D1_MATRIX_3X2_F none = identity();
+    if (FAILED(geometry->GetBounds(&none, &r))) return D2D1_RECT_F{-1e6f, -1e6f, 1e6f, 1e6f};
+    if (!(r.left <= r.right) || !(r.top <= r.bottom)) return std::nullopt;
+    return r;
+}
+
+} // namespace
+
+void DrawRecorder::DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
+    if (!geometry) return;
+    std::optional<D2D1_RECT_F> local = geometry_bounds(geometry);
+    if (!local) return;
+    Command c;
+    c.op = Op::DrawGeometry;
+    c.geometry = hold(geometry);
+    c.width = width;
+    c.brush = capture_brush(brush);
+    c.style = hold(style);
+    PixelRect bounds = box_of(*local, half_stroke(width, stroke_reach(style, true)));
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacity_brush) {
+    if (!geometry) return;
+    std::optional<D2D1_RECT_F> local = geometry_bounds(geometry);
+    if (!local) return;
+    Command c;
+    c.op = Op::FillGeometry;
+    c.geometry = hold(geometry);
+    c.brush = capture_brush(brush);
+    c.opacity_brush = capture_brush(opacity_brush);
+    PixelRect bounds = box_of(*local, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::FillMesh(ID2D1Mesh* mesh, ID2D1Brush* brush) {
+    // Meshes are not drawn on the island: one counts as a new drawing over the whole clip.
+    static uint64_t meshes = 0;
+    Command c;
+    c.op = Op::FillMesh;
+    c.mesh = hold(mesh);
+    c.brush = capture_brush(brush);
+    c.content = ++meshes;
+    record(std::move(c), clipped(state_->box()));
+}
+
+void DrawRecorder::FillOpacityMask(ID2D1Bitmap* mask, ID2D1Brush* brush, D2D1_OPACITY_MASK_CONTENT content,
+                                   const D2D1_RECT_F* destination, const D2D1_RECT_F* source) {
+    if (!mask) return;
+    Command c;
+    c.op = Op::OpacityMask;
+    c.bitmap = hold(mask);
+    c.brush = capture_brush(brush);
+    c.mode = static_cast<uint32_t>(content);
+    c.has_rect = destination != nullptr;
+    if (destination) c.rect = *destination;
+    c.has_source = source != nullptr;
+    if (source) c.source = *source;
+    D2D1_SIZE_F size = mask->GetSize();
+    PixelRect bounds = box_of(destination ? *destination : D2D1_RECT_F{0, 0, size.width, size.height}, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawBitmap(ID2D1Bitmap* bitmap, const D2D1_RECT_F* destination, FLOAT opacity,
+                              D2D1_BITMAP_INTERPOLATION_MODE mode, const D2D1_RECT_F* source) {
+    if (!bitmap) return;
+    Command c;
+    c.op = Op::Bitmap;
+    c.bitmap = hold(bitmap);
+    c.opacity = opacity;
+    c.mode = static_cast<uint32_t>(mode);
+    c.has_rect = destination != nullptr;
+    if (destination) c.rect = *destination;
+    c.has_source = source != nullptr;
+    if (source) c.source = *source;
+    D2D1_SIZE_F size = bitmap->GetSize();
+    PixelRect bounds = box_of(destination ? *destination : D2D1_RECT_F{0, 0, size.width, size.height}, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawText(const WCHAR* text, UINT length, IDWriteTextFormat* format, const D2D1_RECT_F* rect,
+                            ID2D1Brush* brush, D2D1_DRAW_TEXT_OPTIONS options, DWRITE_MEASURING_MODE measuring) {
+    if (!format || !rect) return;
+    Command c;
+    c.op = Op::Text;
+    c.text.assign(text, length);
+    c.format = hold(format);
+    c.rect = *rect;
+    c.has_rect = true;
+    c.brush = capture_brush(brush);
+    c.mode = static_cast<uint32_t>(options);
+    c.measuring = static_cast<uint32_t>(measuring);
+    // Clipped text stays in its box; other text reaches as far as its glyphs do, which a
+    // layout of the same box tells (Direct2D lays the text out so itself).
+    PixelRect bounds = clipped(state_->box());
+    if (options & D2D1_DRAW_TEXT_OPTIONS_CLIP) {
+        bounds = box_of(*rect, 0);
+    } else if (dwrite_) {
+        ComPtr<IDWriteTextLayout> layout;
+        GlyphWalker walker;
+        if (SUCCEEDED(dwrite_->CreateTextLayout(text, length, format, rect->right - rect->left, rect->bottom - rect->top,
+                                                layout.put())) &&
+            layout && SUCCEEDED(layout->Draw(nullptr, &walker, rect->left, rect->top)) && !walker.unknown) {
+            bounds = walker.extent.left <= walker.extent.right ? box_of(walker.extent, 0) : PixelRect{};
+        }
+    }
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawTextLayout(D2D1_POINT_2F origin, IDWriteTextLayout* layout, ID2D1Brush* brush,
+                                  D2D1_DRAW_TEXT_OPTIONS options) {
+    if (!layout) return;
+    GlyphWalker walker;
+    if (FAILED(layout->Draw(nullptr, &walker, origin.x, origin.y))) walker.unknown = true;
+    Command c;
+    c.op = Op::TextLayout;
+    c.layout = hold(layout);
+    c.p0 = origin;
+    c.brush = capture_brush(brush);
+    c.mode = static_cast<uint32_t>(options);
+    c.effects = std::move(walker.effects);
+    // The glyphs stand for the layout, which is made anew each frame.
+    c.content = walker.hash.value;
+    PixelRect bounds = clipped(state_->box());
+    if (!walker.unknown && walker.extent.left <= walker.extent.right) bounds = box_of(walker.extent, 0);
+    if (options & D2D1_DRAW_TEXT_OPTIONS_CLIP) {
+        PixelRect box = box_of({origin.x, origin.y, origin.x + layout->GetMaxWidth(), origin.y + layout->GetMaxHeight()}, 0);
+        bounds = {std::max(bounds.left, box.left), std::max(bounds.top, box.top), std::min(bounds.right, box.right),
+                  std::min(bounds.bottom, box.bottom)};
+    }
+    if (walker.unknown) {
+        static uint64_t unknown_layouts = 0;
+        c.content = ++unknown_layouts;
+    }
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::DrawGlyphRun(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* run, ID2D1Brush* brush,
+                                DWRITE_MEASURING_MODE measuring) {
+    if (!run) return;
+    Command c;
+    c.op = Op::GlyphRun;
+    c.p0 = origin;
+    c.face = hold(run->fontFace);
+    c.em = run->fontEmSize;
+    c.glyphs.assign(run->glyphIndices, run->glyphIndices + run->glyphCount);
+    if (run->glyphAdvances) c.advances.assign(run->glyphAdvances, run->glyphAdvances + run->glyphCount);
+    if (run->glyphOffsets) c.offsets.assign(run->glyphOffsets, run->glyphOffsets + run->glyphCount);
+    c.sideways = run->isSideways;
+    c.bidi = run->bidiLevel;
+    c.brush = capture_brush(brush);
+    c.measuring = static_cast<uint32_t>(measuring);
+    float advance = 0;
+    for (FLOAT a : c.advances) advance += a;
+    float em = run->fontEmSize;
+    float left = (run->bidiLevel & 1) ? origin.x - advance : origin.x;
+    PixelRect bounds = box_of({left - em, origin.y - 1.5f * em, left + advance + em, origin.y + em}, 0);
+    record(std::move(c), bounds);
+}
+
+void DrawRecorder::SetTransform(const D2D1_MATRIX_3X2_F* transform) { state_->transform = *transform; }
+void DrawRecorder::GetTransform(D2D1_MATRIX_3X2_F* transform) const { *transform = state_->transform; }
+void DrawRecorder::SetAntialiasMode(D2D1_ANTIALIAS_MODE mode) { state_->antialias = mode; }
+D2D1_ANTIALIAS_MODE DrawRecorder::GetAntialiasMode() const { return state_->antialias; }
+void DrawRecorder::SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE mode) { state_->text_antialias = mode; }
+D2D1_TEXT_ANTIALIAS_MODE DrawRecorder::GetTextAntialiasMode() const { return state_->text_antialias; }
+void DrawRecorder::SetTextRenderingParams(IDWriteRenderingParams* params) { state_->rendering_params = hold(params); }
+void DrawRecorder::GetTextRenderingParams(IDWriteRenderingParams** params) const {
+    *params = state_->rendering_params.get();
+    if (*params) (*params)->AddRef();
+}
+void DrawRecorder::SetTags(D2D1_TAG tag1, D2D1_TAG tag2) {
+    state_->tag1 = tag1;
+    state_->tag2 = tag2;
+}
+void DrawRecorder::GetTags(D2D1_TAG* tag1, D2D1_TAG* tag2) const {
+    if (tag1) *tag1 = state_->tag1;
+    if (tag2) *tag2 = state_->tag2;
+}
+
+void DrawRecorder::PushLayer(const D2D1_LAYER_PARAMETERS* parameters, ID2D1Layer* layer) {
+    Command c;
+    c.op = Op::PushLayer;
+    c.layer = hold(layer);
+    c.layer_parameters = *parameters;
+    c.layer_mask = hold(parameters->geometricMask);
+    c.layer_brush = hold(parameters->opacityBrush);
+    PixelRect box = box_of(parameters->contentBounds, 0);
+    Hasher h;
+    h.add(state_->nest());
+    h.add(Op::PushLayer);
+    h.add(state_->transform);
+    h.add(parameters->contentBounds);
+    if (parameters->geometricMask) h.add(geometry_key(parameters->geometricMask));
+    h.add(parameters->maskAntialiasMode);
+    h.add(parameters->maskTransform);
+    h.add(parameters->opacity);
+    h.add(static_cast<const void*>(parameters->opacityBrush));
+    h.add(parameters->layerOptions);
+    record(std::move(c), {});
+    state_->boxes.push_back(box);
+    state_->nesting.push_back(h.value);
+}
+
+void DrawRecorder::PopLayer() {
+    Command c;
+    c.op = Op::PopLayer;
+    record(std::move(c), {});
+    if (!state_->boxes.empty()) state_->boxes.pop_back();
+    if (!state_->nesting.empty()) state_->nesting.pop_back();
+}
+
+HRESULT DrawRecorder::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
+    GetTags(tag1, tag2);
+    return S_OK;
+}
+
+void DrawRecorder::SaveDrawingState(ID2D1DrawingStateBlock* block) const {
+    if (!block) return;
+    D2D1_DRAWING_STATE_DESCRIPTION description{state_->antialias, state_->text_antialias, state_->tag1, state_->tag2,
+                                               state_->transform};
+    block->SetDescription(&description);
+    block->SetTextRenderingParams(state_->rendering_params.get());
+}
+
+void DrawRecorder::RestoreDrawingState(ID2D1DrawingStateBlock* block) {
+    if (!block) return;
+    D2D1_DRAWING_STATE_DESCRIPTION description{};
+    block->GetDescription(&description);
+    state_->antialias = description.antialiasMode;
+    state_->text_antialias = description.textAntialiasMode;
+    state_->tag1 = description.tag1;
+    state_->tag2 = description.tag2;
+    state_->transform = description.transform;
+    ComPtr<IDWriteRenderingParams> params;
+    block->GetTextRenderingParams(params.put());
+    state_->rendering_params = params;
+}
+
+void DrawRecorder::PushAxisAlignedClip(const D2D1_RECT_F* rect, D2D1_ANTIALIAS_MODE mode) {
+    Command c;
+    c.op = Op::PushClip;
+    c.rect = *rect;
+    c.has_rect = true;
+    c.mode = static_cast<uint32_t>(mode);
+    PixelRect box = box_of(*rect, 0);
+    Hasher h;
+    h.add(state_->nest());
+    h.add(Op::PushClip);
+    h.add(state_->transform);
+    h.add(*rect);
+    h.add(mode);
+    record(std::move(c), {});
+    state_->boxes.push_back(box);
+    state_->nesting.push_back(h.value);
+}
+
+void DrawRecorder::PopAxisAlignedClip() {
+    Command c;
+    c.op = Op::PopClip;
+    record(std::move(c), {});
+    if (!state_->boxes.empty()) state_->boxes.pop_back();
+    if (!state_->nesting.empty()) state_->nesting.pop_back();
+}
+
+void DrawRecorder::Clear(const D2D1_COLOR_F* colour) {
+    Command c;
+    c.op = Op::Clear;
+    c.has_colour = colour != nullptr;
+    if (colour) c.colour = *colour;
+    record(std::move(c), clipped(state_->box()));
+}
+
+void DrawRecorder::BeginDraw() {}
+HRESULT DrawRecorder::EndDraw(D2D1_TAG* tag1, D2D1_TAG* tag2) {
+    GetTags(tag1, tag2);
+    return S_OK;
+}
+D2D1_PIXEL_FORMAT* DrawRecorder::GetPixelFormat(D2D1_PIXEL_FORMAT* format) const {
+    *format = {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED};
+    return format;
+}
+void DrawRecorder::SetDpi(FLOAT, FLOAT) {}
+void DrawRecorder::GetDpi(FLOAT* dpi_x, FLOAT* dpi_y) const {
+    *dpi_x = 96 * scale_;
+    *dpi_y = 96 * scale_;
+}
+D2D1_SIZE_F* DrawRecorder::GetSize(D2D1_SIZE_F* size) const {
+    const PixelRect& s = state_->surface;
+    *size = {static_cast<float>(s.right - s.left) / scale_, static_cast<float>(s.bottom - s.top) / scale_};
+    return size;
+}
+D2D1_SIZE_U* DrawRecorder::GetPixelSize(D2D1_SIZE_U* size) const {
+    const PixelRect& s = state_->surface;
+    *size = {static_cast<UINT32>(std::max(s.right - s.left, 0)), static_cast<UINT32>(std::max(s.bottom - s.top, 0))};
+    return size;
+}
+UINT32 DrawRecorder::GetMaximumBitmapSize() const { return resources_->GetMaximumBitmapSize(); }
+BOOL DrawRecorder::IsSupported(const D2D1_RENDER_TARGET_PROPERTIES* properties) const {
+    return resources_->IsSupported(properties);
+}
+
+// ---- Replay -----------------------------------------------------------------------------
+
+namespace {
+
+bool touches(const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const {
+    D2D1_MATRIX_3X2_F transform{};
+    bool transform_set = false;
+    D2D1_ANTIALIAS_MODE antialias = target->GetAntialiasMode();
+    D2D1_TEXT_ANTIALIAS_MODE text_antialias = target->GetTextAntialiasMode();
+    const D2D1_TEXT_ANTIALIAS_MODE target_text_antialias = text_antialias;
+    IDWriteRenderingParams* params = nullptr;
+    auto prepare = [&](const Command& c) {
+        if (!transform_set || !same_matrix(transform, c.transform)) {
+            target->SetTransform(&c.transform);
+            transform = c.transform;
+            transform_set = true;
+        }
+        if (antialias != c.antialias) target->SetAntialiasMode(antialias = c.antialias);
+        // The painters never set a text mode: the target's own (grayscale on the island) stays.
+        D2D1_TEXT_ANTIALIAS_MODE wanted =
+            c.text_antialias == D2D1_TEXT_ANTIALIAS_MODE_DEFAULT ? target_text_antialias : c.text_antialias;
+        if (text_antialias != wanted) target->SetTextAntialiasMode(text_antialias = wanted);
+        if (params != c.rendering_params.get()) target->SetTextRenderingParams(params = c.rendering_params.get());
+    };
+    for (const Command& c : frame_->commands) {
+        if (draws(c.op) && !touches(c.bounds, box)) continue;
+        prepare(c);
+        restore_brush(c.brush);
+        restore_brush(c.opacity_brush);
+        for (const BrushState& effect : c.effects) restore_brush(effect);
+        ID2D1Brush* brush = c.brush.brush.get();
+        switch (c.op) {
+        case Op::PushClip:
+            target->PushAxisAlignedClip(&c.rect, static_cast<D2D1_ANTIALIAS_MODE>(c.mode));
+            break;
+        case Op::PopClip: target->PopAxisAlignedClip(); break;
+        case Op::PushLayer: {
+            D2D1_LAYER_PARAMETERS parameters = c.layer_parameters;
+            parameters.geometricMask = c.layer_mask.get();
+            parameters.opacityBrush = c.layer_brush.get();
+            target->PushLayer(&parameters, c.layer.get());
+            break;
+        }
+        case Op::PopLayer: target->PopLayer(); break;
+        case Op::Clear: target->Clear(c.has_colour ? &c.colour : nullptr); break;
+        case Op::Line: target->DrawLine(c.p0, c.p1, brush, c.width, c.style.get()); break;
+        case Op::DrawRect: target->DrawRectangle(&c.rect, brush, c.width, c.style.get()); break;
+        case Op::FillRect: target->FillRectangle(&c.rect, brush); break;
+        case Op::DrawRounded: {
+            D2D1_ROUNDED_RECT r{c.rect, c.radius_x, c.radius_y};
+            target->DrawRoundedRectangle(&r, brush, c.width, c.style.get());
+            break;
+        }
+        case Op::FillRounded: {
+            D2D1_ROUNDED_RECT r{c.rect, c.radius_x, c.radius_y};
+            target->FillRoundedRectangle(&r, brush);
+            break;
+        }
+        case Op::DrawEllipse: {
+            D2D1_ELLIPSE e{c.p0, c.radius_x, c.radius_y};
+            target->DrawEllipse(&e, brush, c.width, c.style.get());
+            break;
+        }
+        case Op::FillEllipse: {
+            D2D1_ELLIPSE e{c.p0, c.radius_x, c.radius_y};
+            target->FillEllipse(&e, brush);
+            break;
+        }
+        case Op::DrawGeometry: target->DrawGeometry(c.geometry.get(), brush, c.width, c.style.get()); break;
+        case Op::FillGeometry: target->FillGeometry(c.geometry.get(), brush, c.opacity_brush.brush.get()); break;
+        case Op::FillMesh: target->FillMesh(c.mesh.get(), brush); break;
+        case Op::OpacityMask:
+            target->FillOpacityMask(c.bitmap.get(), brush, static_cast<D2D1_OPACITY_MASK_CONTENT>(c.mode),
+                                    c.has_rect ? &c.rect : nullptr, c.has_source ? &c.source : nullptr);
+            break;
+        case Op::Bitmap:
+            target->DrawBitmap(c.bitmap.get(), c.has_rect ? &c.rect : nullptr, c.opacity,
+                               static_cast<D2D1_BITMAP_INTERPOLATION_MODE>(c.mode), c.has_source ? &c.source : nullptr);
+            break;
+        case Op::Text:
+            target->DrawText(c.text.c_str(), static_cast<UINT32>(c.text.size()), c.format.get(), &c.rect, brush,
+                             static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode), static_cast<DWRITE_MEASURING_MODE>(c.measuring));
+            break;
+        case Op::TextLayout:
+            target->DrawTextLayout(c.p0, c.layout.get(), brush, static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode));
+            break;
+        case Op::GlyphRun: {
+            DWRITE_GLYPH_RUN run{};
+            run.fontFace = c.face.get();
+            run.fontEmSize = c.em;
+            run.glyphCount = static_cast<UINT32>(c.glyphs.size());
+            run.glyphIndices = c.glyphs.data();
+            run.glyphAdvances = c.advances.empty() ? nullptr : c.advances.data();
+            run.glyphOffsets = c.offsets.empty() ? nullptr : c.offsets.data();
+            run.isSideways = c.sideways;
+            run.bidiLevel = c.bidi;
+            target->DrawGlyphRun(c.p0, &run, brush, static_cast<DWRITE_MEASURING_MODE>(c.measuring));
+            break;
+        }
+        }
+    }
+}
+
+// ---- The content-hashing sink -----------------------------------------------------------
+
+namespace {
+
+class HashingSink final : public ID2D1GeometrySink {
+public:
+    HashingSink(ID2D1PathGeometry* path, ComPtr<ID2D1GeometrySink> sink) : path_(hold(path)), sink_(std::move(sink)) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink) ||
+            iid == __uuidof(ID2D1GeometrySink)) {
+            *out = static_cast<ID2D1GeometrySink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE mode) override {
+        hash_.add(uint8_t{1});
+        hash_.add(mode);
+        sink_->SetFillMode(mode);
+    }
+    void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override {
+        hash_.add(uint8_t{2});
+        hash_.add(flags);
+        sink_->SetSegmentFlags(flags);
+    }
+    void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
+        hash_.add(uint8_t{3});
+        hash_.add(start);
+        hash_.add(begin);
+        sink_->BeginFigure(start, begin);
+    }
+    void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
+        hash_.add(uint8_t{4});
+        hash_.add(count);
+        if (count) hash_.bytes(points, count * sizeof(D2D1_POINT_2F));
+        sink_->AddLines(points, count);
+    }
+    void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
+        hash_.add(uint8_t{5});
+        hash_.add(count);
+        if (count) hash_.bytes(beziers, count * sizeof(D2D1_BEZIER_SEGMENT));
+        sink_->AddBeziers(beziers, count);
+    }
+    void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
+        hash_.add(uint8_t{6});
+        hash_.add(end);
+        sink_->EndFigure(end);
+    }
+    HRESULT STDMETHODCALLTYPE Close() override {
+        HRESULT hr = sink_->Close();
+        if (SUCCEEDED(hr) && recording && path_) {
+            ID2D1Geometry* geometry = path_.get();
+            hashed_paths[geometry] = HashedPath{hold(geometry), hash_.value};
+        }
+        return hr;
+    }
+    void STDMETHODCALLTYPE AddLine(D2D1_POINT_2F point) override {
+        hash_.add(uint8_t{7});
+        hash_.add(point);
+        sink_->AddLine(point);
+    }
+    void STDMETHODCALLTYPE AddBezier(const D2D1_BEZIER_SEGMENT* bezier) override {
+        hash_.add(uint8_t{8});
+        hash_.add(*bezier);
+        sink_->AddBezier(bezier);
+    }
+    void STDMETHODCALLTYPE AddQuadraticBezier(const D2D1_QUADRATIC_BEZIER_SEGMENT* bezier) override {
+        hash_.add(uint8_t{9});
+        hash_.add(*bezier);
+        sink_->AddQuadraticBezier(bezier);
+    }
+    void STDMETHODCALLTYPE AddQuadraticBeziers(const D2D1_QUADRATIC_BEZIER_SEGMENT* beziers, UINT count) override {
+        hash_.add(uint8_t{10});
+        hash_.add(count);
+        if (count) hash_.bytes(beziers, count * sizeof(D2D1_QUADRATIC_BEZIER_SEGMENT));
+        sink_->AddQuadraticBeziers(beziers, count);
+    }
+    void STDMETHODCALLTYPE AddArc(const D2D1_ARC_SEGMENT* arc) override {
+        hash_.add(uint8_t{11});
+        hash_.add(*arc);
+        sink_->AddArc(arc);
+    }
+
+private:
+    ComPtr<ID2D1PathGeometry> path_;
+    ComPtr<ID2D1GeometrySink> sink_;
+    Hasher hash_;
+    ULONG references_ = 1;
+};
+
+} // namespace
+
+ComPtr<ID2D1GeometrySink> content_hashing_sink(ID2D1PathGeometry* path, ComPtr<ID2D1GeometrySink> sink) {
+    if (!recording || !sink) return sink;
+    return ComPtr<ID2D1GeometrySink>::adopt(new HashingSink(path, std::move(sink)));
+}
+
+} // namespace orlu

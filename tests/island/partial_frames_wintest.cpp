@@ -1,0 +1,300 @@
+// A frame that redraws only what changed gives the pixels a whole redraw of the same state
+// gives: the open island's pages are drawn by their own painters from an App, each state
+// recorded once, then presented through the island's canvas twice, once after the previous
+// state (only the changed boxes redrawn) and once on a fresh canvas (everything), and the
+// two surfaces compared pixel for pixel. On the settled Music and agent pages the changes
+// lie where the frame timer's rectangles say the page moves.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "island/app.h"
+#include "island/page_bodies.h"
+#include "island/pages_frame_win.h"
+#include "render/present_win.h"
+#include "render/wic_canvas.h"
+
+namespace orlu {
+namespace {
+
+constexpr PixelRect EVERYTHING{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+
+// The island's surface as orlu.exe has it: a layered window, a 32-bit DIB in a memory DC of
+// 540 × 264 units at the scale, and a software DC render target with the painter's resources.
+struct Surface {
+    float scale;
+    HWND hwnd = nullptr;
+    HDC dc = nullptr;
+    HBITMAP dib = nullptr;
+    uint32_t* bits = nullptr;
+    int32_t width = 0, height = 0;
+    ComPtr<ID2D1DCRenderTarget> target;
+    DrawResources res;
+
+    explicit Surface(float s) : scale(s) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        load_asset_fonts_once();
+        WNDCLASSW window_class{};
+        window_class.lpfnWndProc = DefWindowProcW;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.lpszClassName = L"OrluPartialFramesTest";
+        RegisterClassW(&window_class);
+        hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST,
+                               window_class.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               window_class.hInstance, nullptr);
+        width = static_cast<int32_t>(std::ceil(540 * scale));
+        height = static_cast<int32_t>(std::ceil(264 * scale));
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* pixels = nullptr;
+        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        SelectObject(dc, dib);
+        bits = static_cast<uint32_t*>(pixels);
+
+        ComPtr<ID2D1Factory> d2d;
+        D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr, d2d.put_void());
+        ComPtr<IDWriteFactory> dwrite;
+        DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                            reinterpret_cast<IUnknown**>(dwrite.put()));
+        D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
+                                                 {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                                 96 * scale,
+                                                 96 * scale,
+                                                 D2D1_RENDER_TARGET_USAGE_NONE,
+                                                 D2D1_FEATURE_LEVEL_DEFAULT};
+        d2d->CreateDCRenderTarget(&properties, target.put());
+        target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+        res = create_draw_resources(d2d, dwrite).release_value();
+        (void)create_target_resources(res, target.get());
+    }
+    ~Surface() {
+        res = {};
+        target.reset();
+        DeleteDC(dc);
+        DeleteObject(dib);
+        DestroyWindow(hwnd);
+    }
+    SurfaceTarget surface() const { return {hwnd, dc, width, height, {690, 0}}; }
+    // The window's pixels: the DIB holds them from its top-left corner.
+    std::vector<uint32_t> window_pixels(const WindowPlacement& placement) const {
+        GdiFlush();
+        std::vector<uint32_t> rows;
+        for (int32_t y = 0; y < placement.height; ++y)
+            rows.insert(rows.end(), bits + static_cast<size_t>(y) * width, bits + static_cast<size_t>(y) * width + placement.width);
+        return rows;
+    }
+};
+
+// The open island settled on one page, as the frame pass would draw it from this App.
+struct OpenIsland {
+    App app;
+    PageFrameSources sources;
+
+    explicit OpenIsland(PageKind page) {
+        app.springs = initial_fixed_springs(LyricsView::Hidden);
+        for (size_t slot : {SPRING_OPEN, SPRING_EXPAND, SPRING_PAGE_ENTER, SPRING_ART_FADE, SPRING_TRACK_CHANGE})
+            app.springs[slot] = {1, 0, 1, 300, 1};
+        app.springs[SPRING_COMPACT_WIDTH] = {180, 0, 180, 300, 1};
+        app.pages = {page};
+        app.page = 0;
+        app.started_at = MonoClock::now() - std::chrono::seconds(100);
+        app.session_picked_at = app.started_at;
+        // Monday 14 December 2026, 09:05.
+        sources.clock.now = LocalTime{.year = 2026, .month = 12, .day = 14, .hour = 9, .minute = 5, .weekday = 1};
+        sources.clock.clock = ClockFormat::Hour24;
+        sources.bodies = page_bodies(app);
+    }
+
+    FrameInput frame() {
+        FrameInput input;
+        for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) input.shape.springs[i] = app.springs[i].position;
+        input.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+            app.page_areas.clear();
+            app.session_dots.clear();
+            app.ask_examples.clear();
+            paint_pages(ctx, app, sources, reveal, g);
+        };
+        return input;
+    }
+
+    // One frame's drawing, recorded once so that it can be presented twice.
+    std::unique_ptr<DrawRecorder> record(Surface& s) {
+        FrameInput input = frame();
+        IslandGeometry g = island_geometry(input.shape);
+        WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
+        auto recorder = std::make_unique<DrawRecorder>();
+        recorder->begin_frame(s.target.get(), s.res.dwrite_factory.get(), s.scale,
+                              {region.x, 0, region.x + region.width, region.height});
+        DrawContext ctx{&s.res, recorder.get(), {}, 0, 0, s.scale};
+        EXPECT_TRUE(paint_island(ctx, input, g, CompactContent::Nothing, CompactContent::Nothing).is_ok());
+        recorder->end_frame();
+        return recorder;
+    }
+};
+
+Result<FramePresented> present(IslandCanvas& canvas, Surface& s, WindowPlacement& placement, const DrawRecorder& frame,
+                               FrameScope scope) {
+    FrameInput open;
+    open.shape.springs[SPRING_OPEN] = 1;
+    open.shape.springs[SPRING_EXPAND] = 1;
+    IslandGeometry g = island_geometry(open.shape);
+    WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
+    return canvas.present(s.target.get(), s.res, s.surface(), placement, region, s.scale,
+                          [&](DrawContext& ctx) -> Result<void> {
+                              frame.replay(ctx.target, EVERYTHING);
+                              return Ok{};
+                          },
+                          scope);
+}
+
+struct Outcome {
+    std::vector<uint32_t> partial, whole;
+    FramePresented partial_frame;
+    std::vector<PixelRect> changed; // what the partial frame found changed, before joining
+};
+
+// `before` drawn whole, then `after` drawn as a frame of its changes: the surface then
+// holds what the window shows. Beside it `after` drawn whole on a fresh canvas.
+Outcome redraw_changes(Surface& s, const DrawRecorder& before, const DrawRecorder& after) {
+    Outcome outcome;
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    EXPECT_TRUE(present(canvas, s, placement, before, FrameScope::Whole).is_ok());
+    auto partial = present(canvas, s, placement, after, FrameScope::Changes);
+    EXPECT_TRUE(partial.is_ok());
+    if (partial) outcome.partial_frame = partial.value();
+    outcome.partial = s.window_pixels(placement);
+    outcome.changed = changed_boxes(before.keys(), after.keys(), 256).value_or(std::vector<PixelRect>{});
+
+    IslandCanvas whole_canvas;
+    WindowPlacement whole_placement;
+    EXPECT_TRUE(present(whole_canvas, s, whole_placement, after, FrameScope::Whole).is_ok());
+    outcome.whole = s.window_pixels(whole_placement);
+    return outcome;
+}
+
+int differing_pixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return INT_MAX;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+// Whether a changed box lies in one of the rectangles (island units, o added to the tops
+// and bottoms), give or take the pixel of antialiasing each box carries.
+bool within(const PixelRect& box, std::initializer_list<Rect> rects, float scale) {
+    for (const Rect& r : rects) {
+        if (box.left >= std::floor(r.left * scale) - 2 && box.top >= std::floor(r.top * scale) - 2 &&
+            box.right <= std::ceil(r.right * scale) + 2 && box.bottom <= std::ceil(r.bottom * scale) + 2)
+            return true;
+    }
+    return false;
+}
+
+void let_time_pass(App& app, double seconds) {
+    auto step = std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds));
+    app.started_at -= step;
+    app.media.last_updated -= static_cast<int64_t>(seconds * 1e7);
+}
+
+TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
+    Surface s(1.25f);
+    OpenIsland island(PageKind::Music);
+    NowPlaying& media = island.app.media;
+    media.title = "Paper Lanterns";
+    media.artist = "The Example Band";
+    media.duration = 213;
+    media.position = 20;
+    media.last_updated = system_time_ticks();
+    media.has_session = media.playing = media.seekable = true;
+    island.app.music.audio_level = 0.6f; // the equaliser moves
+    auto before = island.record(s);
+    let_time_pass(island.app, 1.3);
+    auto after = island.record(s);
+
+    Outcome outcome = redraw_changes(s, *before, *after);
+    EXPECT_TRUE(outcome.partial_frame.drawn);
+    EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+    ASSERT_FALSE(outcome.changed.empty());
+    for (const PixelRect& box : outcome.changed)
+        EXPECT_TRUE(within(box, {{412, 32, 444, 56}, {96, 97, 444, 119}, {90, 16, 450, 97}}, s.scale))
+            << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    // The cover, the titles and the transport row are not drawn again.
+    EXPECT_LT(box_area(outcome.partial_frame.area), box_area({0, 0, 404 * 5 / 4, 100}));
+}
+
+TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
+    struct Case {
+        const char* name;
+        bool working;
+    };
+    for (const Case& c : {Case{"no session: the buddy sleeps", false}, Case{"a session working", true}}) {
+        SCOPED_TRACE(c.name);
+        Surface s(1.0f);
+        OpenIsland island(PageKind::ClaudeCode);
+        island.app.settings.claude = true;
+        if (c.working) {
+            // The turn began 30.2 s ago: its length, shown to the second, stays the same while
+            // both frames are recorded.
+            Instant began = MonoClock::now() - std::chrono::milliseconds(30'200);
+            for (const char* event :
+                 {R"({"e":"UserPromptSubmit","sid":"s1","cwd":"C:\\w\\orbit","prompt":"fix the build","ag":"claude"})",
+                  R"({"e":"PreToolUse","sid":"s1","tool":"Bash","detail":"cmake --build build","ag":"claude"})"})
+                (void)apply_hook_event(island.app.sessions, *parse_json(event), began);
+        }
+        auto before = island.record(s);
+        let_time_pass(island.app, 0.4);
+        auto after = island.record(s);
+
+        Outcome outcome = redraw_changes(s, *before, *after);
+        EXPECT_TRUE(outcome.partial_frame.drawn);
+        EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+        ASSERT_FALSE(outcome.changed.empty());
+        for (const PixelRect& box : outcome.changed)
+            EXPECT_TRUE(within(box, {{92, 30, 182, 152}, {182, 70, 444, 92}}, s.scale))
+                << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    }
+}
+
+TEST(PartialFrames, ACaretThatBlinksOffIsRedrawnAsAWholeFrameWould) {
+    Surface s(1.5f);
+    OpenIsland island(PageKind::Ask);
+    island.app.ask_focused = true;
+    island.app.ask_input = "12+30";
+    // The caret shows while (2 t mod 2) < 1.3: at t = 100.1 s it shows, 0.65 s later not.
+    island.app.started_at = MonoClock::now() - std::chrono::milliseconds(100'100);
+    auto before = island.record(s);
+    island.app.started_at = MonoClock::now() - std::chrono::milliseconds(100'750);
+    auto after = island.record(s);
+
+    Outcome outcome = redraw_changes(s, *before, *after);
+    EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+    bool caret_redrawn = false;
+    for (const PixelRect& box : outcome.changed)
+        caret_redrawn |= within(box, {{130, 40, 430, 68}}, s.scale);
+    EXPECT_TRUE(caret_redrawn);
+}
+
+TEST(PartialFrames, AFrameThatShowsWhatTheLastShowedDrawsNothing) {
+    for (PageKind page : {PageKind::Home, PageKind::Calendar, PageKind::Todo, PageKind::Shelf, PageKind::Music}) {
+        SCOPED_TRACE(std::string(page_info(page).en));
+        Surface s(1.25f);
+        OpenIsland island(page);
+        auto first = island.record(s);
+        auto second = island.record(s);
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        ASSERT_TRUE(present(canvas, s, placement, *first, FrameScope::Whole).is_ok());
+        auto again = present(canvas, s, placement, *second, FrameScope::Changes);
+        ASSERT_TRUE(again.is_ok());
+        EXPECT_FALSE(again.value().drawn);
+    }
+}
+
+} // namespace
+} // namespace orlu
