@@ -240,7 +240,9 @@ TEST(WebClient, AnswerPastTheLimitFailsAndMemoryStaysFlat) {
         long peak = memory.finish();
         EXPECT_TRUE(body.is_error()) << "declared " << declared << ": " << (body.is_ok() ? body->size() : 0)
                                      << " bytes taken";
-        if (body.is_error()) EXPECT_NE(body.error().describe().find("4 MiB"), std::string::npos);
+        if (body.is_error()) {
+            EXPECT_NE(body.error().describe().find("4 MiB"), std::string::npos);
+        }
         EXPECT_LE(peak, memory.before() + 24) << "declared " << declared << ": MB before " << memory.before();
     }
     // A body of exactly the limit still arrives whole.

@@ -36,8 +36,9 @@ TEST(FrameDamage, OnlyTheCommandsThatChangedAreDamage) {
     moved[20].bounds = {205, 3, 215, 13};
     std::vector<DrawKey> inserted = before;
     inserted.insert(inserted.begin() + 12, DrawKey{{500, 40, 502, 56}, 9999}); // a caret appears
-    std::vector<DrawKey> deleted = before;
-    deleted.erase(deleted.begin() + 30);
+    std::vector<DrawKey> deleted;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (i != 30) deleted.push_back(before[i]);
     std::vector<DrawKey> both = before;
     both[3].hash = 300;
     both.insert(both.begin() + 35, DrawKey{{0, 90, 4, 94}, 4242});
