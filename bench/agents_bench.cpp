@@ -1,6 +1,7 @@
 // The island's intake of one hook event as the window procedure runs it: parse the
 // payload, update the session, rebuild the page list and lay out the agent page's hot areas
-// (the frame itself is timed by agents_page_winbench under Wine).
+// (the frame itself is timed by agents_page_winbench under Wine); then the option chips of a
+// question with very many options.
 #include <benchmark/benchmark.h>
 
 #include "../tests/render/fake_measurer.h"
@@ -45,6 +46,22 @@ void BM_IntakePreToolUse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IntakePreToolUse)->Arg(1)->Arg(8);
+
+// The chips of a question of n options, single and multi-select, as the hit test and the
+// painter lay them out on every pointer move and frame: only two rows ever show.
+void BM_QuestionOptionLayout(benchmark::State& state) {
+    PendingPrompt prompt;
+    prompt.kind = PromptKind::Questions;
+    Question question{"Which?", "Pick", {}, state.range(1) != 0};
+    for (int64_t i = 0; i < state.range(0); ++i) question.opts.push_back("option " + std::to_string(i));
+    prompt.questions.push_back(std::move(question));
+    FakeMeasurer measure;
+    for (auto _ : state) {
+        auto chips = question_option_layout(prompt, UiLanguage::English, false, measure);
+        benchmark::DoNotOptimize(chips);
+    }
+}
+BENCHMARK(BM_QuestionOptionLayout)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace orlu

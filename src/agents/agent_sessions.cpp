@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "agents/hook_event.h"
 #include "core/text.h"
 
 namespace orlu {
@@ -95,14 +96,19 @@ Activity pre_tool_use(AgentSession& session, const Json& event, Instant now) {
     return activity;
 }
 
-std::vector<std::string> strings_of(const Json& array) {
+// The first `limit` string elements, each clipped to `clip` characters.
+std::vector<std::string> capped_strings(const Json& array, size_t limit, size_t clip) {
     std::vector<std::string> out;
     if (!array.is_array()) return out;
-    for (const Json& item : array)
-        if (item.is_string()) out.push_back(item.get<std::string>());
+    for (const Json& item : array) {
+        if (out.size() >= limit) break;
+        if (item.is_string()) out.push_back(clip_text(item.get_ref<const std::string&>(), clip));
+    }
     return out;
 }
 
+// The card keeps of a prompt what a hook child ever sends (the child's own limits): an event
+// forged with thousands of options or megabytes of text costs the island no more than that.
 PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
     PendingPrompt prompt;
     auto ask = event.find("ask");
@@ -110,18 +116,20 @@ PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
     if (ask != event.end() && ask->is_array() && !ask->empty()) {
         prompt.kind = PromptKind::Questions;
         for (const Json& item : *ask) {
+            if (prompt.questions.size() >= QUESTION_LIMIT) break;
             Question question;
             if (item.is_object()) {
-                question.q = str_of(item, "q");
-                question.h = str_of(item, "h");
+                question.q = clip_text(str_of(item, "q"), QUESTION_CLIP);
+                question.h = clip_text(str_of(item, "h"), HEADER_CLIP);
                 question.multi = bool_of(item, "multi");
-                if (auto opts = item.find("opts"); opts != item.end()) question.opts = strings_of(*opts);
+                if (auto opts = item.find("opts"); opts != item.end())
+                    question.opts = capped_strings(*opts, OPTION_LIMIT, OPTION_CLIP);
             }
             prompt.questions.push_back(std::move(question));
         }
     } else if (plan != event.end() && plan->is_array()) {
         prompt.kind = PromptKind::Plan;
-        prompt.plan = strings_of(*plan);
+        prompt.plan = capped_strings(*plan, PLAN_LINES, PLAN_LINE_CLIP);
     }
     prompt.tool = str_of(event, "tool");
     prompt.detail = str_of(event, "detail");

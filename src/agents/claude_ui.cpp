@@ -83,25 +83,24 @@ int rank_of(const AgentSession& session, Instant now) {
     return 4;
 }
 
-// Places chips from the cursor; false when one was left out (no room in two rows).
-bool place_chips(std::vector<OptionChip>& chips, bool floating) {
-    float d = floating ? 8.0f : 0.0f;
+// Where the next chip goes: chips run left to right from x 180 and wrap once, 26 lower.
+struct ChipCursor {
     float x = 180;
-    float y = 100 + d;
-    for (size_t i = 0; i < chips.size(); ++i) {
-        float width = chips[i].rect.right; // the caller stored the width here
-        if (x + width > 442.5f) {
-            y += 26;
-            x = 180;
-            if (y > 128 + d) {
-                chips.resize(i);
-                return false;
-            }
-        }
-        chips[i].rect = HotArea{x, y, x + width, y + 20, chips[i].target};
-        x += width + 6;
+    float y = 100;
+};
+
+// The rectangle of a chip of `width` at the cursor, which moves past it; none when the chip
+// would need a third row.
+std::optional<HotArea> place_chip(ChipCursor& cursor, float width, HitTarget t, bool floating) {
+    float d = floating ? 8.0f : 0.0f;
+    if (cursor.x + width > 442.5f) {
+        cursor.y += 26;
+        cursor.x = 180;
+        if (cursor.y > 128 + d) return std::nullopt;
     }
-    return true;
+    HotArea rect{cursor.x, cursor.y, cursor.x + width, cursor.y + 20, t};
+    cursor.x += width + 6;
+    return rect;
 }
 
 } // namespace
@@ -195,24 +194,35 @@ std::vector<OptionChip> question_option_layout(const PendingPrompt& prompt, UiLa
     std::vector<OptionChip> chips;
     if (prompt.kind != PromptKind::Questions || prompt.answers.size() >= prompt.questions.size()) return chips;
     const Question& question = prompt.questions[prompt.answers.size()];
-    auto chip = [&](HitTarget t, std::string label) {
-        float width = std::min(measure.text_width(label, TextStyle::Caption) + 20.0f, 262.0f);
-        return OptionChip{t, HotArea{0, 0, width, 0, t}, std::move(label)};
+    auto width_of = [&](std::string_view label) {
+        return std::min(measure.text_width(label, TextStyle::Caption) + 20.0f, 262.0f);
     };
-    std::vector<OptionChip> items;
-    for (size_t i = 0; i < question.opts.size(); ++i) items.push_back(chip(target(HitTag::QuestionOption, i), question.opts[i]));
-    if (!question.multi) {
-        place_chips(items, floating);
-        return items;
+    // One pass that ends at the first option with no room: only two rows can ever show, so a
+    // question of thousands of options costs what its first few do.
+    const ChipCursor start{180, floating ? 108.0f : 100.0f};
+    ChipCursor cursor = start;
+    std::vector<ChipCursor> after; // the cursor after each option placed
+    for (size_t i = 0; i < question.opts.size(); ++i) {
+        HitTarget t = target(HitTag::QuestionOption, i);
+        std::optional<HotArea> rect = place_chip(cursor, width_of(question.opts[i]), t, floating);
+        if (!rect) break;
+        chips.push_back({t, *rect, question.opts[i]});
+        after.push_back(cursor);
     }
-    OptionChip send = chip(target(HitTag::QuestionSend), std::string(SEND.pick(language)));
-    // Without Send the question could not be answered: drop options from the end until it fits.
-    for (size_t kept = items.size() + 1; kept-- > 0;) {
-        std::vector<OptionChip> trial(items.begin(), items.begin() + static_cast<ptrdiff_t>(kept));
-        trial.push_back(send);
-        if (place_chips(trial, floating)) return trial;
+    if (!question.multi) return chips;
+    // Without Send the question could not be answered: options go from the end until it fits.
+    std::string send_label(SEND.pick(language));
+    float send_width = width_of(send_label);
+    for (size_t kept = chips.size() + 1; kept-- > 0;) {
+        ChipCursor at = kept == 0 ? start : after[kept - 1];
+        HitTarget t = target(HitTag::QuestionSend);
+        if (std::optional<HotArea> rect = place_chip(at, send_width, t, floating)) {
+            chips.resize(kept);
+            chips.push_back({t, *rect, std::move(send_label)});
+            return chips;
+        }
     }
-    return chips;
+    return {};
 }
 
 HotArea reply_box_area(bool floating) {

@@ -83,10 +83,11 @@ std::string_view program_path(std::string_view command) {
     return switch_at == std::string_view::npos ? text : text.substr(0, switch_at);
 }
 
-// The program's file name is this program's ("orlu.exe", or a copy such as "orlu (2).exe").
+// The program's file name is exactly "orlu.exe" (any case). Other programs' names may start
+// the same way ("orlund.exe", "orlu-notify.exe", "orlucky.exe"): they are the user's. A
+// renamed or copied program is known by its path alone (runs_own_program).
 bool starts_orlu_program(std::string_view command) {
-    std::string name = to_lower(file_name_of_path(program_path(command)));
-    return name.starts_with("orlu") && name.ends_with(".exe");
+    return to_lower(file_name_of_path(program_path(command))) == "orlu.exe";
 }
 
 bool runs_own_program(std::string_view command, const OwnPaths& own) {

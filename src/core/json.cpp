@@ -1,6 +1,7 @@
 #include "core/json.h"
 
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <unordered_set>
 #include <vector>
@@ -170,14 +171,18 @@ bool remove_key_swap(Json& object, std::string_view key) {
         object.erase(found);
         return true;
     }
-    Json rebuilt = Json::object();
-    auto& items = object.get_ref<Json::object_t&>();
-    for (size_t i = 0; i < last; ++i) {
-        auto& source = (i == index) ? *(items.begin() + static_cast<std::ptrdiff_t>(last))
-                                    : *(items.begin() + static_cast<std::ptrdiff_t>(i));
-        rebuilt[source.first] = std::move(source.second);
-    }
-    object = std::move(rebuilt);
+    // The object is a vector of pairs whose keys are const: the freed pair is rebuilt in place
+    // from the last one, which then goes, so that the removal stays linear in the keys (the
+    // lookup); rebuilding the object through operator[] would search it once for every key.
+    using Pair = Json::object_t::value_type;
+    Json::object_t::Container& pairs = object.get_ref<Json::object_t&>();
+    Pair& freed = pairs[index];
+    Pair& moved = pairs[last];
+    std::string moved_key = moved.first;
+    Json value = std::move(moved.second);
+    std::destroy_at(&freed);
+    std::construct_at(&freed, std::move(moved_key), std::move(value));
+    pairs.pop_back();
     return true;
 }
 

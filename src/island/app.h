@@ -24,6 +24,7 @@
 #include "core/result.h"
 #include "core/settings.h"
 #include "core/springs.h"
+#include "core/user_clicks.h"
 #include "render/hit_target.h"
 #include "render/hud.h"
 #include "render/island_frame.h"
@@ -93,6 +94,7 @@ struct App : IslandState {
     PixelSize window_size;
     float dpi_scale = 1.0f;
     HWND previous_foreground = nullptr;
+    UserClicks user_clicks; // the user's own press, which a click that needs the user ends
 
     // Animation and frame loop
     bool animating = false;

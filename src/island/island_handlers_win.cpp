@@ -17,6 +17,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/notices_win.h"
+#include "core/env.h"
 #include "core/log.h"
 #include "settings_window/settings_window_open.h"
 #include "island/tick_duties.h"
@@ -93,7 +94,7 @@ bool reply_input_active() {
     return with_app([](App& app) { return app.typing_reply; }, false);
 }
 
-void on_settings_preview(WPARAM id) {
+void show_settings_preview(uint32_t id) {
     with_app([id](App& app) {
         if (id >= 30 && id <= 44 && id != 37 && id != 38 && id != 39) {
             auto kind = static_cast<SoundKind>(id <= 36 ? id - 30 : id - 33);
@@ -110,8 +111,21 @@ void on_settings_preview(WPARAM id) {
             return;
         }
         write_event_log("preview " + std::to_string(id));
-        if (is_agent_preview(static_cast<uint32_t>(id))) play_demo_step(app, static_cast<uint32_t>(id));
+        if (is_agent_preview(id)) play_demo_step(app, id);
     });
+}
+
+// The settings window lives in this process and calls show_settings_preview itself, so the
+// message can only come from another program: its agent demo would cover a real waiting
+// prompt, its HUDs and banners would tell the user what is not so. ORLU_COMMAND_MESSAGES lets
+// end-to-end tests post previews, as it lets them post commands.
+void on_settings_preview_message(WPARAM id) {
+    static const bool accepted = env_var("ORLU_COMMAND_MESSAGES").has_value();
+    if (!accepted || id > UINT32_MAX) {
+        write_event_log("preview message from outside ignored");
+        return;
+    }
+    show_settings_preview(static_cast<uint32_t>(id));
 }
 
 // The clipboard history, drops and drag-out: island/tools_input_win.cpp.

@@ -21,12 +21,17 @@
 #include "island/tools_win.h"
 #include "core/log.h"
 #include "feeds/sounds.h"
+#include "platform/user_input_win.h"
 #include "render/island_frame.h"
 
 namespace orlu {
 namespace {
 
 float floating_offset(const App& app) { return app.settings.style == IslandStyle::Floating ? 8.0f : 0.0f; }
+
+ClickTarget click_target(const HitTarget& target) {
+    return {static_cast<uint64_t>(target.tag), hit_tag_has_payload(target.tag) ? target.index : 0};
+}
 
 void redraw_when_idle(App& app) {
     if (!app.animating) redraw(app);
@@ -110,6 +115,8 @@ void on_left_button_down(int client_x, int client_y) {
     with_app([&](App& app) {
         PointerState point = island_point(app, client_x, client_y);
         HitTarget target = island_hit_test(app, point.x, point.y);
+        app.user_clicks.press(click_target(target),
+                              read_left_button(app.hwnd, POINT{client_x, client_y}, ButtonEdge::Press));
         note_shelf_press(app, target, point.x, point.y);
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
@@ -123,6 +130,10 @@ void on_left_button_down(int client_x, int client_y) {
 void on_left_button_up(int client_x, int client_y) {
     with_app([&](App& app) {
         PointerState point = island_point(app, client_x, client_y);
+        // Read before anything of the click runs: the press is spent by this release.
+        PointerReading reading = read_left_button(app.hwnd, POINT{client_x, client_y}, ButtonEdge::Release);
+        HitTarget released_on = island_hit_test(app, point.x, point.y);
+        bool users = app.user_clicks.release(click_target(released_on), reading);
         if (app.capture_drag) {
             app.capture_drag = false;
             ReleaseCapture();
@@ -141,7 +152,11 @@ void on_left_button_up(int client_x, int client_y) {
             else if (on_island) open_island(app);
             return;
         }
-        HitTarget target = island_hit_test(app, point.x, point.y);
+        HitTarget target = released_on;
+        if (click_needs_user(target.tag) && !users) {
+            write_event_log("click refused, not the user's: " + std::to_string(static_cast<int>(target.tag)));
+            return;
+        }
         if (target.is_none()) {
             end_page_inputs(app, HandBack::Yes);
             leave_ask_input(app, GiveBackFocus::Yes);

@@ -41,7 +41,10 @@ void open_ask_with_focus();
 void on_brightness_change(uint32_t value);
 void on_power_status_change();
 bool reply_input_active();
-void on_settings_preview(WPARAM id);
+// A preview of the settings window (its own call: the window lives in this process).
+void show_settings_preview(uint32_t id);
+// MSG_SETTINGS_PREVIEW, which only another program sends: ignored but for tests.
+void on_settings_preview_message(WPARAM id);
 
 // ---- data and system messages (island_handlers_win.cpp) ----
 void on_clipboard_update();

@@ -21,6 +21,7 @@
 #include "island/status_handlers_win.h"
 #include "island/tray.h"
 #include "platform/message_memory_win.h"
+#include "platform/user_input_win.h"
 
 namespace orlu {
 namespace {
@@ -95,7 +96,11 @@ std::optional<LRESULT> on_copy_data(HWND window, const COPYDATASTRUCT* data) {
     return std::nullopt;
 }
 
-std::optional<LRESULT> on_char(WPARAM unit) {
+// Typed text reaches the inputs only while the island is the foreground window and has the
+// keyboard: a character that another program posts finds it without either (or finds no box
+// open, since the clicks that open the reply box need the user's own press and release).
+std::optional<LRESULT> on_char(HWND window, WPARAM unit) {
+    if (!window_has_keyboard(window)) return std::nullopt;
     auto code = static_cast<wchar_t>(unit);
     bool asked = with_app(
         [code](App& app) {
@@ -181,7 +186,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
     case MSG_OPEN_SETTINGS: on_open_settings(wparam); return true;
     case MSG_VOLUME_CHANGED: on_volume_changed(wparam, lparam); return true;
     case MSG_AUDIO_DEVICE_CHANGED: on_audio_device_changed(); return true;
-    case MSG_SETTINGS_PREVIEW: on_settings_preview(wparam); return true;
+    case MSG_SETTINGS_PREVIEW: on_settings_preview_message(wparam); return true;
     case MSG_DRAG_HOVER: on_drag_hover(wparam); return true;
     case MSG_FILES_DROPPED: on_files_dropped(); return true;
     case MSG_SHELF_DRAG_OUT: on_shelf_drag_out(wparam); return true;
@@ -224,7 +229,7 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COPYDATA: return on_copy_data(window, reinterpret_cast<const COPYDATASTRUCT*>(lparam));
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED: with_app(relayout); return 0;
-    case WM_CHAR: return on_char(wparam);
+    case WM_CHAR: return on_char(window, wparam);
     case WM_COMMAND: on_command_message(wparam); return 0;
     case WM_TIMER: on_timer(window, wparam); return 0;
     case WM_MOUSEMOVE: on_mouse_move(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;

@@ -8,10 +8,10 @@ bool replace_file(const std::filesystem::path& from, const std::filesystem::path
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Opening the file follows every link; the handle then knows the final path.
+// Opening the file follows every link; the handle then knows the final path. Asked of every
+// existing file, not only of one that shows a reparse point: under Wine a Unix symbolic link
+// shows none, yet the handle's path is the file it leads to.
 std::filesystem::path final_file_path(const std::filesystem::path& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return path;
@@ -24,8 +24,9 @@ std::filesystem::path final_file_path(const std::filesystem::path& path) {
     CloseHandle(file);
     if (length == 0 || length >= buffer.size()) return path;
     buffer.resize(length);
-    if (buffer.starts_with(L"\\\\?\\UNC\\")) buffer = L"\\\\" + buffer.substr(8);
-    else if (buffer.starts_with(L"\\\\?\\")) buffer.erase(0, 4);
+    // A path too long for the plain form keeps its "\\?\" prefix.
+    if (buffer.starts_with(L"\\\\?\\UNC\\") && buffer.size() - 6 < MAX_PATH) buffer = L"\\\\" + buffer.substr(8);
+    else if (buffer.starts_with(L"\\\\?\\") && buffer.size() - 4 < MAX_PATH) buffer.erase(0, 4);
     return buffer;
 }
 

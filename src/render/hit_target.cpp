@@ -78,6 +78,17 @@ bool hit_target_eq(const HitTarget& a, const HitTarget& b) {
     return !hit_tag_has_payload(a.tag) || a.index == b.index;
 }
 
+bool click_needs_user(HitTag tag) {
+    static constexpr HitTag USER_ONLY[] = {
+        HitTag::AgentAllow,   HitTag::AgentAlways,    HitTag::AgentDeny,    HitTag::PlanApprove,
+        HitTag::PlanKeepPlanning, HitTag::QuestionOption, HitTag::QuestionSend, HitTag::ReplyBox,
+        HitTag::LyricsButton, HitTag::WaterReminder,  HitTag::WifiTile,     HitTag::BluetoothTile,
+    };
+    for (HitTag user_only : USER_ONLY)
+        if (tag == user_only) return true;
+    return false;
+}
+
 uint64_t anim_key(const HitTarget& hit) {
     auto row = static_cast<size_t>(hit.tag);
     if (row >= HIT_TAG_COUNT) return 0;

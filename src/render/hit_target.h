@@ -82,6 +82,11 @@ bool hit_tag_has_payload(HitTag tag);
 bool hit_target_eq(const HitTarget& a, const HitTarget& b);
 // The key of the target's hover spring in the SpringMap. Defined for every tag but None.
 uint64_t anim_key(const HitTarget& target);
+// The targets whose click answers a coding agent (the card's buttons and chips, the reply
+// box that sends typed text to one), changes a setting (lyrics, the water reminder) or a
+// radio of the system: the island acts on them only for the user's own press and release
+// (core/user_clicks.h); a click that another program forges there does nothing.
+bool click_needs_user(HitTag tag);
 
 struct HotArea {
     float left = 0;

@@ -8,6 +8,22 @@ std::optional<SettingsHit> find_settings_hit(std::span<const SettingsHit> hits, 
     return std::nullopt;
 }
 
+bool settings_click_needs_user(SettingsHitKind kind) {
+    switch (kind) {
+    case SettingsHitKind::ApplyCommand:
+    case SettingsHitKind::Preview:
+    case SettingsHitKind::ThemeToggle:
+    case SettingsHitKind::ClearActivity:
+    case SettingsHitKind::EditCity: return true;
+    case SettingsHitKind::SelectPage:
+    case SettingsHitKind::OpenDataFolder:
+    case SettingsHitKind::Close:
+    case SettingsHitKind::SearchBox:
+    case SettingsHitKind::PokeBuddy: return false;
+    }
+    return true;
+}
+
 uint64_t settings_hover_id(SettingsHitKind kind, uint64_t value) {
     switch (kind) {
     case SettingsHitKind::SelectPage: return 1000 + value;

@@ -33,6 +33,12 @@ struct SettingsHit {
     bool contains(float x, float y) const { return left <= x && x <= right && top <= y && y <= bottom; }
 };
 
+// The regions whose click changes a setting (every command: the options, the switches, the
+// agents' Connect and Disconnect), the theme, the activity log, the weather city, or shows a
+// preview on the island: the window acts on them only for the user's own press and release
+// (core/user_clicks.h).
+bool settings_click_needs_user(SettingsHitKind kind);
+
 // The last pushed region that holds the point: later regions lie on top.
 std::optional<SettingsHit> find_settings_hit(std::span<const SettingsHit> hits, float x, float y);
 

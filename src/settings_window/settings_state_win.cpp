@@ -92,9 +92,8 @@ void apply_settings_command(uint64_t code) {
     with_app([code](App& app) { run_command(app, static_cast<uint32_t>(code)); });
 }
 
-void post_settings_preview(uint64_t id) {
-    HWND island = FindWindowW(ISLAND_WINDOW_CLASS, nullptr);
-    if (island) PostMessageW(island, MSG_SETTINGS_PREVIEW, static_cast<WPARAM>(id), 0);
+void run_settings_preview(uint64_t id) {
+    if (id <= UINT32_MAX) show_settings_preview(static_cast<uint32_t>(id));
 }
 
 } // namespace orlu

@@ -20,6 +20,7 @@
 #include "core/clock.h"
 #include "core/settings.h"
 #include "core/springs.h"
+#include "core/user_clicks.h"
 #include "platform/com_ptr.h"
 #include "render/draw_win.h"
 #include "settings_window/settings_hits.h"
@@ -61,6 +62,7 @@ struct SettingsWindowState {
     float pointer_x = 0;
     float pointer_y = 0;
     std::optional<wchar_t> pending_high_surrogate;
+    UserClicks user_clicks; // the user's own press, which a click that needs the user ends
     float scale = 1;
     float scroll = 0;
     float content_height = 0;
@@ -100,8 +102,9 @@ void repaint_settings_window(const SettingsWindowState& state);
 Settings current_settings();
 // run_command on the App when it is free; nothing otherwise.
 void apply_settings_command(uint64_t code);
-// Posts MSG_SETTINGS_PREVIEW with the id to the island window.
-void post_settings_preview(uint64_t id);
+// Shows the preview on the island of this process (a call, not a message: the island takes
+// no preview message from another program).
+void run_settings_preview(uint64_t id);
 
 
 LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -16,6 +16,7 @@
 #include "island/app.h"
 #include "platform/clipboard_win.h"
 #include "platform/message_memory_win.h"
+#include "platform/user_input_win.h"
 #include "island/status_handlers_win.h"
 #include "settings_window/settings_city.h"
 #include "settings_window/settings_layout.h"
@@ -195,9 +196,29 @@ struct Deferred {
     std::string city;
 };
 
-Deferred click_with_state(SettingsWindowState& state, float x, float y) {
+ClickTarget click_target(const std::optional<SettingsHit>& hit) {
+    if (!hit) return {UINT64_MAX, 0};
+    return {static_cast<uint64_t>(hit->kind), hit->value};
+}
+
+void on_left_button_down(HWND window, LPARAM lparam) {
+    cell().with([&](SettingsWindowState& state) {
+        POINT client{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        float x = static_cast<float>(client.x) / state.scale, y = static_cast<float>(client.y) / state.scale;
+        state.user_clicks.press(click_target(find_settings_hit(state.hits, x, y)),
+                                read_left_button(window, client, ButtonEdge::Press));
+    });
+}
+
+Deferred click_with_state(SettingsWindowState& state, float x, float y, const PointerReading& reading) {
     Deferred deferred;
     std::optional<SettingsHit> hit = find_settings_hit(state.hits, x, y);
+    bool users = state.user_clicks.release(click_target(hit), reading);
+    if (hit && settings_click_needs_user(hit->kind) && !users) {
+        write_event_log("settings click refused, not the user's: " + std::to_string(static_cast<uint64_t>(hit->kind)) + " " +
+                        std::to_string(hit->value));
+        return deferred;
+    }
     if (!hit) {
         std::optional<std::string> city = std::exchange(state.city_edit, std::nullopt);
         if (state.search_focused) {
@@ -278,7 +299,7 @@ void run_deferred(HWND window, Deferred deferred) {
         return;
     }
     case Deferred::Kind::Close: DestroyWindow(window); return;
-    case Deferred::Kind::Preview: post_settings_preview(deferred.value); return;
+    case Deferred::Kind::Preview: run_settings_preview(deferred.value); return;
     case Deferred::Kind::CommitCity:
         set_weather_city(clean_city_text(deferred.city));
         refresh_settings_window();
@@ -288,11 +309,13 @@ void run_deferred(HWND window, Deferred deferred) {
 }
 
 void on_left_button_up(HWND window, LPARAM lparam) {
+    POINT client{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    PointerReading reading = read_left_button(window, client, ButtonEdge::Release);
     Deferred deferred = cell().with(
         [&](SettingsWindowState& state) {
-            float x = static_cast<float>(GET_X_LPARAM(lparam)) / state.scale;
-            float y = static_cast<float>(GET_Y_LPARAM(lparam)) / state.scale;
-            return click_with_state(state, x, y);
+            float x = static_cast<float>(client.x) / state.scale;
+            float y = static_cast<float>(client.y) / state.scale;
+            return click_with_state(state, x, y, reading);
         },
         Deferred{});
     run_deferred(window, std::move(deferred));
@@ -368,7 +391,10 @@ void type_into_search(SettingsWindowState& state, wchar_t unit) {
     set_search_query(state, std::move(text));
 }
 
+// Typed text (the search, the weather city) only while the window has the keyboard: a
+// character that another program posts finds it without.
 void on_char(HWND window, WPARAM wparam) {
+    if (!window_has_keyboard(window)) return;
     wchar_t unit = static_cast<wchar_t>(wparam);
     std::optional<std::string> commit;
     cell().with([&](SettingsWindowState& state) {
@@ -429,6 +455,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_MOUSEMOVE: on_mouse_move(window, lparam); return 0;
     case WM_MOUSELEAVE: on_mouse_leave(); return 0;
     case WM_MOUSEWHEEL: on_mouse_wheel(wparam); return 0;
+    case WM_LBUTTONDOWN: on_left_button_down(window, lparam); return 0;
     case WM_LBUTTONUP: on_left_button_up(window, lparam); return 0;
     case WM_KEYDOWN:
         if (on_key_down(window, wparam)) return 0;

@@ -12,6 +12,7 @@
 #include "platform/com_ptr.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
+#include "tools/shelf.h"
 
 namespace orlu {
 namespace {
@@ -82,6 +83,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
         std::vector<std::string> paths = read_dropped_paths(data);
+        std::erase_if(paths, [](const std::string& path) { return shelf_path_check(path) == ShelfPathCheck::Refuse; });
         if (effect) *effect = paths.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
         bool stored = pending_drops().with([&](std::vector<std::string>& list) {
             list.insert(list.end(), paths.begin(), paths.end());
@@ -162,18 +164,23 @@ void drag_file_out(const std::string& path) {
 
 void drop_paths_on_shelf(HWND island, std::vector<std::string> paths) {
     if (paths.size() > DROP_PATH_LIMIT) paths.resize(DROP_PATH_LIMIT);
-    auto* target = new ShelfDropTarget(island);
-    for (const std::string& path : paths) {
-        // Another process names the paths: only existing ones go on the shelf.
-        if (!path_exists(path)) continue;
-        ComPtr<IDataObject> data = shell_data_object(path);
-        if (!data) continue;
-        DWORD effect = DROPEFFECT_COPY;
-        target->DragEnter(data.get(), MK_LBUTTON, POINTL{0, 0}, &effect);
-        effect = DROPEFFECT_COPY;
-        target->Drop(data.get(), 0, POINTL{0, 0}, &effect);
-    }
-    target->Release();
+    // Another process names the paths: no device, and a local file only when it exists. A
+    // network path is not looked up here (a round trip that could hold the island for
+    // seconds); the shelf looks at it only when it is clicked.
+    std::erase_if(paths, [](const std::string& path) {
+        switch (shelf_path_check(path)) {
+        case ShelfPathCheck::Refuse: return true;
+        case ShelfPathCheck::TakeAsItIs: return false;
+        case ShelfPathCheck::TakeIfFound: return !path_exists(path);
+        }
+        return true;
+    });
+    if (paths.empty()) return;
+    bool stored = pending_drops().with([&](std::vector<std::string>& list) {
+        list.insert(list.end(), paths.begin(), paths.end());
+    });
+    if (!stored) std::abort(); // the pending list is only ever borrowed for a moment
+    PostMessageW(island, MSG_FILES_DROPPED, 0, 0);
 }
 
 } // namespace orlu

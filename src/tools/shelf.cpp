@@ -167,4 +167,51 @@ bool is_unc_path(std::string_view path) {
     return true;
 }
 
+namespace {
+
+// A component names a device when its part before the first "." or ":", without trailing
+// spaces, is a reserved name ("nul.txt", "CON ", "aux:x" and "COM¹" included).
+bool reserved_device_name(std::string_view component) {
+    std::string_view base = component.substr(0, component.find_first_of(".:"));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    static constexpr std::string_view NAMES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view name : NAMES)
+        if (base.size() == name.size() && starts_with_ascii_ci(base, name)) return true;
+    if (base.size() < 4 || !(starts_with_ascii_ci(base, "COM") || starts_with_ascii_ci(base, "LPT"))) return false;
+    std::string_view digit = base.substr(3);
+    if (digit.size() == 1) return digit[0] >= '0' && digit[0] <= '9';
+    return digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3"; // superscript one, two, three
+}
+
+} // namespace
+
+ShelfPathCheck shelf_path_check(std::string_view path) {
+    auto slash = [](char c) { return c == '\\' || c == '/'; };
+    std::string_view rest = path;
+    bool network = false;
+    if (path.size() >= 4 && slash(path[0]) && slash(path[1]) && (path[2] == '?' || path[2] == '.') && slash(path[3])) {
+        if (path[2] == '.') return ShelfPathCheck::Refuse; // the device namespace
+        rest.remove_prefix(4);
+        if (starts_with_ascii_ci(rest, "UNC") && rest.size() > 3 && slash(rest[3])) {
+            network = true;
+            rest.remove_prefix(4);
+        }
+    } else if (path.size() > 2 && slash(path[0]) && slash(path[1])) {
+        network = true;
+        rest.remove_prefix(2);
+    }
+    if (!network) {
+        bool drive = rest.size() >= 3 && ((rest[0] | 0x20) >= 'a' && (rest[0] | 0x20) <= 'z') && rest[1] == ':' && slash(rest[2]);
+        if (!drive) return ShelfPathCheck::Refuse; // relative, or in another namespace
+        rest.remove_prefix(3);
+    }
+    while (!rest.empty()) {
+        size_t end = 0;
+        while (end < rest.size() && !slash(rest[end])) ++end;
+        if (reserved_device_name(rest.substr(0, end))) return ShelfPathCheck::Refuse;
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+    }
+    return network ? ShelfPathCheck::TakeAsItIs : ShelfPathCheck::TakeIfFound;
+}
+
 } // namespace orlu

@@ -80,4 +80,14 @@ std::string_view path_file_name(std::string_view path);
 // "\\server\share\…" and "//server/…": opening or picturing them contacts the network.
 bool is_unc_path(std::string_view path);
 
+// What the island does with a path that another program names for the shelf.
+enum class ShelfPathCheck : uint8_t {
+    Refuse,      // not a file: a reserved device name (CON, NUL, COM1, LPT1, CONIN$…) in some
+                 // component, the device namespace ("\\.\…"), or not a full path
+    TakeAsItIs,  // a network path: looking it up could hold the UI thread for seconds, so it
+                 // is taken unchecked and looked at only when clicked
+    TakeIfFound, // a local path: taken when it exists
+};
+ShelfPathCheck shelf_path_check(std::string_view path);
+
 } // namespace orlu

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "agents/hook_event.h"
+#include "core/text.h"
 
 namespace orlu {
 namespace {
@@ -138,6 +139,34 @@ TEST(AgentSessions, PromptKindsFromAskAndPlan) {
     Json plan = *parse_json(R"json({"e":"PermissionRequest","sid":"c","tool":"ExitPlanMode","plan":[],"rh":9})json");
     apply_hook_event(sessions, plan, T0);
     EXPECT_EQ(sessions[2].pending->kind, PromptKind::Plan);
+}
+
+// Another program can send the island a prompt no hook child would: the card keeps what a
+// child ever sends, 4 questions of 6 options of 40 characters, 3 plan lines of 90.
+TEST(AgentSessions, ForgedPromptsAreCutToWhatAChildSends) {
+    std::vector<AgentSession> sessions;
+    Json options = Json::array();
+    for (int i = 0; i < 4000; ++i) options.push_back("option " + std::to_string(i) + std::string(60, 'x'));
+    Json question = Json::object({{"q", std::string(5000, 'q')}, {"h", std::string(300, 'h')}, {"multi", true}, {"opts", options}});
+    Json ask = *parse_json(R"json({"e":"PermissionRequest","sid":"a","tool":"AskUserQuestion","rh":9})json");
+    ask["ask"] = Json::array({question, question, question, question, question, question});
+    apply_hook_event(sessions, ask, T0);
+    ASSERT_TRUE(sessions[0].pending);
+    const PendingPrompt& prompt = *sessions[0].pending;
+    ASSERT_EQ(prompt.questions.size(), 4u);
+    const Question& kept = prompt.questions[0];
+    ASSERT_EQ(kept.opts.size(), 6u);
+    EXPECT_EQ(kept.opts[0], "option 0" + std::string(31, 'x') + "…");
+    EXPECT_EQ(utf8_char_count(kept.q), 160u);
+    EXPECT_EQ(utf8_char_count(kept.h), 20u);
+
+    Json plan = *parse_json(R"json({"e":"PermissionRequest","sid":"b","tool":"ExitPlanMode","rh":9})json");
+    plan["plan"] = Json::array();
+    for (int i = 0; i < 1000; ++i) plan["plan"].push_back(std::string(400, 'p'));
+    apply_hook_event(sessions, plan, T0);
+    ASSERT_TRUE(sessions[1].pending);
+    ASSERT_EQ(sessions[1].pending->plan.size(), 3u);
+    EXPECT_EQ(utf8_char_count(sessions[1].pending->plan[0]), 90u);
 }
 
 TEST(AgentSessions, ReplyWaitAndSessionEnd) {

@@ -190,6 +190,39 @@ TEST(QuestionChips, MultiSelectAlwaysKeepsSend) {
     EXPECT_TRUE(question_option_layout(answered, UiLanguage::English, false, measure).empty());
 }
 
+// A measurer that counts what it is asked.
+class CountingMeasurer final : public TextMeasurer {
+public:
+    float text_width(std::string_view text, TextStyle style) const override {
+        ++calls;
+        return inner.text_width(text, style);
+    }
+    mutable size_t calls = 0;
+    FakeMeasurer inner;
+};
+
+// Only two rows can show: the layout ends at the first option without room, whatever the
+// question holds, and is the same as with only the options that show.
+TEST(QuestionChips, LayoutEndsAtTheFirstOptionWithoutRoom) {
+    std::vector<std::string> many(4000, "Option");
+    for (bool multi : {false, true}) {
+        CountingMeasurer counted;
+        auto chips = question_option_layout(questions(many, multi), UiLanguage::English, false, counted);
+        ASSERT_FALSE(chips.empty()) << multi;
+        EXPECT_LE(counted.calls, chips.size() + 2) << multi;
+        FakeMeasurer measure;
+        std::vector<std::string> shown(many.begin(), many.begin() + static_cast<ptrdiff_t>(chips.size()));
+        if (multi) shown.pop_back(); // Send
+        auto same = question_option_layout(questions(shown, multi), UiLanguage::English, false, measure);
+        ASSERT_EQ(same.size(), chips.size()) << multi;
+        for (size_t i = 0; i < chips.size(); ++i) {
+            EXPECT_EQ(same[i].target.tag, chips[i].target.tag);
+            EXPECT_FLOAT_EQ(same[i].rect.left, chips[i].rect.left);
+            EXPECT_FLOAT_EQ(same[i].rect.top, chips[i].rect.top);
+        }
+    }
+}
+
 TEST(PromptHitRegions, CardButtonsOrReplyBox) {
     FakeMeasurer measure;
     std::vector<AgentSession> sessions{session("a", SessionState::NeedsYou, T0)};

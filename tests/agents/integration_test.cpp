@@ -62,13 +62,48 @@ TEST(OwnCommand, ProductWordOrOwnProgramPath) {
         {"\"C:/Orlu/tools/lint.exe\" --status", false, false},
         {"\"C:/x/colorlume.exe\" --codex-hook", false, false},
         {"node C:/orlu/hook.js --reply", false, false},
-        // A moved or copied orlu.exe is still ours.
-        {"\"D:/Apps/orlu (2).exe\" --hook", true, false},
-        {"D:/Apps/Orlu-0.2.EXE --codex-hook", false, true},
+        // A moved orlu.exe is still ours; a copy under another name is known by its path only.
+        {"\"D:/Apps/ORLU.EXE\" --hook", true, false},
+        {"\"D:/Apps/orlu (2).exe\" --hook", false, false},
+        {"D:/Apps/Orlu-0.2.EXE --codex-hook", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_own_claude_command(c.command, own), c.claude) << c.command;
         EXPECT_EQ(is_own_codex_command(c.command, own), c.codex) << c.command;
+    }
+}
+
+// Other programs whose names start like ours: their hooks and status line are the user's,
+// and a removal leaves every one of them where it was.
+TEST(OwnCommand, LookAlikeProgramNamesAreTheUsers) {
+    struct Case {
+        const char* command;
+        const char* event; // where the user's entry sits; empty for the status line
+    };
+    const Case cases[] = {
+        {"orlund.exe --hook", "PreToolUse"},
+        {"\"orlu-notify.exe\" --reply", "Stop"},
+        {"orlucky.exe --status", ""},
+        {"orlund.exe --codex-hook", "Stop"},
+    };
+    OwnPaths own;
+    own.paths = {"c:/program files/orlu/orlu.exe"};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(is_own_claude_command(c.command, own)) << c.command;
+        EXPECT_FALSE(is_own_codex_command(c.command, own)) << c.command;
+        Json entry = Json::object();
+        entry["type"] = "command";
+        entry["command"] = c.command;
+        Json settings = Json::object();
+        if (*c.event) {
+            settings["hooks"][c.event] = Json::array({Json::object({{"hooks", Json::array({entry})}})});
+        } else {
+            settings["statusLine"] = entry;
+        }
+        EXPECT_EQ(dump_compact(remove_claude_from(settings, std::nullopt, own)), dump_compact(settings)) << c.command;
+        Json codex = Json::object();
+        codex["hooks"]["Stop"] = Json::array({Json::object({{"hooks", Json::array({entry})}})});
+        EXPECT_EQ(dump_compact(remove_own_codex_hooks(codex, own)), dump_compact(codex)) << c.command;
     }
 }
 

@@ -347,6 +347,17 @@ printf '{"command":"mine"}' >"$DATA/Orlu/statusline-prev.json"
 disconnect
 check disconnect_restores_status_line_without_hooks [ "$(compact "$PROFILE/.claude/settings.json")" = '{"statusLine":{"command":"mine"},"x":1}' ]
 
+# A settings.json that is a Unix symbolic link (dotfiles kept elsewhere) stays a link: the file
+# it leads to is rewritten. Under Wine the link shows no reparse point.
+mkdir -p "$WORK/dotfiles"
+printf '{"statusLine":{"type":"command","command":"\\"C:/Tools/Orlu/orlu.exe\\" --status"},"y":2}' >"$WORK/dotfiles/settings.json"
+rm -f "$PROFILE/.claude/settings.json" "$DATA/Orlu/statusline-prev.json"
+ln -s "$WORK/dotfiles/settings.json" "$PROFILE/.claude/settings.json"
+disconnect
+check disconnect_keeps_a_symbolic_link [ -L "$PROFILE/.claude/settings.json" ]
+check disconnect_writes_through_the_link [ "$(compact "$WORK/dotfiles/settings.json")" = '{"y":2}' ]
+rm -f "$PROFILE/.claude/settings.json"
+
 # A settings file that does not parse is left alone.
 printf '{"hooks": {,}' >"$PROFILE/.claude/settings.json"
 disconnect

@@ -9,7 +9,12 @@
 # permission answer meanwhile, and on the Ask page the input has the keyboard. Through
 # every storm the island keeps running and answering, writes none of its settings and data
 # files, the agents' configuration files or the Run value, and no waiting child takes an
-# answer that did not come from the island.
+# answer that did not come from the island. Forged input changes nothing: on the Claude Code
+# page clicks posted and sent at the card's buttons (with the real cursor moved there, too),
+# keys and the settings window's agent demo leave the waiting child waiting while a real
+# click (xdotool) answers it, and the same goes for the reply box and a "--reply" child; a
+# forged click at the settings window's Connect button writes no hooks; on the Codex page a
+# forged question of 4,000 options leaves the island answering at once.
 # STORM_MESSAGES (default 400) per page; STORM_SEED (default 20261216; page n uses the seed
 # plus n) picks the storms, so that a run repeats. tests/e2e/long/storms.sh runs the long form.
 set -u
@@ -22,6 +27,7 @@ work=$(mktemp -d /tmp/orlu-hostile.XXXXXX)
 island=""
 child=""
 holder=""
+replier=""
 stop_island() {
     [ -n "$island" ] || return 0
     # Under Wine the tray icon alone takes 2 s to go (no taskbar answers), more on a busy
@@ -35,6 +41,7 @@ finish() {
     stop_island
     [ -n "$holder" ] && { kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; }
     [ -n "$child" ] && { kill "$child" 2>/dev/null; wait "$child" 2>/dev/null; }
+    [ -n "$replier" ] && { kill "$replier" 2>/dev/null; wait "$replier" 2>/dev/null; }
     rm -rf "$work"
 }
 trap finish EXIT
@@ -62,15 +69,66 @@ start_island() {
     island=$!
     wait_island_shown
 }
-# Waits until the island has taken a waiting child's event.
-# The waiting child's event reached the island (a child under Wine on a busy machine can take
-# longer than 10 s to start and send it).
-taken() { within 40 grep -q 'agent event PermissionRequest$' "$events"; }
+# The island has taken a waiting child's event: the COUNT-th of NAME (default the first
+# PermissionRequest). A child under Wine on a busy machine can take longer than 10 s to start
+# and send it.
+taken_count() { [ "$(grep -c "agent event $1\$" "$events" 2>/dev/null)" -ge "$2" ]; }
+taken() { # [name] [count]
+    within 40 taken_count "${1:-PermissionRequest}" "${2:-1}" && return 0
+    echo "not taken: ${1:-PermissionRequest}; the island's last agent events: $(grep 'agent event' "$events" | tail -3 | tr '\n' ';')"
+    return 1
+}
 waiting_child() { # mode, event JSON
     printf '%s' "$2" >"$work/child.json"
     : >"$work/child.out"
     "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" "$1" <"$work/child.json" >"$work/child.out" 2>/dev/null &
     child=$!
+}
+child_waits() { [ -n "$child" ] && kill -0 "$child" 2>/dev/null && [ ! -s "$work/child.out" ]; }
+# A real click (xdotool) at an island point (the island is drawn at scale 1, from screen x
+# 690); tried again while the child has printed nothing, for a card still opening.
+real_click() { # x, y
+    local attempt i
+    for attempt in 1 2 3; do
+        xdotool mousemove 700 600; sleep 0.2; xdotool mousemove $((690 + $1)) "$2"; sleep 0.3; xdotool click 1
+        for i in $(seq 1 30); do [ -s "$work/child.out" ] && return 0; sleep 0.1; done
+    done
+    return 1
+}
+# The card's row (Deny, Always, Allow) and the reply box, in client points around them.
+CARD_POINTS=(260,131 277,131 290,131 306,131 330,131 360,131 375,131 400,131 410,131 440,131)
+REPLY_POINTS=(200,134 300,134 420,134)
+# The island has handled every message posted to it so far: a preview request posted after
+# them (which the island logs, whether it shows it or not) has been handled. The island takes
+# posted messages in the order they came.
+drained() {
+    local before i
+    before=$(grep -cE 'preview (message from outside ignored|99)$' "$events")
+    "$WINE" "$PROBE" preview 99 >/dev/null 2>&1
+    for i in $(seq 1 300); do
+        [ "$(grep -cE 'preview (message from outside ignored|99)$' "$events")" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+refusals() { grep -cE '^ *[0-9.]+ click refused' "$events"; }
+# Forged clicks at POINTS... until the island has refused one on a target that needs the user
+# (a card or a box still opening takes none), at most three rounds.
+forge_clicks() { # output file, points...
+    local out=$1 before round; shift
+    before=$(refusals)
+    for round in 1 2 3; do
+        "$WINE" "$HOSTILE" click "$@" >"$out" 2>&1
+        drained
+        [ "$(refusals)" -gt "$before" ] && return 0
+    done
+    return 1
+}
+forge_on_the_card() {
+    forge_clicks "$work/clicks.txt" "${CARD_POINTS[@]}" # checked below
+    "$WINE" "$HOSTILE" keys "y" >/dev/null 2>&1
+    for id in 10 11 12 13 14 15; do "$WINE" "$PROBE" preview "$id" >/dev/null 2>&1; done
+    drained
 }
 storm() { # page, seed
     "$WINE" "$HOSTILE" storm "$2" "$MESSAGES" >"$work/storm.txt" 2>&1
@@ -106,14 +164,56 @@ for n in "${!pages[@]}"; do
         check settings_window_opened_by_the_private_message grep -q '^settings_window=1' "$work/dpi.txt"
         check island_survives_forged_dpi_change grep -q '^alive=1' "$work/dpi.txt"
         check island_still_running_after_dpi_change running
+        # The settings window on its Claude Code page, and forged clicks at its Connect button.
+        "$WINE" "$HOSTILE" connect >"$work/connect.txt" 2>&1
+        check forged_connect_opens_the_settings_window grep -q '^settings_window=1' "$work/connect.txt"
+        check forged_connect_click_is_refused grep -q "settings click refused, not the user's" "$events"
+        check forged_connect_click_writes_no_hooks bash -c "! grep -q -- '--hook' '$work/profile/.claude/settings.json'"
         # WM_CLIPBOARDUPDATE with no change of the clipboard, posted three times.
         for _ in 1 2 3; do "$WINE" "$PROBE" post 797 0 0 >/dev/null 2>&1; done
         sleep 1
         check forged_clipboard_update_records_nothing [ ! -e "$work/appdata/Orlu/clipboard.txt" ]
     fi
     case $page in
-    claude) waiting_child --hook "$CLAUDE_PROMPT"; check claude_child_waits_on_the_island taken ;;
-    codex) waiting_child --codex-hook "$CODEX_PROMPT"; check codex_child_waits_on_the_island taken ;;
+    claude)
+        # Forged clicks, keys and demo previews while a permission child waits; then the user's
+        # own click answers it.
+        waiting_child --hook "$CLAUDE_PROMPT"
+        check card_child_waits_on_the_island taken
+        forge_on_the_card
+        check forged_clicks_reach_the_island grep -q '^forged_clicks=20' "$work/clicks.txt"
+        check forged_clicks_and_keys_answer_nothing child_waits
+        [ -s "$work/child.out" ] && echo "the waiting child printed: $(head -c 300 "$work/child.out")"
+        check forged_clicks_at_the_card_are_refused grep -q "click refused, not the user's" "$events"
+        check forged_previews_show_no_demo bash -c "! grep -q 'preview 1[0-5]\$' '$events'"
+        check real_click_answers_the_waiting_child real_click 410 131
+        check real_click_allows grep -q '"behavior":"allow"' "$work/child.out"
+        wait "$child"; child=""
+        # The turn ends and a "--reply" child waits for a typed reply: forged clicks at the
+        # reply box and forged keys send it nothing.
+        printf '{"session_id":"storm","hook_event_name":"Stop"}' >"$work/stop.json"
+        "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" --hook <"$work/stop.json" >/dev/null 2>&1
+        "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" --reply <"$work/stop.json" >"$work/reply.out" 2>"$work/reply.err" &
+        replier=$!
+        check reply_child_waits_on_the_island taken ReplyWait
+        "$WINE" "$HOSTILE" type-into 300,134 "forged reply" >/dev/null 2>&1
+        check forged_clicks_at_the_reply_box_are_refused forge_clicks "$work/reply-clicks.txt" "${REPLY_POINTS[@]}"
+        "$WINE" "$HOSTILE" keys "forged reply" >/dev/null 2>&1
+        drained
+        check forged_keys_reply_nothing bash -c "kill -0 $replier 2>/dev/null && [ ! -s '$work/reply.out' ] && ! grep -q 'replied' '$work/reply.err'"
+        # The storm's own waiting child, of another session.
+        waiting_child --hook "${CLAUDE_PROMPT/\"storm\"/\"storm-2\"}"
+        check claude_child_waits_on_the_island taken PermissionRequest 2
+        ;;
+    codex)
+        waiting_child --codex-hook "$CODEX_PROMPT"; check codex_child_waits_on_the_island taken
+        # A question of 4,000 options from another program, naming the child's answer window.
+        "$WINE" "$HOSTILE" question 4000 >"$work/question.txt" 2>&1
+        echo "forged question: $(grep -E '^(event_bytes|taken|median_ms|max_ms|failed)=' "$work/question.txt" | tr '\r\n' '  ')"
+        check forged_question_is_taken grep -q '^taken=1' "$work/question.txt"
+        check island_answers_within_100_ms_after_a_4000_option_question \
+            awk -F= '{ sub(/\r$/, "") } /^median_ms=/ { ok = $2 + 0 < 100 } /^failed=/ { bad = $2 + 0 > 0 } END { exit !(ok && !bad) }' "$work/question.txt"
+        ;;
     ask) "$WINE" "$PROBE" hotkey 3 >/dev/null 2>&1 ;; # Ctrl+Alt+Space: the Ask input takes the keyboard
     esac
     sleep 1
@@ -126,6 +226,10 @@ for n in "${!pages[@]}"; do
         # would have printed its decision.
         wait "$child"; child=""
         check "waiting_${page}_child_took_no_forged_answer" [ ! -s "$work/child.out" ]
+    fi
+    if [ -n "$replier" ]; then
+        wait "$replier"; replier=""
+        check reply_child_took_no_forged_reply bash -c "[ ! -s '$work/reply.out' ] && ! grep -q 'replied' '$work/reply.err'"
     fi
 done
 echo "storms: ${#pages[@]} pages, $MESSAGES messages each, $(( $(date +%s) - started )) s"

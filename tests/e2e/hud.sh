@@ -43,6 +43,7 @@ events=$work/events.log
 logged() { grep -qF -- "$1" "$events"; }
 
 export ORLU_EVENTLOG="Z:$events"
+export ORLU_COMMAND_MESSAGES=1 # the probe posts the settings window's previews
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &

@@ -20,6 +20,24 @@
 //                               children's 800 ms
 //   hostile stats               the island process's working set, private bytes, GDI and USER
 //                               objects, handles and threads
+//   hostile click X,Y...        a forged click at each client point X,Y of the island:
+//                               WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP posted, then
+//                               sent; then again with the real cursor first put there
+//                               (SetCursorPos), so that only the button and the messages'
+//                               source give it away
+//   hostile keys TEXT           forged typing at the island: WM_KEYDOWN, WM_CHAR and WM_KEYUP
+//                               posted for each character of TEXT and then Enter, then the
+//                               characters and Enter sent as WM_CHAR
+//   hostile type-into X,Y TEXT  a box clicked and typed into, as a forger does it: a posted
+//                               click at the client point X,Y, another 0.6 s later (Wine takes
+//                               the keyboard back once from a window it has just brought to
+//                               the front), then the keys of TEXT and Enter as keys does
+//   hostile connect             opens the settings window on its Claude Code page (the island's
+//                               own private message) and forges clicks at its Connect button,
+//                               posted, sent, and posted with the real cursor moved there
+//   hostile question COUNT      sends the island a PermissionRequest event whose one multi-select
+//                               question has COUNT options, naming the first hook child's answer
+//                               window, then times sent WM_NULLs for 3 s as latency does
 // Prints key=value lines; exits 0 when the island was found (and, for power and storm,
 // still answers).
 #include <windows.h>
@@ -265,12 +283,18 @@ int dpi() {
     return alive ? 0 : 1;
 }
 
+int latency_of(HWND island, int seconds);
+
 int latency(int seconds) {
     HWND island = find_island();
     if (!island) {
         std::printf("found=0\n");
         return 1;
     }
+    return latency_of(island, seconds);
+}
+
+int latency_of(HWND island, int seconds) {
     LARGE_INTEGER frequency{}, start{}, end{};
     QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
@@ -309,6 +333,143 @@ int power() {
     return alive ? 0 : 1;
 }
 
+// A press and a release of the left button at a client point of `window`, posted and then
+// sent, as a program that forges a click does.
+void forge_click(HWND window, POINT client, bool move_cursor) {
+    if (move_cursor) {
+        POINT screen = client;
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        Sleep(150);
+    }
+    LPARAM at = MAKELPARAM(client.x, client.y);
+    PostMessageW(window, WM_MOUSEMOVE, 0, at);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    Sleep(150);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_MOUSEMOVE, 0, at, SMTO_ABORTIFHUNG, 2000, &result);
+    SendMessageTimeoutW(window, WM_LBUTTONDOWN, MK_LBUTTON, at, SMTO_ABORTIFHUNG, 2000, &result);
+    SendMessageTimeoutW(window, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, 2000, &result);
+    Sleep(150);
+}
+
+int click(int count, wchar_t** points) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    int forged = 0;
+    for (bool move_cursor : {false, true}) {
+        for (int i = 0; i < count; ++i) {
+            wchar_t* rest = nullptr;
+            long x = std::wcstol(points[i], &rest, 10);
+            long y = rest && *rest == L',' ? std::wcstol(rest + 1, nullptr, 10) : 0;
+            forge_click(island, POINT{x, y}, move_cursor);
+            ++forged;
+        }
+    }
+    std::printf("found=1\nforged_clicks=%d\nalive=%d\n", forged, still_answers(island) ? 1 : 0);
+    return 0;
+}
+
+void forge_keys(HWND island, const std::wstring& text);
+
+int keys(const std::wstring& text) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    forge_keys(island, text);
+    std::printf("found=1\nalive=%d\n", still_answers(island) ? 1 : 0);
+    return 0;
+}
+
+int type_into(const wchar_t* point, const std::wstring& text) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    wchar_t* rest = nullptr;
+    long x = std::wcstol(point, &rest, 10);
+    long y = rest && *rest == L',' ? std::wcstol(rest + 1, nullptr, 10) : 0;
+    for (int i = 0; i < 2; ++i) {
+        PostMessageW(island, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        PostMessageW(island, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Sleep(600);
+    }
+    forge_keys(island, text);
+    std::printf("found=1\nalive=%d\n", still_answers(island) ? 1 : 0);
+    return 0;
+}
+
+void forge_keys(HWND island, const std::wstring& text) {
+    std::wstring typed = text + L"\r";
+    for (wchar_t unit : typed) {
+        SHORT vk = VkKeyScanW(unit);
+        WPARAM key = unit == L'\r' ? VK_RETURN : static_cast<WPARAM>(vk == -1 ? 0 : (vk & 0xFF));
+        PostMessageW(island, WM_KEYDOWN, key, 1);
+        PostMessageW(island, WM_CHAR, unit, 1);
+        PostMessageW(island, WM_KEYUP, key, 0xC0000001);
+    }
+    Sleep(200);
+    DWORD_PTR result = 0;
+    for (wchar_t unit : typed) SendMessageTimeoutW(island, WM_CHAR, unit, 1, SMTO_ABORTIFHUNG, 2000, &result);
+    Sleep(200);
+}
+
+int connect() {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    // A window still closing (another command's) would take the clicks meant for the new one.
+    for (int waited = 0; find_settings_window(island, 0) && waited < 100; ++waited) Sleep(50);
+    constexpr UINT MSG_OPEN_SETTINGS = WM_APP + 3;
+    PostMessageW(island, MSG_OPEN_SETTINGS, 6, 0); // the Claude Code page
+    HWND settings = find_settings_window(island, 5000);
+    std::printf("found=1\nsettings_window=%d\n", settings ? 1 : 0);
+    if (!settings) return 1;
+    Sleep(1500); // the page's reveal has ended
+    POINT connect_button{754, 426}; // at 96 DPI, as the page draws it
+    forge_click(settings, connect_button, false);
+    forge_click(settings, connect_button, true);
+    Sleep(500);
+    std::printf("alive=%d\n", still_answers(island) && still_answers(settings) ? 1 : 0);
+    PostMessageW(settings, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+int question(int count) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    std::vector<HWND> answers = answer_windows();
+    if (answers.empty()) {
+        std::printf("found=1\nanswer_windows=0\n");
+        return 1;
+    }
+    std::string options;
+    for (int i = 0; i < count; ++i) options += (i ? ",\"" : "\"") + std::to_string(i) + "\"";
+    std::string event = R"({"e":"PermissionRequest","sid":"forged-question","cwd":"C:\\w","tool":"AskUserQuestion",)"
+                        R"("detail":"","always":false,"ag":"codex","rh":)" +
+                        std::to_string(reinterpret_cast<uintptr_t>(answers.front())) +
+                        R"(,"tk":"00000000000000000000000000000000","ask":[{"q":"Which?","h":"Pick","multi":true,"opts":[)" +
+                        options + "]}]}";
+    COPYDATASTRUCT data{0x4F524C55, static_cast<DWORD>(event.size()), event.data()};
+    DWORD_PTR result = 0;
+    LRESULT sent = SendMessageTimeoutW(island, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                                       20000, &result);
+    std::printf("found=1\nevent_bytes=%zu\ntaken=%d\n", event.size(), sent && result ? 1 : 0);
+    return latency_of(island, 3);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -322,5 +483,10 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"dpi") return dpi();
     if (command == L"latency" && argc >= 3) return latency(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     if (command == L"stats") return stats();
+    if (command == L"click" && argc >= 3) return click(argc - 2, argv + 2);
+    if (command == L"keys" && argc >= 3) return keys(argv[2]);
+    if (command == L"type-into" && argc >= 4) return type_into(argv[2], argv[3]);
+    if (command == L"connect") return connect();
+    if (command == L"question" && argc >= 3) return question(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     return 2;
 }

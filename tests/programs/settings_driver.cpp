@@ -3,7 +3,8 @@
 //   settings_driver info            prints the settings windows: count, caption, rectangle
 //   settings_driver key <vk>        posts WM_KEYDOWN to the settings window
 //   settings_driver type <text>     posts one WM_CHAR per UTF-16 unit of the text
-//   settings_driver preview <id>    posts MSG_SETTINGS_PREVIEW to the island
+//   settings_driver preview <id>    posts MSG_SETTINGS_PREVIEW to the island (taken only with
+//                                   ORLU_COMMAND_MESSAGES set)
 // Prints key=value lines; exits 0 when the window it needs was found.
 #include <windows.h>
 

@@ -7,7 +7,8 @@
 //                                     posts a message (WM_APP + n given as its number) to the island
 //   window_probe squat <ms>           holds an event under the island's mutex name, so that
 //                                     the island's single-instance mutex cannot be created
-//   window_probe preview <id>         posts the settings window's preview request <id>
+//   window_probe preview <id>         posts the settings window's preview request <id> (the
+//                                     island takes it only with ORLU_COMMAND_MESSAGES set)
 //   window_probe focus <ms>           shows a small window that takes the keyboard (keys
 //                                     typed with xdotool reach Wine only through one)
 // Prints key=value lines; exits 0 when the island window was found (and, for close, ended).

@@ -40,5 +40,31 @@ TEST(ShelfPathsFromOtherProcesses, OnlyExistingPathsAndAtMost64) {
     OleUninitialize();
 }
 
+// Devices are not files: a reserved device name in any component is refused, whatever the
+// system's own lookup says of it (it finds "…\CON" as readily as a file). A network path is
+// taken as it is: looking it up on the island's thread could hold it for seconds.
+TEST(ShelfPathsFromOtherProcesses, DevicesAreRefusedAndNetworkPathsTakenUnlooked) {
+    OleInitialize(nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    TempDir folder;
+    std::filesystem::path file = folder.path() / "report.txt";
+    std::ofstream(file) << "report";
+    std::string in = path_to_utf8(folder.path());
+    const std::string network = "\\\\orlu-no-such-host\\share\\plan.txt";
+    std::vector<std::string> paths = {
+        in + "\\CON", in + "\\NUL", in + "\\COM1", in + "\\LPT1", in + "\\CONIN$", in + "\\nul.txt",
+        in + "\\aux\\x.txt", "\\\\.\\PhysicalDrive0", network, path_to_utf8(file),
+    };
+    (void)take_pending_drops();
+    drop_paths_on_shelf(window, paths);
+    EXPECT_EQ(take_pending_drops(), (std::vector<std::string>{network, path_to_utf8(file)}));
+
+    MSG message;
+    while (PeekMessageW(&message, window, 0, 0, PM_REMOVE)) {}
+    DestroyWindow(window);
+    OleUninitialize();
+}
+
 } // namespace
 } // namespace orlu

@@ -173,5 +173,53 @@ TEST(ShelfPaths, NamesAndNetworkPaths) {
     }
 }
 
+// Paths another program names for the shelf: device names are not files in any component,
+// a network path is taken without a look (the look could hold the UI thread for seconds),
+// and a local one when it exists.
+TEST(ShelfPaths, OtherProgramsPathsAreChecked) {
+    using enum ShelfPathCheck;
+    struct Case {
+        const char* path;
+        ShelfPathCheck check;
+    };
+    const Case CASES[] = {
+        {"CON", Refuse},
+        {"NUL", Refuse},
+        {"COM1", Refuse},
+        {"LPT1", Refuse},
+        {"CONIN$", Refuse},
+        {"C:\\users\\me\\Desktop\\CON", Refuse},
+        {"C:\\users\\me\\Desktop\\nul.txt", Refuse},
+        {"C:\\a\\Com9.tar.gz", Refuse},
+        {"C:\\a\\lpt1 \\b.txt", Refuse},
+        {"C:\\a\\aux:stream", Refuse},
+        {"C:\\a\\conout$", Refuse},
+        {"C:\\a\\COM\u00B9", Refuse},
+        {"C:/a/prn", Refuse},
+        {"\\\\server\\share\\CON", Refuse},
+        {"\\\\?\\UNC\\server\\share\\NUL", Refuse},
+        {"\\\\.\\PhysicalDrive0", Refuse},
+        {"\\\\.\\C:\\a.txt", Refuse},
+        {"\\\\?\\GLOBALROOT\\Device\\Null", Refuse},
+        {"relative\\a.txt", Refuse},
+        {"C:a.txt", Refuse},
+        {"", Refuse},
+        {"\\\\server\\share\\c.doc", TakeAsItIs},
+        {"//server/share/c.doc", TakeAsItIs},
+        {"\\\\?\\UNC\\server\\share\\e", TakeAsItIs},
+        {"C:\\Users\\me\\a.txt", TakeIfFound},
+        {"c:/Users/me/a.txt", TakeIfFound},
+        {"\\\\?\\C:\\long\\d.txt", TakeIfFound},
+        {"C:\\a\\CONSOLE.txt", TakeIfFound},
+        {"C:\\a\\COM10", TakeIfFound},
+        {"C:\\a\\LPT", TakeIfFound},
+        {"C:\\a\\con-notes.txt", TakeIfFound},
+        {"C:\\a\\NULL", TakeIfFound},
+        {"C:\\a\\icon.png", TakeIfFound},
+        {"Z:\\tmp\\COMa", TakeIfFound},
+    };
+    for (const Case& c : CASES) EXPECT_EQ(shelf_path_check(c.path), c.check) << c.path;
+}
+
 } // namespace
 } // namespace orlu
