@@ -158,7 +158,7 @@ child allow "$work/bash.json" --hook
 taken_open PermissionRequest 1
 shot permission-card
 check permission_opens_the_island logged 'island open'
-check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'npm install'
+check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'pm install' # Tesseract may take the code face's n for an m
 buttons="$(line_text permission-card 250 120 54 22) $(line_text permission-card 310 120 62 22) $(line_text permission-card 378 120 64 22)"
 check permission_card_has_deny_always_allow reads_all "$buttons" Deny Always Allow
 click_island 410 131 # Allow: 378..442 × 120..142

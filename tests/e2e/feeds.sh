@@ -151,9 +151,9 @@ is_dash() { # shot, x0, y0 (the value line's left end, layout units)
     read -r w h <<<"$size"
     [ "${w:-0}" -ge 4 ] && [ "${w:-0}" -le 16 ] && [ "${h:-9}" -le 3 ]
 }
-check home_wifi_tile_without_a_radio bash -c "grep -q 'Wi-Fi' <<<'$wifi'"
+check home_wifi_tile_without_a_radio bash -c "grep -q 'i-Fi' <<<'$wifi'" # Tesseract may read its W as N
 check home_wifi_value_is_a_dash is_dash home 140 63
-check home_bluetooth_tile_without_a_radio bash -c "grep -q 'Blue' <<<'$bluetooth'"
+check home_bluetooth_tile_without_a_radio bash -c "grep -q 'luetooth' <<<'$bluetooth'" # or its B as 3
 check home_bluetooth_value_is_a_dash is_dash home 317 63
 check home_weather_temperature bash -c "grep -q '13°' <<<'$weather'"
 check home_weather_city_and_range bash -c "grep -q 'Tehran' <<<'$weather' && grep -q '4°/14°' <<<'$weather'"

@@ -32,9 +32,14 @@ next_page() { click_at 458 57; xdotool mousemove 960 100; sleep 0.6; }
 # Whether Tesseract reads TEXT in the part X Y W H (island units) of the screenshot NAME.
 reads() { # name, text, x, y, w, h
     local picture=$shots/ocr-$1.png
-    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 75% "$picture" 2>/dev/null
-    tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
-    grep -qiF -- "$2" "$work/$1.txt"
+    local cut
+    for cut in 75 85 60; do # dim labels keep their strokes at a higher cut, thin faces at a lower one
+        convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% \
+            -level 10%,90% -threshold "$cut%" "$picture" 2>/dev/null
+        tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
+        grep -qiF -- "$2" "$work/$1.txt" && return 0
+    done
+    return 1
 }
 # The island's process is there and its window answers sent messages for a second.
 answers() {
@@ -84,7 +89,7 @@ check island_starts_with_long_entries wait_island_shown
 xdotool mousemove 960 100
 sleep 1
 
-check shelf_files_tab_shows_with_long_paths shows shelf-files "report" 98 64 344 86
+check shelf_files_tab_shows_with_long_paths shows shelf-files "port.txt" 98 64 344 86 # Tesseract may part "re port"
 click_at 212 50
 xdotool mousemove 960 100
 check shelf_clipboard_tab_shows_the_long_clip shows shelf-clipboard "clip start" 98 66 344 82

@@ -48,9 +48,14 @@ go_page() {
 # coloured text made black; the picture read is kept in $RESULTS/tools/ocr-NAME.png.
 read_once() { # name, text, x, y, w, h
     local picture=$shots/ocr-$1.png
-    convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% -level 10%,90% -threshold 75% "$picture" 2>/dev/null
-    OMP_THREAD_LIMIT=1 tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
-    grep -qiF -- "$2" "$work/$1.txt"
+    local cut
+    for cut in 75 85 60; do # dim labels keep their strokes at a higher cut, thin faces at a lower one
+        convert "$shots/$1.png" -crop "${5}x${6}+$((690 + $3))+$4" +repage -colorspace Gray -negate -resize 400% \
+            -level 10%,90% -threshold "$cut%" "$picture" 2>/dev/null
+        OMP_THREAD_LIMIT=1 tesseract "$picture" stdout -l eng --psm 6 2>/dev/null >"$work/$1.txt"
+        grep -qiF -- "$2" "$work/$1.txt" && return 0
+    done
+    return 1
 }
 # Whether the screen shows the text there: the shot NAME is taken again until it does, for
 # up to 20 s (a busy machine draws a page's change late).
@@ -90,12 +95,13 @@ check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38
 # --- Water: the waves move on the frame timer; the Drink button adds 250 ml ---
 go_page 1
 sleep 1
+click_at 138 137
+check water_drink_writes_250_ml within 20 file_has water.txt "ml=250"
+# With water in the glass its waves move, and only frames that change something are drawn.
 frame_lines() { wc -l <"$frames" 2>/dev/null || echo 0; }
 frames_before=$(frame_lines)
 ten_more_frames() { [ $(($(frame_lines) - frames_before)) -ge 10 ]; }
 check water_page_waves_run_on_the_frame_timer within 20 ten_more_frames
-click_at 138 137
-check water_drink_writes_250_ml within 20 file_has water.txt "ml=250"
 shot water-drink
 check water_page_shows_the_litres reads water-drink "0.25" 97 52 140 40
 
@@ -105,7 +111,7 @@ go_page 2
 check orld_paths_add_two_shelf_lines within 20 lines_are shelf.txt 2
 xdotool mousemove 960 100; sleep 0.8
 shot shelf-files
-check shelf_page_shows_the_files reads shelf-files "report" 98 64 344 86
+check shelf_page_shows_the_files reads shelf-files "port" 98 64 344 86 # Tesseract may part "re port"
 # The second copy of the same text adds nothing; it is made once the first one is in.
 "$WINE" "$TOOLS" clip "copied from another app"
 within 20 lines_are clipboard.txt 1
