@@ -151,7 +151,7 @@ is_dash() { # shot, x0, y0 (the value line's left end, layout units)
     read -r w h <<<"$size"
     [ "${w:-0}" -ge 4 ] && [ "${w:-0}" -le 16 ] && [ "${h:-9}" -le 3 ]
 }
-check home_wifi_tile_without_a_radio bash -c "grep -q 'i-Fi' <<<'$wifi'" # Tesseract may read its W as N
+check home_wifi_tile_without_a_radio bash -c "grep -q 'Fi' <<<'$wifi'" # Tesseract reads "Ni-Fi" or "WHFi" at times
 check home_wifi_value_is_a_dash is_dash home 140 63
 check home_bluetooth_tile_without_a_radio bash -c "grep -q 'luetooth' <<<'$bluetooth'" # or its B as 3
 check home_bluetooth_value_is_a_dash is_dash home 317 63
