@@ -196,6 +196,17 @@ bool within(const PixelRect& box, std::initializer_list<Rect> rects, float scale
     return false;
 }
 
+// A 213 s track playing at POSITION seconds, as the media watcher leaves it.
+void play_track(App& app, double position) {
+    NowPlaying& media = app.media;
+    media.title = "Paper Lanterns";
+    media.artist = "The Example Band";
+    media.duration = 213;
+    media.position = position;
+    media.last_updated = system_time_ticks();
+    media.has_session = media.playing = media.seekable = true;
+}
+
 void let_time_pass(App& app, double seconds) {
     auto step = std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds));
     app.started_at -= step;
@@ -205,13 +216,7 @@ void let_time_pass(App& app, double seconds) {
 TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
     Surface s(1.25f);
     OpenIsland island(PageKind::Music);
-    NowPlaying& media = island.app.media;
-    media.title = "Paper Lanterns";
-    media.artist = "The Example Band";
-    media.duration = 213;
-    media.position = 20;
-    media.last_updated = system_time_ticks();
-    media.has_session = media.playing = media.seekable = true;
+    play_track(island.app, 20);
     island.app.music.audio_level = 0.6f; // the equaliser moves
     auto before = island.record(s);
     let_time_pass(island.app, 1.3);
@@ -233,13 +238,7 @@ TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
     // to 211.89), within the same second of the times.
     Surface s(1.25f);
     OpenIsland island(PageKind::Music);
-    NowPlaying& media = island.app.media;
-    media.title = "Paper Lanterns";
-    media.artist = "The Example Band";
-    media.duration = 213;
-    media.position = 20.1;
-    media.last_updated = system_time_ticks();
-    media.has_session = media.playing = media.seekable = true;
+    play_track(island.app, 20.1);
     auto before = island.record(s);
     let_time_pass(island.app, 0.1);
     auto after = island.record(s);
