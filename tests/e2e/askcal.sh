@@ -40,9 +40,11 @@ screen_text() {
     OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
 }
 # Whether the shot shows a text; under load a frame can come late, so the shot is taken
-# again until it does, for up to 20 s.
-shows() { screen_text "$1" | grep -qiF -- "$2" || within 20 shot_shows "$@"; }
-shot_shows() { shot "$1"; screen_text "$1" | grep -qiF -- "$2"; }
+# again until it does, for up to 20 s. Spaces are left out on both sides: Tesseract runs
+# some of the page's words together ("a date" reads "adate").
+shows() { read_shows "$@" || within 20 shot_shows "$@"; }
+read_shows() { screen_text "$1" | tr -d ' ' | grep -qiF -- "${2// /}"; }
+shot_shows() { shot "$1"; read_shows "$@"; }
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
 open_now() { [ "$(height)" -gt "$collapsed" ]; }
 at_rest() { [ "$(height)" = "$collapsed" ]; }

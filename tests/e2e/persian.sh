@@ -33,15 +33,17 @@ ORLU_EXPANDED=1 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" "USERPROFIL
     "$(win "$ORLU")" >"$work/orlu.out" 2>&1 &
 island=$!
 wait_island_shown
-sleep 2 # opened and settled
 
 # The date line's time, read from the screen: hours then minutes, "۱۵:۴۰" at 15:40, never
 # "۴۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
-# no time, or with the minutes first, fails. Tesseract takes the Persian zero, a small dot,
-# for a five now and then, and an hour may stand with or without its leading zero: both
-# sides are compared with every 0 as 5 and no leading zero. So that the two orders differ, a
-# minute whose hour and minute read alike (15:15, 15:10) is waited out; the minute may turn
-# between the clock read here and the screenshot, so the time of either side counts.
+# no time, or with the minutes first, fails. Tesseract reads the bold Persian digits at one
+# cut or scale and misreads them at another ("۲۰" as "۳۵" or "۷۵"), so each picture is read
+# at several and any read that is the clock's time counts: misreading a digit cannot put the
+# minutes before the hours. It also takes the Persian zero, a small dot, for a five now and
+# then, and an hour may stand with or without its leading zero: both sides are compared with
+# every 0 as 5 and no leading zero. So that the two orders differ, a minute whose hour and
+# minute read alike (15:15, 15:10) is waited out; the minute may turn between the clock read
+# here and the screenshot, so the time of either side counts.
 as_read() { sed -E 's/^0([0-9]:)/\1/' <<<"$1" | tr 0 5; }
 distinct_minute() {
     local now _
@@ -51,23 +53,42 @@ distinct_minute() {
         sleep 1
     done
 }
+# The times read in the date line of the island's picture $1, one a line, at each cut.
+times_read() {
+    local cut scale
+    for cut in 50 60 75; do
+        for scale in 300 400 600; do
+            convert "$1" -colorspace Gray -negate -resize "$scale%" -threshold "$cut%" png:- 2>/dev/null |
+                ocr - fas | ascii_digits | tr -d ' ' | grep -oE '[0-9]{1,2}:[0-9]{2}'
+        done
+    done
+    convert "$1" -colorspace Gray -negate -resize 400% png:- 2>/dev/null | ocr - fas | ascii_digits | tr -d ' ' |
+        grep -oE '[0-9]{1,2}:[0-9]{2}'
+}
+# The island is opened on its own (ORLU_EXPANDED): its picture is taken once it has grown
+# and holds still, however long a busy machine takes.
+opened() { [ "$(steady_height)" -gt 60 ]; }
 time_in_order() {
-    local attempt before after read
+    local attempt before after read reads rect left top
+    within 60 opened || return 1
     for attempt in 1 2 3; do
         distinct_minute
         before=$(as_read "$(date +%H:%M)")
-        read=$(island_text "date-line-$attempt" fas 0 0 540 44 | ascii_digits | tr -d ' ' |
-            grep -oE '[0-9]{1,2}:[0-9]{2}' | head -1)
+        rect=$("$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | tr -d '\r')
+        IFS=, read -r left top _ _ <<<"$rect"
+        import -window root -crop "540x44+${left:-0}+${top:-0}" +repage "$shots/date-line-$attempt.png" 2>/dev/null
         after=$(as_read "$(date +%H:%M)")
-        echo "read: ${read:-no time} (clock $before / $after, zeros as fives)" >>"$shots/time.txt"
-        read=$(as_read "$read")
-        [ -n "$read" ] && { [ "$read" = "$before" ] || [ "$read" = "$after" ]; } && return 0
+        reads=$(times_read "$shots/date-line-$attempt.png" | sort -u | tr '\n' ' ')
+        echo "read: ${reads:-no time} (clock $before / $after, zeros as fives)" >>"$shots/time.txt"
+        for read in $reads; do
+            read=$(as_read "$read")
+            { [ "$read" = "$before" ] || [ "$read" = "$after" ]; } && return 0
+        done
     done
     return 1
 }
 : >"$shots/time.txt"
 check persian_time_reads_hours_then_minutes time_in_order
-cp "$RESULTS"/ocr/date-line-*.png "$shots/" 2>/dev/null
 
 # The tray menu: Persian words and Latin shortcut keys, both drawn.
 "$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
@@ -95,16 +116,22 @@ check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
 # The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
 "$WINE" "$DRIVER" open 1 >/dev/null 2>&1
 for attempt in $(seq 1 60); do "$WINE" "$DRIVER" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.25; done
-sleep 2 # the page's reveal
 origin() { IFS=, read -r wx wy _ _ <<<"$("$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | grep '^rect=' | cut -d= -f2)"; }
 shot_window() {
     origin
     import -window root "$work/screen.png" 2>/dev/null
     convert "$work/screen.png" -crop 840x660+"${wx:-0}"+"${wy:-0}" +repage "$shots/$1.png" 2>/dev/null
 }
-shot_window settings-dark
-convert "$shots/settings-dark.png" -crop 232x600+608+40 +repage -colorspace Gray -negate -resize 300% "$work/sidebar.png"
-sidebar=$(ocr "$work/sidebar.png" eng)
+# The page fades in over a few frames, later on a busy machine: the sidebar is read again
+# until both names show, for up to 30 s.
+sidebar=""
+sidebar_reads() {
+    shot_window settings-dark
+    convert "$shots/settings-dark.png" -crop 232x600+608+40 +repage -colorspace Gray -negate -resize 300% "$work/sidebar.png"
+    sidebar=$(ocr "$work/sidebar.png" eng)
+    grep -qiF "Claude Code" <<<"$sidebar" && grep -qiF "Codex" <<<"$sidebar"
+}
+within 30 sidebar_reads
 echo "$sidebar" >"$shots/sidebar.txt"
 check persian_sidebar_shows_claude_code grep -qiF "Claude Code" <<<"$sidebar"
 check persian_sidebar_shows_codex grep -qiF "Codex" <<<"$sidebar"
@@ -112,13 +139,18 @@ check persian_sidebar_shows_codex grep -qiF "Codex" <<<"$sidebar"
 # The theme switch (mirrored to the left in Persian) turns the window light; the header's
 # title "عمومی" still reads.
 origin
-xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1; sleep 1.5
-grep -q '^theme=light' "$work/appdata/Orlu/settings.txt" || { xdotool click 1; sleep 1.5; }
-shot_window settings-light
-check theme_switch_turns_light grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"
+turned_light() { grep -q '^theme=light' "$work/appdata/Orlu/settings.txt"; }
+xdotool mousemove $((wx + 260)) $((wy + 102)); sleep 0.2; xdotool click 1
+within 10 turned_light || { xdotool click 1; within 10 turned_light; }
+check theme_switch_turns_light turned_light
 # The title is white: only its own near-white ink is kept, so a title lost in a light ground
-# leaves nothing to read.
-convert "$shots/settings-light.png" -crop 300x36+284+80 +repage -colorspace Gray -threshold 93% -negate -resize 300% \
-    "$work/title.png"
-check light_header_title_reads grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
+# leaves nothing to read. The window turns light over a few frames: it is read again until
+# it reads, for up to 20 s.
+title_reads() {
+    shot_window settings-light
+    convert "$shots/settings-light.png" -crop 300x36+284+80 +repage -colorspace Gray -threshold 93% -negate -resize 300% \
+        "$work/title.png"
+    grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
+}
+check light_header_title_reads within 20 title_reads
 exit 0
