@@ -25,6 +25,16 @@ bool is_isolate_start(char32_t c) {
     return c == LEFT_TO_RIGHT_ISOLATE || c == RIGHT_TO_LEFT_ISOLATE || c == FIRST_STRONG_ISOLATE;
 }
 
+bool is_latin_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_space(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == 0x00A0; }
+// The neutral characters a path can open with.
+bool opens_path(char32_t c) { return c == '~' || c == '/' || c == '\\' || c == '.'; }
+// After a word, part of the sentence rather than of the word.
+bool is_sentence_punctuation(char32_t c) {
+    return c == '.' || c == ',' || c == ':' || c == ';' || c == ')' || c == '!' || c == '?' || c == 0x060C ||
+           c == 0x061B || c == 0x061F || c == 0x00BB;
+}
+
 struct Decoded {
     std::vector<char32_t> chars;
     std::vector<size_t> starts; // byte offset of each character, and the text's size at the end
@@ -117,6 +127,49 @@ std::string isolate_numbers(std::string_view text) {
                     append_utf8(out, LEFT_TO_RIGHT_MARK);
                     append_utf8(out, POP_DIRECTIONAL_ISOLATE);
                 }
+                i = end;
+                continue;
+            }
+        }
+        copy(i, i + 1);
+        ++i;
+    }
+    return out;
+}
+
+std::string isolate_paths(std::string_view text) {
+    Decoded d = decode(text);
+    const std::vector<char32_t>& c = d.chars;
+    std::string out;
+    out.reserve(text.size() + 12);
+    auto copy = [&](size_t from, size_t to) { out.append(text.substr(d.starts[from], d.starts[to] - d.starts[from])); };
+    size_t i = 0;
+    while (i < c.size()) {
+        if (is_isolate_start(c[i])) { // an isolate of the text's own stays whole
+            size_t j = i + 1;
+            for (int depth = 1; j < c.size() && depth > 0; ++j) {
+                if (is_isolate_start(c[j])) ++depth;
+                else if (c[j] == POP_DIRECTIONAL_ISOLATE) --depth;
+            }
+            copy(i, j);
+            i = j;
+            continue;
+        }
+        bool word_start = i == 0 || is_space(c[i - 1]) || c[i - 1] == '(' || c[i - 1] == 0x00AB;
+        if (word_start && opens_path(c[i])) {
+            size_t end = i;
+            while (end < c.size() && !is_space(c[end]) && !is_isolate_start(c[end]) &&
+                   c[end] != POP_DIRECTIONAL_ISOLATE)
+                ++end;
+            while (end > i && is_sentence_punctuation(c[end - 1])) --end;
+            bool latin = false;
+            for (size_t k = i; k < end; ++k) latin = latin || is_latin_letter(c[k]);
+            if (latin) {
+                append_utf8(out, LEFT_TO_RIGHT_ISOLATE);
+                append_utf8(out, LEFT_TO_RIGHT_MARK);
+                copy(i, end);
+                append_utf8(out, LEFT_TO_RIGHT_MARK);
+                append_utf8(out, POP_DIRECTIONAL_ISOLATE);
                 i = end;
                 continue;
             }

@@ -23,6 +23,13 @@ inline constexpr char32_t LEFT_TO_RIGHT_MARK = 0x200E;      // LRM
 // digits stays as it is; text already inside an isolate is kept. Idempotent.
 std::string isolate_numbers(std::string_view text);
 
+// Wraps every word that opens with a path's neutral characters and holds a Latin letter
+// ("~/.claude/settings.json", "/hooks", "\\server\share") in LRI LRM … LRM PDI, so that in
+// right-to-left text its "~/" or "/" stays at its left end instead of moving to the
+// word's right ("claude/settings.json./~"). Sentence punctuation after the word (".", ",",
+// "،", ")", ":" …) stays outside; text already inside an isolate is kept. Idempotent.
+std::string isolate_paths(std::string_view text);
+
 // The text without the isolates and marks isolate_numbers adds (for comparing and tests).
 std::string strip_isolates(std::string_view text);
 

@@ -150,7 +150,7 @@ D2D1_COLOR_F to_d2d(Colour c);
 void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
                       Colour colour);
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour);
-// A text as DirectWrite gets it: in a right-to-left style with its numbers held as
+// A text as DirectWrite gets it: in a right-to-left style with its numbers and paths held as
 // left-to-right isolates (core/bidi.h).
 std::wstring drawn_text(std::string_view text, bool right_to_left);
 float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style);

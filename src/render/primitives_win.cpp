@@ -138,7 +138,7 @@ std::wstring layout_text(std::string_view text) {
 }
 
 std::wstring drawn_text(std::string_view text, bool right_to_left) {
-    return right_to_left ? layout_text(isolate_numbers(text)) : layout_text(text);
+    return right_to_left ? layout_text(isolate_numbers(isolate_paths(text))) : layout_text(text);
 }
 
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {

@@ -175,7 +175,7 @@ RowGeometry row_geometry(const SettingsRow& row, float width, float top, float h
         g.description = Rect{276, top + 30, right, top + 48};
     } else {
         g.title = {276, top + 10, right, top + 32};
-        g.description = Rect{276, top + 31, right, top + 50};
+        g.description = Rect{276, top + 31, right, top + (row.description_lines > 1 ? 68 : 50)};
     }
     if (preview) {
         float pr = g.R - 16 - r - (r > 0 ? 10 : 0);

@@ -21,14 +21,16 @@ std::string pick_language_text(UiLanguage lang, std::string_view english, std::s
 
 float settings_row_height(const SettingsRow& row) {
     bool described = !row.description.empty();
+    bool two_lines = row.description_lines > 1;
     return std::visit(
-        [described](const auto& control) -> float {
+        [described, two_lines](const auto& control) -> float {
             using C = std::decay_t<decltype(control)>;
             if constexpr (std::is_same_v<C, ChoiceControl> || std::is_same_v<C, ChipsControl>)
                 return described ? 98.0f : 82.0f;
             else if constexpr (std::is_same_v<C, AgentCardControl>) return 186.0f;
             else if constexpr (std::is_same_v<C, StatTilesControl>) return 92.0f;
             else if constexpr (std::is_same_v<C, ActivityRowControl>) return 58.0f;
+            else if (described && two_lines) return 78.0f;
             else return described ? 60.0f : 46.0f;
         },
         row.control);
@@ -71,7 +73,12 @@ public:
     void section(std::string_view en, std::string_view fa) { sections_.push_back({text(en, fa), {}}); }
     void untitled() { sections_.push_back({}); }
     void titled(std::string title) { sections_.push_back({std::move(title), {}}); }
-    void row(SettingsRow row) { sections_.back().rows.push_back(std::move(row)); }
+    void row(SettingsRow row) {
+        bool segmented = std::holds_alternative<ChoiceControl>(row.control) ||
+                         std::holds_alternative<ChipsControl>(row.control);
+        if (!segmented && utf8_char_count(row.description) > ONE_LINE_DESCRIPTION) row.description_lines = 2;
+        sections_.back().rows.push_back(std::move(row));
+    }
 
     void toggle(TextPair title, TextPair description, Command code, bool on,
                 std::optional<uint64_t> preview = std::nullopt) {

@@ -148,6 +148,7 @@ struct SettingsRow {
     std::string title;
     std::string description;
     SettingsControl control;
+    uint8_t description_lines = 1; // 2: a long description wraps onto a second line
 };
 
 struct SettingsSection {
@@ -155,7 +156,12 @@ struct SettingsSection {
     std::vector<SettingsRow> rows;
 };
 
-// The row's height: by control, lower without a description.
+// Descriptions longer than this many characters are given two lines (in rows other than
+// choices and chips): the column beside a button or a switch holds about 70 of them at the
+// description's size.
+inline constexpr size_t ONE_LINE_DESCRIPTION = 64;
+
+// The row's height: by control, lower without a description, higher with two lines of it.
 float settings_row_height(const SettingsRow& row);
 
 // ---- outside facts ----------------------------------------------------------------------

@@ -441,7 +441,9 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
 
     Colour primary = p.role(ThemeRole::PrimaryText), secondary = p.role(ThemeRole::SecondaryText);
     p.text(row.title, 4, g.title, primary.with_alpha(primary.a * e));
-    if (g.description) p.text(row.description, 5, *g.description, secondary.with_alpha(secondary.a * e));
+    if (g.description)
+        p.text(row.description, row.description_lines > 1 ? WRAPPED_DESCRIPTION_FORMAT : 5, *g.description,
+               secondary.with_alpha(secondary.a * e));
     if (g.preview) {
         float h = p.hover(9100 + *row.preview, *g.preview);
         Colour blue = rgb255(10, 132, 255);

@@ -18,6 +18,7 @@ struct FormatSpec {
     uint32_t weight;
     uint32_t align;
     bool persian_in_persian_set; // the Persian set passes its flag on
+    bool wraps = false;          // at words, from the top; what overflows still ends in "…"
 };
 
 constexpr std::array<FormatSpec, SETTINGS_FORMAT_COUNT> FORMAT_TABLE{{
@@ -39,6 +40,7 @@ constexpr std::array<FormatSpec, SETTINGS_FORMAT_COUNT> FORMAT_TABLE{{
     {Family::Poppins, 14, 600, TRAILING, false},
     {Family::Poppins, 10.5f, 500, LEADING, false},
     {Family::Poppins, 12, 400, TRAILING, true},
+    {Family::Text, 12.5f, 400, LEADING, true, true},
 }};
 
 std::string_view family_name(Family family, bool persian) {
@@ -60,6 +62,10 @@ Result<SettingsFormats> create_settings_text_formats(IDWriteFactory* factory, bo
         bool flag = persian && format.persian_in_persian_set;
         formats[slot] = TRY(create_text_format(factory, family_name(format.family, persian), format.size, format.weight,
                                                format.align, flag));
+        if (format.wraps) {
+            TRY(check(formats[slot]->SetWordWrapping(DWRITE_WORD_WRAPPING_WRAP)));
+            TRY(check(formats[slot]->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_NEAR)));
+        }
     }
     return formats;
 }

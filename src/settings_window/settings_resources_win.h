@@ -1,5 +1,5 @@
 #pragma once
-// The settings window's drawing resources: two sets of eighteen text formats (English and
+// The settings window's drawing resources: two sets of nineteen text formats (English and
 // Persian) and the four radial glows, made when the window opens and kept in its state.
 // UI thread only.
 #include <d2d1.h>
@@ -13,12 +13,15 @@
 
 namespace orlu {
 
-inline constexpr size_t SETTINGS_FORMAT_COUNT = 18;
+inline constexpr size_t SETTINGS_FORMAT_COUNT = 19;
+// The descriptions given two lines: slot 5 wrapped at words.
+inline constexpr size_t WRAPPED_DESCRIPTION_FORMAT = 18;
 using SettingsFormats = std::array<ComPtr<IDWriteTextFormat>, SETTINGS_FORMAT_COUNT>;
 
 // Slot order: 0 the page title, 1 its description, 2 section headings, 3 sidebar names,
 // 4 row titles, 5 descriptions, 6 trailing values, 7 option labels, 8 button labels, 9 small
-// bold labels, 10 and 11 icons, 12 field texts, 13 to 17 numbers in Poppins.
+// bold labels, 10 and 11 icons, 12 field texts, 13 to 17 numbers in Poppins, 18
+// descriptions that wrap.
 Result<SettingsFormats> create_settings_text_formats(IDWriteFactory* factory, bool persian);
 
 // Orange, amber, green and blue, in this order.

@@ -36,6 +36,28 @@ TEST(Bidi, NumbersWithSeparatorsBecomeLeftToRightIsolates) {
     }
 }
 
+TEST(Bidi, PathsThatOpenWithANeutralBecomeLeftToRightIsolates) {
+    struct Case {
+        std::string_view text, isolated;
+    } cases[] = {
+        {"hook در ~/.claude/settings.json (نسخهٔ پشتیبان)", "hook در " LRI "~/.claude/settings.json" PDI " (نسخهٔ پشتیبان)"},
+        {"یا /hooks در ترمینال.", "یا " LRI "/hooks" PDI " در ترمینال."},
+        {"در ~/.codex/hooks.json).", "در " LRI "~/.codex/hooks.json" PDI ")."},   // the sentence's marks stay out
+        {"(~/.codex، پوشه)", "(" LRI "~/.codex" PDI "، پوشه)"},
+        {"\\\\server\\share", LRI "\\\\server\\share" PDI},
+        {"C:\\Users\\u", "C:\\Users\\u"},                                        // opens with a letter
+        {"... و ۱۲/۳", "... و ۱۲/۳"},                                            // no Latin letter
+        {"a/b", "a/b"},
+        {"در " LRI "~/.codex" PDI, "در " LRI "~/.codex" PDI},                    // idempotent
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isolate_paths(c.text), c.isolated) << c.text;
+        EXPECT_EQ(isolate_paths(c.isolated), c.isolated) << c.text;
+        EXPECT_EQ(strip_isolates(isolate_paths(c.text)), strip_isolates(c.text)) << c.text;
+    }
+}
+
 TEST(Bidi, DirectionFollowsTheFirstStrongCharacter) {
     EXPECT_FALSE(starts_right_to_left("۰۱۲۳ instead of 0123 for the clock and numbers"));
     EXPECT_TRUE(starts_right_to_left("۰۱۲۳ به\u200Cجای 0123 برای ساعت و اعداد"));
