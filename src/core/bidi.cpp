@@ -50,6 +50,25 @@ Decoded decode(std::string_view text) {
     return d;
 }
 
+// The end of the isolate that opens at i, its closing PDI included (or the text's end).
+size_t isolate_end(const std::vector<char32_t>& c, size_t i) {
+    size_t j = i + 1;
+    for (int depth = 1; j < c.size() && depth > 0; ++j) {
+        if (is_isolate_start(c[j])) ++depth;
+        else if (c[j] == POP_DIRECTIONAL_ISOLATE) --depth;
+    }
+    return j;
+}
+
+// Appends a piece as a left-to-right isolate with a mark at each end.
+void append_isolated(std::string& out, std::string_view piece) {
+    append_utf8(out, LEFT_TO_RIGHT_ISOLATE);
+    append_utf8(out, LEFT_TO_RIGHT_MARK);
+    out.append(piece);
+    append_utf8(out, LEFT_TO_RIGHT_MARK);
+    append_utf8(out, POP_DIRECTIONAL_ISOLATE);
+}
+
 class UnitParser {
 public:
     explicit UnitParser(const std::vector<char32_t>& chars) : c_(chars) {}
@@ -90,94 +109,59 @@ private:
     const std::vector<char32_t>& c_;
 };
 
-} // namespace
+// A unit found at a character: where it ends (its start when none starts there), and
+// whether it is held as an isolate or copied as it stands.
+struct Unit {
+    size_t end = 0;
+    bool isolated = false;
+};
 
-std::string isolate_numbers(std::string_view text) {
+// The text with every unit that `find` finds held as a left-to-right isolate; isolates of the
+// text's own are kept whole and not looked into.
+template <typename Find>
+std::string isolate_units(std::string_view text, Find find) {
     Decoded d = decode(text);
     const std::vector<char32_t>& c = d.chars;
-    UnitParser parser(c);
     std::string out;
     out.reserve(text.size() + 12);
-    auto copy = [&](size_t from, size_t to) { out.append(text.substr(d.starts[from], d.starts[to] - d.starts[from])); };
+    auto piece = [&](size_t from, size_t to) { return text.substr(d.starts[from], d.starts[to] - d.starts[from]); };
     size_t i = 0;
     while (i < c.size()) {
-        if (is_isolate_start(c[i])) { // an isolate of the text's own stays whole
-            size_t j = i + 1;
-            for (int depth = 1; j < c.size() && depth > 0; ++j) {
-                if (is_isolate_start(c[j])) ++depth;
-                else if (c[j] == POP_DIRECTIONAL_ISOLATE) --depth;
-            }
-            copy(i, j);
-            i = j;
-            continue;
-        }
-        bool after_digit = i > 0 && is_digit(c[i - 1]);
-        bool sign_may_start = i == 0 || c[i - 1] == ' ' || c[i - 1] == '(';
-        if (!after_digit && (is_digit(c[i]) || (is_sign(c[i]) && sign_may_start))) {
-            size_t end = parser.unit(i);
-            if (end > i) {
-                bool plain = true;
-                for (size_t k = i; k < end; ++k) plain = plain && is_digit(c[k]);
-                if (plain) {
-                    copy(i, end);
-                } else {
-                    append_utf8(out, LEFT_TO_RIGHT_ISOLATE);
-                    append_utf8(out, LEFT_TO_RIGHT_MARK);
-                    copy(i, end);
-                    append_utf8(out, LEFT_TO_RIGHT_MARK);
-                    append_utf8(out, POP_DIRECTIONAL_ISOLATE);
-                }
-                i = end;
-                continue;
-            }
-        }
-        copy(i, i + 1);
-        ++i;
+        Unit unit = is_isolate_start(c[i]) ? Unit{isolate_end(c, i), false} : find(c, i);
+        if (unit.end <= i) unit.end = i + 1;
+        if (unit.isolated) append_isolated(out, piece(i, unit.end));
+        else out.append(piece(i, unit.end));
+        i = unit.end;
     }
     return out;
 }
 
+} // namespace
+
+std::string isolate_numbers(std::string_view text) {
+    return isolate_units(text, [](const std::vector<char32_t>& c, size_t i) -> Unit {
+        bool after_digit = i > 0 && is_digit(c[i - 1]);
+        bool sign_may_start = i == 0 || c[i - 1] == ' ' || c[i - 1] == '(';
+        if (after_digit || !(is_digit(c[i]) || (is_sign(c[i]) && sign_may_start))) return {};
+        size_t end = UnitParser(c).unit(i);
+        bool plain = true;
+        for (size_t k = i; k < end; ++k) plain = plain && is_digit(c[k]);
+        return {end, !plain};
+    });
+}
+
 std::string isolate_paths(std::string_view text) {
-    Decoded d = decode(text);
-    const std::vector<char32_t>& c = d.chars;
-    std::string out;
-    out.reserve(text.size() + 12);
-    auto copy = [&](size_t from, size_t to) { out.append(text.substr(d.starts[from], d.starts[to] - d.starts[from])); };
-    size_t i = 0;
-    while (i < c.size()) {
-        if (is_isolate_start(c[i])) { // an isolate of the text's own stays whole
-            size_t j = i + 1;
-            for (int depth = 1; j < c.size() && depth > 0; ++j) {
-                if (is_isolate_start(c[j])) ++depth;
-                else if (c[j] == POP_DIRECTIONAL_ISOLATE) --depth;
-            }
-            copy(i, j);
-            i = j;
-            continue;
-        }
+    return isolate_units(text, [](const std::vector<char32_t>& c, size_t i) -> Unit {
         bool word_start = i == 0 || is_space(c[i - 1]) || c[i - 1] == '(' || c[i - 1] == 0x00AB;
-        if (word_start && opens_path(c[i])) {
-            size_t end = i;
-            while (end < c.size() && !is_space(c[end]) && !is_isolate_start(c[end]) &&
-                   c[end] != POP_DIRECTIONAL_ISOLATE)
-                ++end;
-            while (end > i && is_sentence_punctuation(c[end - 1])) --end;
-            bool latin = false;
-            for (size_t k = i; k < end; ++k) latin = latin || is_latin_letter(c[k]);
-            if (latin) {
-                append_utf8(out, LEFT_TO_RIGHT_ISOLATE);
-                append_utf8(out, LEFT_TO_RIGHT_MARK);
-                copy(i, end);
-                append_utf8(out, LEFT_TO_RIGHT_MARK);
-                append_utf8(out, POP_DIRECTIONAL_ISOLATE);
-                i = end;
-                continue;
-            }
-        }
-        copy(i, i + 1);
-        ++i;
-    }
-    return out;
+        if (!word_start || !opens_path(c[i])) return {};
+        size_t end = i;
+        while (end < c.size() && !is_space(c[end]) && !is_isolate_start(c[end]) && c[end] != POP_DIRECTIONAL_ISOLATE)
+            ++end;
+        while (end > i && is_sentence_punctuation(c[end - 1])) --end;
+        bool latin = false;
+        for (size_t k = i; k < end; ++k) latin = latin || is_latin_letter(c[k]);
+        return latin ? Unit{end, true} : Unit{};
+    });
 }
 
 std::string strip_isolates(std::string_view text) {
