@@ -121,7 +121,7 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
         draw_island_text(ctx, weather.title, persian ? TextStyle::StrongFa : TextStyle::Strong,
                          {144, cy - 15, 255, cy + 1}, WHITE.with_alpha(0.8f * a));
         draw_island_text(ctx, weather.hint, persian ? TextStyle::CaptionFa : TextStyle::Caption,
-                         {144, cy + 1, 255, cy + 15}, WHITE.with_alpha(0.42f * a));
+                         {WEATHER_HINT_LEFT, cy + 1, WEATHER_HINT_RIGHT, cy + 15}, WHITE.with_alpha(0.42f * a));
     }
 
     draw_tile_background(ctx, app, stats_rect, HitTarget::none(), TileStyle::Plain, WIFI_PAIR, a);

@@ -39,6 +39,11 @@ struct WeatherTileText {
 };
 WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view city_setting,
                                   const HomeLanguage& lang);
+// Where the hint is drawn across the weather tile (98 to 265), in island units: from beside
+// the icon to the tile's edge, so that the longest hint ("شهرتان را در تنظیمات بنویسید", about
+// 123 units) is read whole.
+inline constexpr float WEATHER_HINT_LEFT = 137;
+inline constexpr float WEATHER_HINT_RIGHT = 261;
 
 // Red from 85, amber from 60, else green.
 Colour ring_colour(float value);

@@ -2,7 +2,10 @@
 // line at the top and the page strip where the hit test expects it.
 #include <gtest/gtest.h>
 
+#include "feeds/status.h"
 #include "island/pages_frame_win.h"
+#include "render/draw_win.h"
+#include "render/home_ui.h"
 #include "render/painter_win.h"
 #include "render/wic_canvas.h"
 
@@ -155,6 +158,26 @@ TEST(PagesPixels, PageDotsAndOpenStripStandOnTheirCells) {
         EXPECT_EQ(bright_pixels(canvas, 80, cells[0].left - 5, 168, 192), 0);
         EXPECT_EQ(bright_pixels(canvas, cells[3].right + 5, 460, 168, 192), 0);
     }
+}
+
+// Each hint the weather tile shows without a report, in both languages and in the face the
+// page draws it in, fits the place it is drawn in: a longer one would end in "…".
+TEST(HomeWeatherTile, EveryHintIsReadWholeInBothLanguages) {
+    WicCanvas canvas(16, 16, 1);
+    StatusSnapshot not_found;
+    not_found.weather_note = std::string(WEATHER_NOTE_NOT_FOUND);
+    struct State {
+        const StatusSnapshot status;
+        std::string_view city;
+    } states[] = {{StatusSnapshot{}, ""}, {not_found, "Atlantis"}, {StatusSnapshot{}, "Tehran"}};
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian})
+        for (const State& state : states) {
+            WeatherTileText text = weather_tile_text(state.status, state.city, HomeLanguage{language, false});
+            ASSERT_FALSE(text.hint.empty());
+            TextStyle style = language == UiLanguage::Persian ? TextStyle::CaptionFa : TextStyle::Caption;
+            EXPECT_LE(measure_text_width(canvas.resources(), text.hint, style), WEATHER_HINT_RIGHT - WEATHER_HINT_LEFT)
+                << text.hint;
+        }
 }
 
 } // namespace
