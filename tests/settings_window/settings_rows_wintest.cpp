@@ -1,6 +1,6 @@
-// Every row description of every settings page, in both languages, is laid out by
+// Every row title and description of every settings page, in both languages, is laid out by
 // DirectWrite in the format and the rectangle the painter draws it in, and is read whole: a
-// description that needs more lines than its row gives it, or one line wider than its
+// description that needs more lines than its row gives it, or a line wider than its
 // rectangle, would end in "…" and hide the end of what it says.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ Laid lay_out(IDWriteFactory* factory, IDWriteTextFormat* format, const std::wstr
     return {metrics.lineCount, metrics.width > width + 0.5f};
 }
 
-TEST(SettingsRows, EveryDescriptionIsReadWholeInBothLanguages) {
+TEST(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
     WicCanvas canvas(16, 16, 1);
     IDWriteFactory* factory = canvas.resources().dwrite_factory.get();
     auto en = create_settings_text_formats(factory, false);
@@ -66,6 +66,13 @@ TEST(SettingsRows, EveryDescriptionIsReadWholeInBothLanguages) {
             for (const SettingsSection& section : sections)
                 for (const SettingsRow& row : section.rows) {
                     RowGeometry g = row_geometry(row, W, 0, settings_row_height(row));
+                    bool title_right_to_left = language == UiLanguage::Persian || starts_right_to_left(row.title);
+                    const SettingsFormats& title_set = title_right_to_left ? persian : english;
+                    if (!row.title.empty()) {
+                        Laid title = lay_out(factory, title_set[4].get(), drawn_text(row.title, title_right_to_left),
+                                             g.title.right - g.title.left);
+                        EXPECT_FALSE(title.too_wide) << row.title;
+                    }
                     if (!g.description) continue;
                     bool right_to_left = language == UiLanguage::Persian || starts_right_to_left(row.description);
                     const SettingsFormats& set = right_to_left ? persian : english;
