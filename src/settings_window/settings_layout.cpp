@@ -35,7 +35,9 @@ float header_height(float scroll) { return std::max(SETTINGS_HEADER_HEIGHT - scr
 Rect search_box_rect(float width, float y0) { return {width - 234, 86 + y0, width - 28, 118 + y0}; }
 Rect theme_switch_rect(float width, float y0) { return {width - 276, 86 + y0, width - 244, 118 + y0}; }
 Rect page_title_rect(float width, float y0) { return {260, 82 + y0, width - 288, 120 + y0}; }
-Rect page_description_rect(float width, float y0) { return {260, 118 + y0, width - 278, 138 + y0}; }
+// Under the title and on under the search box, which ends where it starts: the longest
+// description (Codex's) is wider than the title's column alone.
+Rect page_description_rect(float width, float y0) { return {260, 118 + y0, width - 28, 138 + y0}; }
 float mini_island_centre(float width) { return (260 + width - 28) / 2; }
 
 float reveal_value(double t_page, size_t m) {

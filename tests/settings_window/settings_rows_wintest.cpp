@@ -92,5 +92,23 @@ TEST(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
     EXPECT_GT(checked, 40u); // the walk reached the pages' rows
 }
 
+// Each page's description under its title, in both languages, is read whole in the header's
+// place for it.
+TEST(SettingsRows, EveryPageDescriptionIsReadWholeInBothLanguages) {
+    WicCanvas canvas(16, 16, 1);
+    IDWriteFactory* factory = canvas.resources().dwrite_factory.get();
+    auto en = create_settings_text_formats(factory, false);
+    auto fa = create_settings_text_formats(factory, true);
+    ASSERT_TRUE(en.is_ok() && fa.is_ok());
+    SettingsFormats english = en.release_value(), persian = fa.release_value();
+    Rect place = page_description_rect(W, 0);
+    for (const SettingsPageInfo& page : SETTINGS_PAGES) {
+        Laid laid = lay_out(factory, english[1].get(), drawn_text(page.description.en, false), place.right - place.left);
+        EXPECT_FALSE(laid.too_wide) << page.description.en;
+        laid = lay_out(factory, persian[1].get(), drawn_text(page.description.fa, true), place.right - place.left);
+        EXPECT_FALSE(laid.too_wide) << page.description.fa;
+    }
+}
+
 } // namespace
 } // namespace orlu
