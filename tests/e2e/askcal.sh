@@ -130,10 +130,27 @@ sleep 0.8
 shot ask-typed
 check typed_sum_shows_84 shows ask-typed "84"
 
+# "✓ Copied" shows for 1.6 s, less than a busy machine may take to read the clipboard back:
+# the island's part of the screen is shot from before Enter for 8 s (band_shots.py, each
+# picture that differs), and the check reads those pictures, in order, until one shows it.
+copied=$work/copied
+mkdir -p "$copied"
+python3 "$(dirname "${BASH_SOURCE[0]}")/band_shots.py" "$copied" 690 0 540 190 8 >/dev/null &
+shooter=$!
+within 20 test -e "$copied/0.png"
 xdotool key Return
 check enter_copies_84 within 20 clipboard_is 84
-shot ask-enter
-check enter_shows_copied shows ask-enter "Copied"
+wait "$shooter"
+copied_read() {
+    local picture
+    for picture in $(ls "$copied" | sort -n); do
+        convert "$copied/$picture" -colorspace Gray -negate -level 60%,100% -resize 250% "$work/ocr.png" 2>/dev/null
+        OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | grep -qiF Copied &&
+            { cp "$copied/$picture" "$shots/ask-enter.png"; return 0; }
+    done
+    return 1
+}
+check enter_shows_copied copied_read
 
 # The lookups reached from the page: the rates arrive for a currency question, Enter sends
 # a translation.

@@ -96,9 +96,11 @@ body_depth() {
 grown=$(body_depth banner)
 echo "island body $grown px deep with the banner"
 check banner_grows_the_island [ "$grown" -ge 60 ]
-check banner_shows_the_title bash -c "grep -q 'Sara Ahmadi' <<<'$banner_text'"
-check banner_shows_the_app bash -c "grep -q 'Telegram' <<<'$app_text'"
-check banner_shows_the_message bash -c "grep -q 'still on for ten' <<<'$banner_text'"
+# Whether the texts read hold both words (as they are: a text read may hold any quote).
+both_read() { grep -qF -- "$1" <<<"$2" && grep -qF -- "$3" <<<"$4"; }
+check banner_shows_the_title grep -qF -- 'Sara Ahmadi' <<<"$banner_text"
+check banner_shows_the_app grep -qF -- 'Telegram' <<<"$app_text"
+check banner_shows_the_message grep -qF -- 'still on for ten' <<<"$banner_text"
 check muted_app_shows_no_banner bash -c "! grep -q 'Flash sale' <<<'$banner_text'"
 learned() {
     diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') "$work/appdata/Orlu/notify-apps.txt" >/dev/null
@@ -141,7 +143,7 @@ weather=$(read_area home 140 98 262 148)
 stats=$(read_area home 310 98 442 148)
 echo "home reads: [$header] [$wifi] [$bluetooth] [$weather] [$stats]"
 weather=${weather// /}
-check home_page_title bash -c "grep -q 'Home' <<<'$header'"
+check home_page_title grep -qF -- 'Home' <<<"$header"
 # Without a radio the value is a dash alone: its lit pixels make one short flat stroke
 # (the text reader does not take a lone "—").
 is_dash() { # shot, x0, y0 (the value line's left end, layout units)
@@ -151,13 +153,13 @@ is_dash() { # shot, x0, y0 (the value line's left end, layout units)
     read -r w h <<<"$size"
     [ "${w:-0}" -ge 4 ] && [ "${w:-0}" -le 16 ] && [ "${h:-9}" -le 3 ]
 }
-check home_wifi_tile_without_a_radio bash -c "grep -q 'Fi' <<<'$wifi'" # Tesseract reads "Ni-Fi" or "WHFi" at times
+check home_wifi_tile_without_a_radio grep -qF -- 'Fi' <<<"$wifi" # Tesseract reads "Ni-Fi" or "WHFi" at times
 check home_wifi_value_is_a_dash is_dash home 140 63
-check home_bluetooth_tile_without_a_radio bash -c "grep -q 'luetooth' <<<'$bluetooth'" # or its B as 3
+check home_bluetooth_tile_without_a_radio grep -qF -- 'luetooth' <<<"$bluetooth" # or its B as 3
 check home_bluetooth_value_is_a_dash is_dash home 317 63
-check home_weather_temperature bash -c "grep -q '13°' <<<'$weather'"
-check home_weather_city_and_range bash -c "grep -q 'Tehran' <<<'$weather' && grep -q '4°/14°' <<<'$weather'"
-check home_stats_rings bash -c "grep -q 'CPU' <<<'$stats' && grep -q 'RAM' <<<'$stats'"
+check home_weather_temperature grep -qF -- '13°' <<<"$weather"
+check home_weather_city_and_range both_read 'Tehran' "$weather" '4°/14°' "$weather"
+check home_stats_rings both_read 'CPU' "$stats" 'RAM' "$stats"
 
 "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
 island=""
