@@ -71,10 +71,10 @@ start_island() {
 }
 # The island has taken a waiting child's event: the COUNT-th of NAME (default the first
 # PermissionRequest). A child under Wine on a busy machine can take longer than 10 s to start
-# and send it.
+# and send it; on two cores each kept half busy beside the storms, one took over 40 s.
 taken_count() { [ "$(grep -c "agent event $1\$" "$events" 2>/dev/null)" -ge "$2" ]; }
 taken() { # [name] [count]
-    within 40 taken_count "${1:-PermissionRequest}" "${2:-1}" && return 0
+    within 120 taken_count "${1:-PermissionRequest}" "${2:-1}" && return 0
     echo "not taken: ${1:-PermissionRequest}; the island's last agent events: $(grep 'agent event' "$events" | tail -3 | tr '\n' ';')"
     return 1
 }
