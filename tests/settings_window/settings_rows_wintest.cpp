@@ -49,13 +49,22 @@ Laid lay_out(IDWriteFactory* factory, IDWriteTextFormat* format, const std::wstr
     return {metrics.lineCount, metrics.width > width + 0.5f};
 }
 
-TEST(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
-    WicCanvas canvas(16, 16, 1);
+// Both sets of the settings window's text formats, made on one factory.
+class SettingsRows : public testing::Test {
+protected:
+    void SetUp() override {
+        auto en = create_settings_text_formats(factory, false);
+        auto fa = create_settings_text_formats(factory, true);
+        ASSERT_TRUE(en.is_ok() && fa.is_ok());
+        english = en.release_value();
+        persian = fa.release_value();
+    }
+    WicCanvas canvas{16, 16, 1};
     IDWriteFactory* factory = canvas.resources().dwrite_factory.get();
-    auto en = create_settings_text_formats(factory, false);
-    auto fa = create_settings_text_formats(factory, true);
-    ASSERT_TRUE(en.is_ok() && fa.is_ok());
-    SettingsFormats english = en.release_value(), persian = fa.release_value();
+    SettingsFormats english, persian;
+};
+
+TEST_F(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
     NoFacts facts;
     size_t checked = 0;
     for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
@@ -94,13 +103,7 @@ TEST(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
 
 // Each page's description under its title, in both languages, is read whole in the header's
 // place for it.
-TEST(SettingsRows, EveryPageDescriptionIsReadWholeInBothLanguages) {
-    WicCanvas canvas(16, 16, 1);
-    IDWriteFactory* factory = canvas.resources().dwrite_factory.get();
-    auto en = create_settings_text_formats(factory, false);
-    auto fa = create_settings_text_formats(factory, true);
-    ASSERT_TRUE(en.is_ok() && fa.is_ok());
-    SettingsFormats english = en.release_value(), persian = fa.release_value();
+TEST_F(SettingsRows, EveryPageDescriptionIsReadWholeInBothLanguages) {
     Rect place = page_description_rect(W, 0);
     for (const SettingsPageInfo& page : SETTINGS_PAGES) {
         Laid laid = lay_out(factory, english[1].get(), drawn_text(page.description.en, false), place.right - place.left);
