@@ -109,8 +109,12 @@ screen_shows now-playing "Exam ?ple Band"
 echo "$text" >"$shots/now-playing.txt"
 check page_shows_the_title grep -q "Paper Lanterns" <<<"$text"
 check page_shows_the_artist grep -Eq "Exam ?ple Band" <<<"$text"
-check seek_row_shows_elapsed_time grep -Eq "0:[0-5][0-9]" <<<"$text"
-check seek_row_shows_remaining_time grep -Eq -- "-[23]:[0-5][0-9]" <<<"$text"
+# Each time is read from shots of its own until it reads: one picture's read can lose the
+# small minus or misread a digit, and the clock moves on between shots.
+check seek_row_shows_elapsed_time screen_shows seek-elapsed "(^|[^-0-9])0:[0-5][0-9]"
+# The minus as Tesseract may read it: a hyphen, an en or em dash, or a tilde.
+check seek_row_shows_remaining_time screen_shows seek-remaining "(-|–|—|~)[23]:[0-5][0-9]"
+echo "$text" >"$shots/seek-remaining.txt"
 synced_file() { synced=$(grep -l '^#synced' "$lyrics_dir"/*.lrc 2>/dev/null | head -n 1); [ -n "$synced" ]; }
 synced=""
 within 20 synced_file
