@@ -126,6 +126,24 @@ settled() {
     [ -n "$picked" ] && cp "$shots/burst-$1/$(head -n1 <<<"$picked").png" "$shots/$1.png"
     echo "$picked"
 }
+# burst_reads NAME PATTERN FROM TO H: reads the pictures of the last burst NAME in which
+# the island was at its widest (the most lit first, 6 at most) until one's text holds the
+# extended PATTERN (case aside); the text read last is in $text. FROM and TO are the
+# reading's ends in each picture, "L" or "R" (the island's left or right end there) with a
+# signed offset: "L+0", "R-58". One picture can read wrong where the next reads right.
+burst_reads() { # name, pattern, from, to, h
+    local name=$1 pattern=$2 from=$3 to=$4 h=$5 f l r
+    end_at() { local base=$l; [ "${1:0:1}" = R ] && base=$r; echo $((base + ${1:1})); }
+    text=""
+    while read -r f l r; do
+        cp "$shots/burst-$name/$f.png" "$shots/$name-read.png"
+        text=$(band_text "$name-read" "$(end_at "$from")" "$(end_at "$to")" "$h")
+        grep -Eqi -- "$pattern" <<<"$text" && return 0
+    done < <(awk '$3 != "-" { w = $4 - $3 + 1; if (w > widest) widest = w; line[NR] = $1 " " $3 " " $4; width[NR] = w; lit[NR] = $5 }
+                  END { for (i in line) if (width[i] >= widest - 6) print lit[i], line[i] }' "$shots/burst-$name.frames.txt" |
+             sort -rn | head -n 6 | cut -d' ' -f2-)
+    return 1
+}
 # The text Tesseract reads in the band shot NAME between band x X0 and X1, rows 0..H.
 band_text() { # name, x0, x1, h
     convert "$shots/$1.png" -crop "$(($3 - $2))x$4+$2+0" +repage -colorspace Gray -negate -resize 400% -threshold 75% \

@@ -101,7 +101,8 @@ both_read() { grep -qF -- "$1" <<<"$2" && grep -qF -- "$3" <<<"$4"; }
 check banner_shows_the_title grep -qF -- 'Sara Ahmadi' <<<"$banner_text"
 check banner_shows_the_app grep -qF -- 'Telegram' <<<"$app_text"
 check banner_shows_the_message grep -qF -- 'still on for ten' <<<"$banner_text"
-check muted_app_shows_no_banner bash -c "! grep -q 'Flash sale' <<<'$banner_text'"
+not_read() { ! grep -qF -- "$1" <<<"$2"; }
+check muted_app_shows_no_banner not_read 'Flash sale' "$banner_text"
 learned() {
     diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') "$work/appdata/Orlu/notify-apps.txt" >/dev/null
 }
@@ -125,25 +126,6 @@ echo "island body $after px deep after the banner"
 screen_width=$(identify -format '%w' "$shots/banner-gone.png")
 x=$((screen_width / 2 - 270 + 180)); y=123
 xdotool mousemove "$x" "$y"
-# Screenshots until the page and its weather are drawn (later on a busy machine).
-home_drawn() { shot home; read_area home 140 98 262 148 | grep -q 'Tehran'; }
-within 20 home_drawn
-
-# A click on the weather tile opens the settings window on its weather page.
-xdotool click 1
-check weather_tile_opens_the_weather_page within 20 grep -q 'home: weather tile opens settings page 13' "$events"
-settings_shown() { xdotool search --name 'Orlu Settings' >/dev/null; }
-check settings_window_opened within 20 settings_shown
-shot weather-click
-
-header=$(read_area home 90 6 200 34)
-wifi=$(read_area home 140 42 265 64)
-bluetooth=$(read_area home 317 42 442 64)
-weather=$(read_area home 140 98 262 148)
-stats=$(read_area home 310 98 442 148)
-echo "home reads: [$header] [$wifi] [$bluetooth] [$weather] [$stats]"
-weather=${weather// /}
-check home_page_title grep -qF -- 'Home' <<<"$header"
 # Without a radio the value is a dash alone: its lit pixels make one short flat stroke
 # (the text reader does not take a lone "—").
 is_dash() { # shot, x0, y0 (the value line's left end, layout units)
@@ -153,6 +135,34 @@ is_dash() { # shot, x0, y0 (the value line's left end, layout units)
     read -r w h <<<"$size"
     [ "${w:-0}" -ge 4 ] && [ "${w:-0}" -le 16 ] && [ "${h:-9}" -le 3 ]
 }
+# Screenshots until the page and its weather are drawn (later on a busy machine) and every
+# tile reads as it should (one picture's read can lose a letter the next one keeps); the
+# checks below take the last pictures' reads.
+home_reads() {
+    shot home
+    header=$(read_area home 90 6 200 34)
+    wifi=$(read_area home 140 42 265 64)
+    bluetooth=$(read_area home 317 42 442 64)
+    weather=$(read_area home 140 98 262 148)
+    weather=${weather// /}
+    stats=$(read_area home 310 98 442 148)
+    grep -q 'Tehran' <<<"$weather" || return 1
+    grep -qF -- 'Home' <<<"$header" && grep -qF -- 'Fi' <<<"$wifi" && grep -qF -- 'luetooth' <<<"$bluetooth" &&
+        grep -qF -- '13°' <<<"$weather" && grep -qF -- '4°/14°' <<<"$weather" &&
+        both_read 'CPU' "$stats" 'RAM' "$stats" && is_dash home 140 63 && is_dash home 317 63
+}
+header="" wifi="" bluetooth="" weather="" stats=""
+within 30 home_reads
+echo "home reads: [$header] [$wifi] [$bluetooth] [$weather] [$stats]"
+
+# A click on the weather tile opens the settings window on its weather page.
+xdotool click 1
+check weather_tile_opens_the_weather_page within 20 grep -q 'home: weather tile opens settings page 13' "$events"
+settings_shown() { xdotool search --name 'Orlu Settings' >/dev/null; }
+check settings_window_opened within 20 settings_shown
+shot weather-click
+
+check home_page_title grep -qF -- 'Home' <<<"$header"
 check home_wifi_tile_without_a_radio grep -qF -- 'Fi' <<<"$wifi" # Tesseract reads "Ni-Fi" or "WHFi" at times
 check home_wifi_value_is_a_dash is_dash home 140 63
 check home_bluetooth_tile_without_a_radio grep -qF -- 'luetooth' <<<"$bluetooth" # or its B as 3

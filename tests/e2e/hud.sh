@@ -61,14 +61,13 @@ within 20 grep -q '^focused=' "$work/focus.txt"
 sleep 0.5
 caps() { xdotool key Caps_Lock; within 20 logged "hud Caps(true)"; }
 burst caps-shown 30 caps
-text=$(band_text caps-shown "$left" "$((right + 1))" 80)
-echo "caps HUD reads: $text"
 # Nothing polls the keyboard: the key itself, seen as raw input, wakes the island.
 check keyboard_watch_uses_raw_input logged "keyboard watch: raw input"
 check caps_hud_logged logged "hud Caps(true): allowed=true opened=false tucked=false hidden=false"
 widened() { [ -n "$right" ] && [ $((right - left + 1)) -gt $((${collapsed_width:-0} + 10)) ]; }
 check caps_hud_widens_the_island widened
-check caps_hud_reads_caps_lock_on grep -qi "caps.\{0,2\}lock.*on" <<<"$text"
+check caps_hud_reads_caps_lock_on burst_reads caps-shown "caps.{0,2}lock.*on" L+0 R+1 80
+echo "caps HUD reads: $text"
 check caps_hud_fades_after_its_deadline within 20 width_is "$collapsed_width"
 shot caps-faded
 echo "island: $collapsed_width px collapsed, $((right - left + 1)) px with the HUD, $(band_width) px after it"
@@ -90,13 +89,11 @@ check hud_asked_while_open_never_shows width_is "$collapsed_width"
 # The settings window's previews: volume at 62 %, then the low battery.
 burst preview-volume 30 "$WINE" "$PROBE" preview 0
 # The number alone, at the right end of the pill (the bar beside it reads as letters).
-text=$(band_text preview-volume "$((right - 58))" "$((right - 8))" 40)
+check volume_preview_shows_62 burst_reads preview-volume "62" R-58 R-8 40
 echo "volume preview reads: $text"
-check volume_preview_shows_62 grep -q "62" <<<"$text"
 check volume_preview_logged within 20 logged "hud Volume { muted: false }: allowed=true"
 within 20 width_is "$collapsed_width"
 burst preview-battery 30 "$WINE" "$PROBE" preview 6
-text=$(band_text preview-battery "$left" "$((right + 1))" 80)
+check battery_preview_reads_battery_low burst_reads preview-battery "Battery low" L+0 R+1 80
 echo "battery preview reads: $text"
-check battery_preview_reads_battery_low grep -q "Battery low" <<<"$text"
 exit 0
