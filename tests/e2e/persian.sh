@@ -93,22 +93,25 @@ check persian_time_reads_hours_then_minutes time_in_order
 # The tray menu: Persian words and Latin shortcut keys, both drawn.
 "$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
 menu=$(grep '^menu=' "$work/tray.txt" | cut -d= -f2 | tr -d '\r')
-# Shown is not yet painted on a busy machine: wait until the menu's rectangle has ink.
+# Shown is not yet painted on a busy machine: the menu's rectangle is shot again until it
+# has ink and both its scripts read (a menu half painted reads only in part), for up to 20 s.
 inked() { [ "$(convert "$1" -colorspace Gray -threshold 50% -negate -format '%[fx:mean>0.01]' info: 2>/dev/null)" = 1 ]; }
+tray_latin="" tray_persian=""
+tray_reads() {
+    import -window root "$work/screen.png" 2>/dev/null
+    convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop - 8))+$mleft+$((mtop + 4))" +repage \
+        "$shots/tray-menu.png"
+    inked "$shots/tray-menu.png" || return 1
+    convert "$shots/tray-menu.png" -colorspace Gray -resize 400% "$work/tray-ocr.png"
+    tray_latin=$(ocr "$work/tray-ocr.png" eng)
+    tray_persian=$(ocr "$work/tray-ocr.png" fas)
+    grep -qiF "Alt+T" <<<"${tray_latin// /}" && grep -qF "جزیره" <<<"$tray_persian"
+}
 if [ -n "$menu" ] && [ "$menu" != none ]; then
     IFS=, read -r mleft mtop mright mbottom <<<"$menu"
-    for attempt in $(seq 1 40); do
-        import -window root "$work/screen.png" 2>/dev/null
-        convert "$work/screen.png" -crop "$((mright - mleft))x$((mbottom - mtop - 8))+$mleft+$((mtop + 4))" +repage \
-            "$shots/tray-menu.png"
-        inked "$shots/tray-menu.png" && break
-        sleep 0.25
-    done
-    convert "$shots/tray-menu.png" -colorspace Gray -resize 400% "$work/tray-ocr.png"
+    within 20 tray_reads
 fi
 xdotool key Escape; sleep 0.3
-tray_latin=$(ocr "$work/tray-ocr.png" eng)
-tray_persian=$(ocr "$work/tray-ocr.png" fas)
 echo "eng: $tray_latin" >"$shots/tray-menu.txt"; echo "fas: $tray_persian" >>"$shots/tray-menu.txt"
 check tray_menu_draws_its_shortcut_keys grep -qiF "Alt+T" <<<"${tray_latin// /}" # Tesseract spaces "+ T"
 check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
