@@ -57,6 +57,17 @@ wait_pixel() { # x, y, colour, seconds: until the screen shows that colour there
 }
 reads() { grep -qi -- "$2" <<<"$1"; }
 reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
+# Whether the screen reads as READ says: the shot NAME first, then new shots of it for up to
+# 10 s (one picture's read can lose a letter the next keeps; a busy machine redraws late).
+shot_reads() { # read, shot name, its arguments...
+    local read=$1; shift
+    "$read" "$@" || within 10 shot_then "$read" "$@"
+}
+shot_then() { local read=$1; shift; shot "$1"; "$read" "$@"; }
+box_reads() { reads "$(line_text "$1" "$2" "$3" "$4" "$5")" "$6"; } # shot name, box, text
+buttons_read() { # shot name: the card's three buttons
+    reads_all "$(line_text "$1" 250 120 54 22) $(line_text "$1" 310 120 62 22) $(line_text "$1" 378 120 64 22)" Deny Always Allow
+}
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
 # Island units to the screen: the surface is centred on the screen's top edge at scale 1.
 click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
@@ -158,9 +169,8 @@ child allow "$work/bash.json" --hook
 taken_open PermissionRequest 1
 shot permission-card
 check permission_opens_the_island logged 'island open'
-check permission_card_shows_the_command reads "$(line_text permission-card 191 83 251 22)" 'pm install' # Tesseract may take the code face's n for an m
-buttons="$(line_text permission-card 250 120 54 22) $(line_text permission-card 310 120 62 22) $(line_text permission-card 378 120 64 22)"
-check permission_card_has_deny_always_allow reads_all "$buttons" Deny Always Allow
+check permission_card_shows_the_command shot_reads box_reads permission-card 191 83 251 22 'pm install' # Tesseract may take the code face's n for an m
+check permission_card_has_deny_always_allow shot_reads buttons_read permission-card
 click_island 410 131 # Allow: 378..442 × 120..142
 finish allow 6
 check allow_click_exits_0 [ "$(rc_of allow)" = 0 ]
@@ -183,14 +193,14 @@ click_island 410 131
 finish codex 6
 settled
 shot codex-card
-check codex_request_opens_the_codex_page reads "$(line_text codex-card 98 10 120 22)" 'Codex'
+check codex_request_opens_the_codex_page shot_reads box_reads codex-card 98 10 120 22 'Codex'
 check codex_allow_prints_its_decision out_has codex '{"hookSpecificOutput":{"hookEventName":"PermissionRequest","decision":{"behavior":"allow"}}}'
 
 # A plan approved by click, a question answered by clicking its first option.
 child plan "$work/plan.json" --hook
 taken_open PermissionRequest 4
 shot plan-card
-check plan_card_asks_to_approve reads "$(line_text plan-card 180 59 262 20)" 'approve'
+check plan_card_asks_to_approve shot_reads box_reads plan-card 180 59 262 20 'approve'
 click_island 406 131 # Approve: 370..442
 finish plan 6
 check plan_approve_allows out_has plan '"behavior":"allow"'
@@ -198,7 +208,7 @@ check plan_approve_allows out_has plan '"behavior":"allow"'
 child ask "$work/ask.json" --hook
 taken_open PermissionRequest 5
 shot question-card
-check question_card_shows_the_question reads "$(line_text question-card 180 74 262 20)" 'Which'
+check question_card_shows_the_question shot_reads box_reads question-card 180 74 262 20 'Which'
 click_island 190 110 # the first chip starts at 180, 100..120
 finish ask 6
 check question_click_answers_it out_has ask '"answers":{"Which framework?":"doctest"}'
@@ -234,7 +244,7 @@ check reply_reaches_the_child grep -q 'The user replied from the Orlu island: ok
 send "$work/status.json" --status
 taken Usage 1
 shot usage-ring
-check usage_ring_reads_the_five_hour_use reads "$(line_text usage-ring 120 132 70 20)" '37%'
+check usage_ring_reads_the_five_hour_use shot_reads box_reads usage-ring 120 132 70 20 '37%'
 
 # One activity line per turn, with its counts; a second Stop adds none.
 for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step.json" --hook; done
