@@ -84,6 +84,11 @@ steady_height >/dev/null # the island at rest in the picture that the dimmed one
 sleep 0.5
 shot before
 
+# Whether the screen reads TEXT there: the shot NAME first, then new shots for up to 10 s
+# (one picture's read can lose a letter the next keeps).
+shot_reads() { reads "$@" || within 10 shot_then_read "$@"; }
+shot_then_read() { shot "$1"; reads "$@"; }
+
 # --- Ctrl+Alt+O: the dimmed overlay over the whole screen, the island hidden ---
 xdotool key ctrl+alt+o
 wait_for hidden
@@ -92,7 +97,7 @@ overlay_drawn() { shot overlay; dimmed_everywhere overlay before >/dev/null; }
 wait_for overlay_drawn
 check overlay_dims_the_whole_screen dimmed_everywhere overlay before
 check overlay_hides_the_island hidden
-check overlay_shows_the_hint reads overlay "Drag over the text" 720 45 480 50
+check overlay_shows_the_hint shot_reads overlay "Drag over the text" 720 45 480 50
 
 # --- a drag draws the frame and the size label, the selection undimmed ---
 xdotool mousemove 400 300; sleep 0.3
@@ -105,7 +110,7 @@ check selection_shows_undimmed same_at dragging before 500 350
 check outside_stays_dimmed dimmed_at dragging before 700 350
 check frame_is_drawn [ "$(pixel dragging 399 350)" = "255 190 90" ]
 check size_label_box_is_drawn [ "$(pixel dragging 401 272)" = "20 20 24" ]
-check size_label_reads_the_size reads dragging "200" 398 268 100 28
+check size_label_reads_the_size shot_reads dragging "200" 398 268 100 28
 xdotool key Escape
 # Wine waits up to 2 s for a window manager to take a full-screen window down; there is none.
 sleep 2
