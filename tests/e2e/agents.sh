@@ -57,13 +57,8 @@ wait_pixel() { # x, y, colour, seconds: until the screen shows that colour there
 }
 reads() { grep -qi -- "$2" <<<"$1"; }
 reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
-# Whether the screen reads as READ says: the shot NAME first, then new shots of it for up to
-# 10 s (one picture's read can lose a letter the next keeps; a busy machine redraws late).
-shot_reads() { # read, shot name, its arguments...
-    local read=$1; shift
-    "$read" "$@" || within 10 shot_then "$read" "$@"
-}
-shot_then() { local read=$1; shift; shot "$1"; "$read" "$@"; }
+# Whether the screen reads as READ says, on the shot NAME or new shots of it for up to 10 s.
+shot_reads() { read_again 10 "$@"; } # read, shot name, its arguments...
 box_reads() { reads "$(line_text "$1" "$2" "$3" "$4" "$5")" "$6"; } # shot name, box, text
 buttons_read() { # shot name: the card's three buttons
     reads_all "$(line_text "$1" 250 120 54 22) $(line_text "$1" 310 120 62 22) $(line_text "$1" 378 120 64 22)" Deny Always Allow

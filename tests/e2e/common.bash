@@ -126,6 +126,14 @@ settled() {
     [ -n "$picked" ] && cp "$shots/burst-$1/$(head -n1 <<<"$picked").png" "$shots/$1.png"
     echo "$picked"
 }
+# read_again SECONDS READ NAME ARGS...: whether READ NAME ARGS holds on the shot NAME as it
+# is, or else on a new shot of it (the script's `shot NAME`, or $SHOOT's) within SECONDS:
+# one picture's read can lose a letter the next one keeps, and a busy machine draws late.
+read_again() {
+    local seconds=$1 read=$2; shift 2
+    "$read" "$@" || within "$seconds" shoot_then_read "$read" "$@"
+}
+shoot_then_read() { local read=$1; shift; "${SHOOT:-shot}" "$1"; "$read" "$@"; }
 # burst_reads NAME PATTERN FROM TO H: reads the pictures of the last burst NAME in which
 # the island was at its widest (the most lit first, 6 at most) until one's text holds the
 # extended PATTERN (case aside); the text read last is in $text. FROM and TO are the

@@ -84,10 +84,8 @@ steady_height >/dev/null # the island at rest in the picture that the dimmed one
 sleep 0.5
 shot before
 
-# Whether the screen reads TEXT there: the shot NAME first, then new shots for up to 10 s
-# (one picture's read can lose a letter the next keeps).
-shot_reads() { reads "$@" || within 10 shot_then_read "$@"; }
-shot_then_read() { shot "$1"; reads "$@"; }
+# Whether the screen reads TEXT there, on the shot NAME or new shots of it for up to 10 s.
+shot_reads() { read_again 10 reads "$@"; }
 
 # --- Ctrl+Alt+O: the dimmed overlay over the whole screen, the island hidden ---
 xdotool key ctrl+alt+o

@@ -93,8 +93,7 @@ content_reads_once() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF --
 card_limits_read_once() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
 # Each reading takes the window's shot NAME again until it reads, for up to 20 s: a busy
 # machine draws a page, a search or a report late.
-again() { local read=$1; shift; $read "$@" || within 20 shot_then "$read" "$@"; }
-shot_then() { local read=$1; shift; shot_window "$1"; $read "$@"; }
+again() { SHOOT=shot_window read_again 20 "$@"; }
 reads() { again reads_once "$@"; }
 title_reads() { again title_reads_once "$@"; }
 content_reads() { again content_reads_once "$@"; }

@@ -59,8 +59,7 @@ read_once() { # name, text, x, y, w, h
 }
 # Whether the screen shows the text there: the shot NAME is taken again until it does, for
 # up to 20 s (a busy machine draws a page's change late).
-reads() { read_once "$@" || within 20 shot_and_read "$@"; }
-shot_and_read() { shot "$1"; read_once "$@"; }
+reads() { read_again 20 read_once "$@"; }
 data=$work/appdata/Orlu
 file_has() { grep -qxF -- "$2" "$data/$1" 2>/dev/null; }
 lines_of() { [ -f "$data/$1" ] && wc -l <"$data/$1" || echo 0; }
