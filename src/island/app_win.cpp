@@ -205,6 +205,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->started_at = now;
     app->compact_changed_at = now;
     app->level_clock = now;
+    app->session_picked_at = now; // an agent page shown first fades its session in
     app->blink_rng = GetTickCount() | 1u;
 
     app->notifications = std::make_shared<NotificationInbox>();
