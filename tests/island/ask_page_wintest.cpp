@@ -24,7 +24,7 @@ TEST(AskPage, PersianStatusLineEndsClearOfTheMascot) {
         const char* typed;
         const char* picture;
     } cases[] = {
-        {"+++", "ask-status-fa"},                    // "این را نمی‌دانم…" and the like
+        {"+++", "ask-status-fa"},                     // "این را نمی‌دانم…" and the like
         {"\u0633\u0644\u0627\u0645", "ask-typed-fa"}, // a Persian word: what the page says of it
     };
     for (const Case& c : cases) {

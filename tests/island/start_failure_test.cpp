@@ -15,9 +15,11 @@ TEST(StartFailure, NamesTheStepWithItsCodeAndTheSystemMessage) {
     };
     const Case cases[] = {
         {"start Direct2D",
-         Error::from_hresult(static_cast<int32_t>(0x887A0004u),
-                             "The specified device interface or feature level is not supported on this system."),
-         "0x887A0004: Orlu could not start Direct2D, so it cannot draw the island (The specified device interface "
+         Error::from_hresult(
+             static_cast<int32_t>(0x887A0004u),
+             "The specified device interface or feature level is not supported on this system."),
+         "0x887A0004: Orlu could not start Direct2D, so it cannot draw the island (The specified device "
+         "interface "
          "or feature level is not supported on this system.)."},
         {"make its Direct2D render target", Error::from_hresult(static_cast<int32_t>(0x80004001u)),
          "0x80004001: Orlu could not make its Direct2D render target, so it cannot draw the island."},

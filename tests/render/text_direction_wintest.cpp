@@ -22,7 +22,7 @@ namespace orlu {
 namespace {
 
 class NoFacts final : public SettingsFacts {
-public:
+  public:
     bool starts_with_windows() override { return false; }
     std::vector<MonitorFact> monitors() override { return {}; }
     std::optional<std::vector<std::string>> ocr_languages() override { return std::vector<std::string>{}; }
@@ -49,7 +49,8 @@ struct Laid {
         const float none = std::numeric_limits<float>::quiet_NaN();
         std::wstring wanted = to_wide(encode_utf8(c));
         size_t at = text.find(wanted);
-        while (at != std::wstring::npos && n-- > 0) at = text.find(wanted, at + 1);
+        while (at != std::wstring::npos && n-- > 0)
+            at = text.find(wanted, at + 1);
         if (at == std::wstring::npos || !layout) return none;
         GlyphRunRecorder recorder;
         recorder.collection = collection;
@@ -77,13 +78,14 @@ void expect_order(const Laid& laid, std::initializer_list<LeftOf> order, const s
         float left = laid.centre_of(pair.left, pair.left_occurrence);
         float right = laid.centre_of(pair.right, pair.right_occurrence);
         ASSERT_FALSE(std::isnan(left) || std::isnan(right)) << what << ": " << to_utf8(laid.text);
-        EXPECT_LT(left, right) << what << ": U+" << std::hex << static_cast<uint32_t>(pair.left) << " should stand left of U+"
-                               << static_cast<uint32_t>(pair.right) << " in " << to_utf8(laid.text);
+        EXPECT_LT(left, right) << what << ": U+" << std::hex << static_cast<uint32_t>(pair.left)
+                               << " should stand left of U+" << static_cast<uint32_t>(pair.right) << " in "
+                               << to_utf8(laid.text);
     }
 }
 
 class TextDirection : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto fa = create_settings_text_formats(factory(), true);
         ASSERT_TRUE(fa.is_ok());
@@ -100,8 +102,9 @@ protected:
     // As the Persian settings window draws a text in one of its slots.
     Laid settings(std::string_view text, size_t slot) {
         Laid laid{drawn_text(text, true), {}, font_collection(factory())};
-        EXPECT_HRESULT_SUCCEEDED(factory()->CreateTextLayout(laid.text.c_str(), static_cast<UINT32>(laid.text.size()),
-                                                             settings_fa[slot].get(), 300, 30, laid.layout.put()));
+        EXPECT_HRESULT_SUCCEEDED(
+            factory()->CreateTextLayout(laid.text.c_str(), static_cast<UINT32>(laid.text.size()),
+                                        settings_fa[slot].get(), 300, 30, laid.layout.put()));
         return laid;
     }
     WicCanvas canvas{16, 16, 1};
@@ -135,28 +138,29 @@ TEST_F(TextDirection, WeatherTileLineReadsCityThenLowestThenHighest) {
         HomeLanguage lang{UiLanguage::Persian, true};
         WeatherTileText text = weather_tile_text(status, "Tehran", lang);
         // From the right: "Tehran"، ۳° / ۱۴°
-        expect_order(island(text.line, weather_line_style(text, lang)), {{FA_0 + 3, 'T'}, {FA_0 + 1, FA_0 + 3}},
-                     "Persian");
+        expect_order(island(text.line, weather_line_style(text, lang)),
+                     {{FA_0 + 3, 'T'}, {FA_0 + 1, FA_0 + 3}}, "Persian");
     }
     {
         HomeLanguage lang{UiLanguage::English, true};
         WeatherTileText text = weather_tile_text(status, "Tehran", lang);
         // From the left: Tehran · ۳° / ۱۴°
-        expect_order(island(text.line, weather_line_style(text, lang)), {{'T', FA_0 + 3}, {FA_0 + 3, FA_0 + 1}},
-                     "English with Persian digits");
+        expect_order(island(text.line, weather_line_style(text, lang)),
+                     {{'T', FA_0 + 3}, {FA_0 + 3, FA_0 + 1}}, "English with Persian digits");
     }
     status.weather = WeatherReport{"\u062A\u0647\u0631\u0627\u0646", 9, 14, 3, 116, true}; // تهران
     HomeLanguage lang{UiLanguage::Persian, true};
     WeatherTileText text = weather_tile_text(status, "x", lang);
-    expect_order(island(text.line, weather_line_style(text, lang)), {{FA_0 + 3, 0x062A}, {FA_0 + 1, FA_0 + 3}},
-                 "Persian city");
+    expect_order(island(text.line, weather_line_style(text, lang)),
+                 {{FA_0 + 3, 0x062A}, {FA_0 + 1, FA_0 + 3}}, "Persian city");
 }
 
 // The settings window's weather row, "۲۵°، ۳° / ۱۴°": now, then the lowest, then the highest,
 // from the right.
 TEST_F(TextDirection, SettingsWeatherReadsNowThenLowestThenHighest) {
     std::string text = weather_now_text(UiLanguage::Persian, "Tehran", {WeatherReportFact{25, 3, 14}, ""});
-    expect_order(settings(text, 6), {{FA_0 + 3, FA_0 + 2}, {FA_0 + 4, FA_0 + 3}, {FA_0 + 1, FA_0 + 4}}, "now");
+    expect_order(settings(text, 6), {{FA_0 + 3, FA_0 + 2}, {FA_0 + 4, FA_0 + 3}, {FA_0 + 1, FA_0 + 4}},
+                 "now");
 }
 
 // The About page's version in Persian reads "v0.2.0", its letter first.
@@ -168,7 +172,8 @@ TEST_F(TextDirection, AboutVersionReadsLeftToRightInPersian) {
     const InfoControl* version = nullptr;
     for (const SettingsSection& section : sections)
         for (const SettingsRow& row : section.rows)
-            if (const auto* info = std::get_if<InfoControl>(&row.control); info && row.title == "Orlu") version = info;
+            if (const auto* info = std::get_if<InfoControl>(&row.control); info && row.title == "Orlu")
+                version = info;
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(strip_isolates(version->value), "v0.2.0");
     expect_order(settings(version->value, 6), {{'v', '0'}, {'0', '2'}, {'2', '0', 0, 1}}, "version");
