@@ -164,13 +164,27 @@ std::string isolate_paths(std::string_view text) {
     });
 }
 
+std::string isolate_left_to_right(std::string_view text) {
+    std::string out;
+    append_isolated(out, text);
+    return out;
+}
+
+std::string isolate_first_strong(std::string_view text) {
+    std::string out;
+    append_utf8(out, FIRST_STRONG_ISOLATE);
+    out.append(text);
+    append_utf8(out, POP_DIRECTIONAL_ISOLATE);
+    return out;
+}
+
 std::string strip_isolates(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t start = i;
         char32_t c = decode_utf8(text, i);
-        if (c == LEFT_TO_RIGHT_ISOLATE || c == POP_DIRECTIONAL_ISOLATE || c == LEFT_TO_RIGHT_MARK) continue;
+        if (is_isolate_start(c) || c == POP_DIRECTIONAL_ISOLATE || c == LEFT_TO_RIGHT_MARK) continue;
         out.append(text.substr(start, i - start));
     }
     return out;

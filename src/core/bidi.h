@@ -30,6 +30,12 @@ std::string isolate_numbers(std::string_view text);
 // "،", ")", ":" …) stays outside; text already inside an isolate is kept. Idempotent.
 std::string isolate_paths(std::string_view text);
 
+// The text as one left-to-right isolate, LRI LRM … LRM PDI ("v0.2.0" in a Persian line).
+std::string isolate_left_to_right(std::string_view text);
+// The text as one isolate that takes the direction of its first strong character, FSI … PDI
+// (a city's name, Latin or Persian, beside the numbers of a line).
+std::string isolate_first_strong(std::string_view text);
+
 // The text without the isolates and marks isolate_numbers adds (for comparing and tests).
 std::string strip_isolates(std::string_view text);
 

@@ -149,6 +149,18 @@ std::string to_lower(std::string_view text) {
     return out;
 }
 
+std::string to_upper(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t upper[MAX_UPPER_LENGTH];
+        size_t n = full_upper(decode_utf8(text, i), upper);
+        for (size_t k = 0; k < n; ++k) append_utf8(out, upper[k]);
+    }
+    return out;
+}
+
 std::string collapse_white_space(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -30,6 +30,7 @@ std::string_view utf8_prefix_bytes(std::string_view text, size_t max_bytes);
 // White space as the Unicode White_Space property has it.
 std::string_view trim(std::string_view text);
 std::string to_lower(std::string_view text); // simple lower-case mapping, character by character
+std::string to_upper(std::string_view text); // full upper-case mapping: "ß" becomes "SS"
 // Trims and folds every run of white space into one ASCII space.
 std::string collapse_white_space(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/music_actions.h"
+#include "island/start_failure.h"
 #include "core/log.h"
 #include "island/tools_win.h"
 #include "island/tray.h"
@@ -147,16 +148,11 @@ HICON load_app_icon(int size) {
     return icon;
 }
 
-// Without Direct2D (Wine set to its "no3d" renderer, a broken display driver) the island
-// cannot draw at all: the start-up error then says so in plain words, with the code.
+// Without Direct2D (a broken display driver) the island cannot draw at all: the start-up
+// error then says which step failed, with its code.
 template <typename T> Result<T> drawing_step(Result<T> made, std::string_view step) {
     if (made.is_ok()) return made;
-    Error error = made.release_error();
-    std::string text = "Orlu could not " + std::string(step) +
-                       ", so it cannot draw the island. Direct2D is not working here: the display driver does not "
-                       "offer it, or Wine is set to its \"no3d\" renderer";
-    if (!error.message.empty()) text += " (" + error.message + ")";
-    return Error{error.code, text + "."};
+    return drawing_step_failure(step, made.release_error());
 }
 
 Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
@@ -209,6 +205,7 @@ Result<std::unique_ptr<App>> build_app(HWND window, const Settings& settings) {
     app->started_at = now;
     app->compact_changed_at = now;
     app->level_clock = now;
+    app->session_picked_at = now; // an agent page shown first fades its session in
     app->blink_rng = GetTickCount() | 1u;
 
     app->notifications = std::make_shared<NotificationInbox>();

@@ -61,6 +61,15 @@ TextExtent measure_typed(DrawContext& ctx, std::string_view text, TextStyle styl
     return extent;
 }
 
+// The answer column ends at x 372, where the mascot's glow begins. An English line, left
+// aligned and wrapped at words, stops short of it; a right-to-left line starts at its box's
+// right edge, so its box ends where the English lines end, clear of the glow.
+constexpr float ANSWER_COLUMN_END = 372;
+constexpr float RIGHT_TO_LEFT_LINE_END = 366;
+float line_end(std::string_view text, TextStyle style) {
+    return runs_right_to_left(text, style) ? RIGHT_TO_LEFT_LINE_END : ANSWER_COLUMN_END;
+}
+
 void draw_input(DrawContext& ctx, App& app, float f, float a, const HitTarget& hovered) {
     UiLanguage lang = app.settings.lang;
     float hi = hover(app, {HitTag::AskInput, 0}, hovered, app.ask_focused);
@@ -124,19 +133,19 @@ void draw_answer(DrawContext& ctx, App& app, const AskAnswer::Answer& answer, fl
     std::string subtitle = localize_digits(answer.subtitle, lang, digits);
     if (answer.kind == AskKind::Translation) {
         TextStyle style = has_rtl_script(title) ? TextStyle::ParagraphFa : TextStyle::Paragraph;
-        draw_island_text(ctx, title, style, {112, 102 + f, 372, 138 + f}, WHITE.with_alpha(0.95f * a));
+        draw_island_text(ctx, title, style, {112, 102 + f, line_end(title, style), 138 + f}, WHITE.with_alpha(0.95f * a));
         if (measure_text_width(*ctx.res, title, style) <= 260) {
             TextStyle sub = has_rtl_script(subtitle) ? TextStyle::ParagraphFa : TextStyle::Paragraph;
-            draw_island_text(ctx, subtitle, sub, {112, 122 + f, 372, 142 + f}, WHITE.with_alpha(0.4f * a));
+            draw_island_text(ctx, subtitle, sub, {112, 122 + f, line_end(subtitle, sub), 142 + f}, WHITE.with_alpha(0.4f * a));
         }
         return;
     }
     TextStyle style = has_rtl_script(title) ? TextStyle::BigFa : TextStyle::Big;
     if (measure_text_width(*ctx.res, title, style) > 260) style = TextStyle::Value;
     if (measure_text_width(*ctx.res, title, style) > 260) style = TextStyle::Strong;
-    draw_island_text(ctx, title, style, {112, 95 + f, 372, 125 + f}, WHITE.with_alpha(a));
+    draw_island_text(ctx, title, style, {112, 95 + f, line_end(title, style), 125 + f}, WHITE.with_alpha(a));
     TextStyle sub = has_rtl_script(subtitle) ? TextStyle::CaptionFa : TextStyle::Caption;
-    draw_island_text(ctx, subtitle, sub, {112, 127 + f, 372, 143 + f}, WHITE.with_alpha(0.45f * a));
+    draw_island_text(ctx, subtitle, sub, {112, 127 + f, line_end(subtitle, sub), 143 + f}, WHITE.with_alpha(0.45f * a));
 }
 
 void draw_examples(DrawContext& ctx, App& app, float a, const HitTarget& hovered) {
@@ -162,9 +171,9 @@ void draw_buddy_mascot(DrawContext& ctx, App& app, BuddyPose pose, float copy_pr
     input.state_seconds = seconds_since(app.ask_answer_changed_at); // a new answer bounces
     input.appear = 1;
     input.hop = copy_progress;
-    // The mascot's glow stays right of the answer's column, whose Persian lines end at x 372:
+    // The mascot's glow stays right of the answer's column (x 372), where Persian lines would start:
     // where radial glows are drawn flat (Wine), the glow would cover their first letters.
-    ctx.target->PushAxisAlignedClip({372, 0, 540, 400}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+    ctx.target->PushAxisAlignedClip({ANSWER_COLUMN_END, 0, 540, 400}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     draw_buddy(canvas, 412, 114 + f, input, a, 0);
     ctx.target->PopAxisAlignedClip();
 }
@@ -219,7 +228,7 @@ void paint_ask_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
     } else {
         std::string line = ask_status_line(reply, busy, rates_failed, lang);
         TextStyle style = has_rtl_script(line) ? TextStyle::ParagraphFa : TextStyle::Paragraph;
-        draw_island_text(ctx, line, style, {102, 88 + f, 372, 142 + f}, WHITE.with_alpha(0.5f * a));
+        draw_island_text(ctx, line, style, {102, 88 + f, line_end(line, style), 142 + f}, WHITE.with_alpha(0.5f * a));
         if (busy) start_frames(app);
     }
 }

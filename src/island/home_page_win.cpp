@@ -114,7 +114,7 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
         // Poppins Latin has no Persian digits: a temperature written with them takes Vazir.
         draw_island_text(ctx, weather.temperature, by_script(weather.temperature, TextStyle::Value, TextStyle::CenterTitleFa),
                          {142, cy - 19, 194, cy + 3}, WHITE.with_alpha(a));
-        draw_island_text(ctx, weather.line, by_script(weather.line, TextStyle::Caption, TextStyle::CaptionFa),
+        draw_island_text(ctx, weather.line, weather_line_style(weather, lang),
                          {144, cy + 3, 255, cy + 18}, WHITE.with_alpha(0.55f * a));
     } else {
         draw_weather_icon(ctx, 122, cy, 22, WeatherKind::PartlyCloudy, true, 0.5f * a);

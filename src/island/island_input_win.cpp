@@ -105,7 +105,7 @@ void on_mouse_move(int client_x, int client_y) {
             float band = app.settings.style == IslandStyle::Floating ? 166.0f : 158.0f;
             bool in_band = g.left <= x && x <= g.right && y >= band;
             app.springs[SPRING_PAGE_DOTS].target = in_band ? 1.0f : 0.0f;
-            if (event_log_enabled()) write_event_log(std::string("nav target ") + (in_band ? "1" : "0"));
+            if (event_log_enabled()) write_event_log(nav_target_log_line(in_band, y));
         }
         redraw_when_idle(app);
     });

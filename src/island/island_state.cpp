@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace orlu {
 namespace {
@@ -220,6 +221,12 @@ PointerState to_island_units(const SurfaceMapping& mapping, int client_x, int cl
     float scale = mapping.scale > 0 ? mapping.scale : 1;
     return PointerState{true, (static_cast<float>(client_x) + mapping.offset_x) / scale,
                         (static_cast<float>(client_y) + mapping.offset_y) / scale};
+}
+
+std::string nav_target_log_line(bool near, float y) {
+    char line[64];
+    std::snprintf(line, sizeof line, "nav target %d (my=%.1f)", near ? 1 : 0, static_cast<double>(y));
+    return line;
 }
 
 } // namespace orlu

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/clock.h"
@@ -135,5 +136,9 @@ struct SurfaceMapping {
     float scale = 1; // App.dpi_scale
 };
 PointerState to_island_units(const SurfaceMapping& mapping, int client_x, int client_y);
+
+// The event log's line for the page strip's target as the pointer moves over the open
+// island: "nav target 1 (my=160.0)", whether the pointer is near the strip and its y.
+std::string nav_target_log_line(bool near, float y);
 
 } // namespace orlu

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/text.h"
 #include "platform/win_strings.h"
 
 namespace orlu {
@@ -9,19 +10,6 @@ namespace {
 
 TextStyle by_script(std::string_view text, TextStyle latin, TextStyle persian) {
     return has_rtl_script(text) ? persian : latin;
-}
-
-// The initial in upper case, as the system's invariant casing gives it.
-std::string upper_case(std::string_view text) {
-    std::wstring wide = to_wide(text);
-    if (wide.empty()) return {};
-    int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()),
-                               nullptr, 0, nullptr, nullptr, 0);
-    if (length <= 0) return std::string(text);
-    std::wstring upper(static_cast<size_t>(length), L'\0');
-    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()), upper.data(),
-                  length, nullptr, nullptr, 0);
-    return to_utf8(upper);
 }
 
 } // namespace
@@ -40,7 +28,7 @@ void paint_banner(DrawContext& ctx, const IslandGeometry& g, const BannerTexts& 
         ctx.target->FillRoundedRectangle(square, ctx.solid(Colour{0.3f, 0.55f, 1.0f, 0.85f * opacity}));
         if (!texts.initial.empty()) {
             // Centred in the square: the title style itself starts at its rectangle's edge.
-            std::string initial = upper_case(texts.initial);
+            std::string initial = to_upper(texts.initial); // "ß" shows as "SS"
             float width = measure_text_width(*ctx.res, initial, TextStyle::Title);
             float x = g.left + 39 - width / 2;
             draw_island_text(ctx, initial, TextStyle::Title, {x, cy - 17, x + width + 2, cy + 17},

@@ -154,6 +154,14 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
 // left-to-right isolates (core/bidi.h).
 std::wstring drawn_text(std::string_view text, bool right_to_left);
 float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style);
+// Whether a text runs right to left in a style: every text of a Persian style, and a text
+// that starts in a right-to-left script in a Latin one (the wing's Persian clock, "۳:۳۷ ق.ظ").
+bool runs_right_to_left(std::string_view text, TextStyle style);
+// The layout draw_island_text draws a text with in a box of this size: the style's format,
+// turned right to left for a right-to-left text in a Latin style, its alignment mirrored
+// so that the text keeps its side of the box. None when DirectWrite fails.
+ComPtr<IDWriteTextLayout> island_text_layout(const DrawResources& res, std::string_view text, TextStyle style,
+                                             float width, float height);
 void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour);
 void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,
               Colour colour);

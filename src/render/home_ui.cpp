@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/bidi.h"
 #include "core/jalali.h"
 #include "core/numeric.h"
 #include "core/text.h"
@@ -71,9 +72,15 @@ WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view
         const WeatherReport& w = *status.weather;
         text.report = true;
         text.temperature = digits(lang, whole_number(w.temp_c) + "\u00B0");
-        std::string_view separator = lang.language == UiLanguage::Persian ? "\u060C  " : "  \u00B7  ";
-        text.line = digits(lang, w.city + std::string(separator) + whole_number(w.min_c) + "\u00B0 / " +
-                                     whole_number(w.max_c) + "\u00B0");
+        std::string low = whole_number(w.min_c) + "\u00B0", high = whole_number(w.max_c) + "\u00B0";
+        // In Persian the line runs right to left in the English line's order: the city, then
+        // the lowest, then the highest, each an isolate of its own so that no neighbour
+        // pulls the separator or turns the pair round.
+        if (lang.language == UiLanguage::Persian)
+            text.line = digits(lang, isolate_first_strong(w.city) + "\u060C  " + isolate_left_to_right(low) + " / " +
+                                         isolate_left_to_right(high));
+        else
+            text.line = digits(lang, w.city + "  \u00B7  " + low + " / " + high);
         return text;
     }
     // "Weather" as one compound word in Persian, with its zero-width non-joiner.
@@ -87,6 +94,10 @@ WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view
     else
         text.hint = pick(lang, "Looking it up\u2026", "\u062F\u0631 \u062D\u0627\u0644 \u06AF\u0631\u0641\u062A\u0646\u2026");
     return text;
+}
+
+TextStyle weather_line_style(const WeatherTileText& text, const HomeLanguage& lang) {
+    return persian(lang) || starts_right_to_left(text.line) ? TextStyle::CaptionFa : TextStyle::Caption;
 }
 
 Colour ring_colour(float value) {

@@ -8,6 +8,7 @@
 #include "core/i18n.h"
 #include "feeds/status.h"
 #include "render/colour.h"
+#include "render/text_styles.h"
 
 namespace orlu {
 
@@ -33,12 +34,16 @@ std::string whole_number(float value);
 struct WeatherTileText {
     bool report = false;
     std::string temperature; // with a report: "13°"
-    std::string line;        // with a report: "Tehran  ·  8° / 17°" (minimum first)
+    std::string line;        // with a report: "Tehran  ·  8° / 17°" (minimum first, in Persian too)
     std::string title;       // without: "Weather"
     std::string hint;        // without: set your city / not found / looking it up
 };
 WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view city_setting,
                                   const HomeLanguage& lang);
+// The style of the report's line: the Persian caption in Persian or for a line that starts
+// in Persian script, else the Latin one (Persian digits alone do not turn an English line
+// round).
+TextStyle weather_line_style(const WeatherTileText& text, const HomeLanguage& lang);
 // Where the hint is drawn across the weather tile (98 to 265), in island units: from beside
 // the icon to the tile's edge, so that the longest hint ("شهرتان را در تنظیمات بنویسید", about
 // 123 units) is read whole.

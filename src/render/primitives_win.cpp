@@ -141,6 +141,32 @@ std::wstring drawn_text(std::string_view text, bool right_to_left) {
     return right_to_left ? layout_text(isolate_numbers(isolate_paths(text))) : layout_text(text);
 }
 
+bool runs_right_to_left(std::string_view text, TextStyle style) {
+    return style_spec(style).persian || starts_right_to_left(text);
+}
+
+ComPtr<IDWriteTextLayout> island_text_layout(const DrawResources& res, std::string_view text, TextStyle style,
+                                             float width, float height) {
+    IDWriteTextFormat* format = res.text_styles[static_cast<size_t>(style)].get();
+    if (!format || !res.dwrite_factory) return {};
+    bool right_to_left = runs_right_to_left(text, style);
+    std::wstring wide = drawn_text(text, right_to_left);
+    ComPtr<IDWriteTextLayout> layout;
+    if (FAILED(res.dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format,
+                                                    std::max(width, 0.0f), std::max(height, 0.0f), layout.put())))
+        return {};
+    if (layout && right_to_left && !style_spec(style).persian) {
+        // Leading and trailing swap with the direction; the box's side stays.
+        DWRITE_TEXT_ALIGNMENT align = format->GetTextAlignment();
+        if (align == DWRITE_TEXT_ALIGNMENT_LEADING) align = DWRITE_TEXT_ALIGNMENT_TRAILING;
+        else if (align == DWRITE_TEXT_ALIGNMENT_TRAILING) align = DWRITE_TEXT_ALIGNMENT_LEADING;
+        if (FAILED(layout->SetReadingDirection(DWRITE_READING_DIRECTION_RIGHT_TO_LEFT)) ||
+            FAILED(layout->SetTextAlignment(align)))
+            return {};
+    }
+    return layout;
+}
+
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour) {
     if (std::optional<float> size = icon_size_of(style)) {
         float cx = (rect.left + rect.right) / 2, cy = (rect.top + rect.bottom) / 2;
@@ -161,6 +187,14 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
         float raise = 0.1f * style_spec(style).size;
         box.top -= raise;
         box.bottom -= raise;
+    }
+    if (!style_spec(style).persian && starts_right_to_left(text)) {
+        // A Persian text in a Latin style: DrawText would lay it out left to right.
+        ComPtr<IDWriteTextLayout> layout =
+            island_text_layout(*ctx.res, text, style, box.right - box.left, box.bottom - box.top);
+        if (layout)
+            ctx.target->DrawTextLayout({box.left, box.top}, layout.get(), ctx.solid(colour), D2D1_DRAW_TEXT_OPTIONS_CLIP);
+        return;
     }
     std::wstring wide = drawn_text(text, style_spec(style).persian);
     ctx.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, to_d2d(box), ctx.solid(colour),

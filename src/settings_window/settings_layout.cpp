@@ -187,6 +187,13 @@ RowGeometry row_geometry(const SettingsRow& row, float width, float top, float h
     return g;
 }
 
+PreviewLabel preview_label_layout(const Rect& button, float label_width) {
+    float group = PREVIEW_TRIANGLE_WIDTH + PREVIEW_ICON_GAP + label_width;
+    float left = button.left + std::max(0.0f, (button.right - button.left - group) / 2);
+    float label_left = left + PREVIEW_TRIANGLE_WIDTH + PREVIEW_ICON_GAP;
+    return {left, {label_left, button.top, label_left + label_width, button.bottom}};
+}
+
 Rect toggle_track_rect(float R, float cy) { return {R - 60, cy - 13, R - 16, cy + 13}; }
 float toggle_knob_x(float R, float k) { return R - 47 + 18 * k; }
 Rect choice_track_rect(float R, float top, float height) { return {274, top + height - 44, R - 14, top + height - 14}; }
@@ -197,7 +204,8 @@ Rect choice_option_rect(size_t index, size_t count, float inner_width, float top
 }
 Rect button_rect(float R, float cy) { return {R - 100, cy - 15, R - 16, cy + 15}; }
 Rect text_field_rect(float R, float cy) { return {R - 236, cy - 16, R - 16, cy + 16}; }
-Rect info_value_rect(float R, float inner_width, float top, float height) {
+Rect info_value_rect(float R, float inner_width, float top, float height, uint8_t lines) {
+    if (lines > 1) return {276 + 0.58f * inner_width, top + height / 2 - 20, R - 16, top + height / 2 + 20};
     return {276 + 0.58f * inner_width, top, R - 16, top + height};
 }
 std::vector<SettingsHit> hits_below_header(std::span<const SettingsHit> hits, float hh) {
@@ -276,10 +284,11 @@ std::string header_date_text(UiLanguage lang, const LocalTime& now) {
            std::string(MONTHS.substr(month * 3, 3));
 }
 
-std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock, bool locale_24h) {
+std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock) {
     std::string text;
-    // "Auto" follows the locale, as the island's own clock does.
-    if (clock == ClockFormat::Hour12 || (clock == ClockFormat::Auto && !locale_24h)) {
+    // Only the 12-hour setting drops the leading zero: the miniature island is a picture of
+    // the island, not the locale's clock, so "Auto" shows "03:24" whatever the locale says.
+    if (clock == ClockFormat::Hour12) {
         int hour = now.hour % 12;
         text = printf_text("%d:%02d", hour == 0 ? 12 : hour, now.minute);
     } else {

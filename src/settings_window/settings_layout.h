@@ -34,6 +34,17 @@ inline constexpr uint64_t SETTINGS_SCROLL_KEY = 3;
 // (W − right, top, W − left, bottom) when mirrored.
 Rect mirror_rect(const Rect& rect, float width, bool mirrored);
 
+// A preview button's "▶  Try": the triangle, a gap, then the label, as one group centred in
+// the button. In the unmirrored frame the triangle comes first; mirroring the row for
+// Persian puts it on the label's right, with the same gap.
+inline constexpr float PREVIEW_TRIANGLE_WIDTH = 7;
+inline constexpr float PREVIEW_ICON_GAP = 6;
+struct PreviewLabel {
+    float triangle_left = 0; // the triangle spans PREVIEW_TRIANGLE_WIDTH from here
+    Rect label;              // exactly the label's width
+};
+PreviewLabel preview_label_layout(const Rect& button, float label_width);
+
 Rect sidebar_entry_rect(size_t page, float height);
 Rect sidebar_icon_rect(const Rect& entry);
 Rect sidebar_name_rect(const Rect& entry);
@@ -128,7 +139,9 @@ Rect choice_track_rect(float R, float top, float height);
 Rect choice_option_rect(size_t index, size_t count, float inner_width, float top, float height);
 Rect button_rect(float R, float cy);
 Rect text_field_rect(float R, float cy);
-Rect info_value_rect(float R, float inner_width, float top, float height);
+// An info value's box: the row's height for one line; for two, 40 units about the row's
+// middle, where the wrapping format centres its lines.
+Rect info_value_rect(float R, float inner_width, float top, float height, uint8_t lines = 1);
 
 // The content's click regions in push order: `front` goes before every other region of the
 // paint (the switch rows), `back` after the close dot. Mirrored when asked.
@@ -148,9 +161,9 @@ Rect buddy_poke_rect(float y);
 
 // "MON 14 DEC", or the Jalali day and month in Persian ("۲۳ آذر").
 std::string header_date_text(UiLanguage lang, const LocalTime& now);
-// "21:07", or "9:07" on a 12-hour clock (the "Auto" setting takes the locale's, as the
-// island's clock does); Persian digits in Persian.
-std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock, bool locale_24h);
+// "21:07" and "03:24", or "9:07" and "3:24" on the 12-hour setting ("Auto" shows two
+// digits); Persian digits in Persian.
+std::string header_time_text(UiLanguage lang, const LocalTime& now, ClockFormat clock);
 
 std::string card_state_text(UiLanguage lang, uint8_t state);
 float state_pill_width(std::string_view text);

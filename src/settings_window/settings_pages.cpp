@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/bidi.h"
 #include "core/jalali.h"
 #include "core/text.h"
 #include "core/web_services.h"
@@ -25,6 +26,8 @@ float settings_row_height(const SettingsRow& row) {
     return std::visit(
         [described, two_lines](const auto& control) -> float {
             using C = std::decay_t<decltype(control)>;
+            if constexpr (std::is_same_v<C, InfoControl>)
+                if (control.lines > 1 && !two_lines) return 60.0f; // two lines of the value
             if constexpr (std::is_same_v<C, ChoiceControl> || std::is_same_v<C, ChipsControl>)
                 return described ? 98.0f : 82.0f;
             else if constexpr (std::is_same_v<C, AgentCardControl>) return 186.0f;
@@ -77,6 +80,9 @@ public:
         bool segmented = std::holds_alternative<ChoiceControl>(row.control) ||
                          std::holds_alternative<ChipsControl>(row.control);
         if (!segmented && utf8_char_count(row.description) > ONE_LINE_DESCRIPTION) row.description_lines = 2;
+        if (auto* info = std::get_if<InfoControl>(&row.control);
+            info && utf8_char_count(strip_isolates(info->value)) > ONE_LINE_INFO_VALUE)
+            info->lines = 2;
         sections_.back().rows.push_back(std::move(row));
     }
 
@@ -328,9 +334,10 @@ void codex_page(PageBuilder& b, const Settings& s, SettingsFacts& facts) {
     AgentHooks hooks = facts.codex_hooks();
     bool found = facts.codex_found(); // its folder or its app; asked at every build, like the hooks
     ConnectionTexts connection = connection_texts(hooks);
+    // "Not found" is what the search can tell: a folder that holds only our own hooks.json
+    // (and its backup) is there, so saying that the folder is missing would be wrong.
     if (!hooks.any && !found)
-        connection.title = {"Codex's folder is not there yet; Connect creates it",
-                            "پوشهٔ Codex هنوز ساخته نشده؛ «وصل کردن» آن را می\u200Cسازد"};
+        connection.title = {"Codex was not found on this PC", "Codex روی این کامپیوتر پیدا نشد"};
     b.button(connection.title,
              {"Hooks in ~/.codex/hooks.json (a backup is kept). Codex asks once to trust them: Settings \u203A "
               "Hooks in the app, or /hooks in the terminal.",
@@ -535,7 +542,8 @@ void home_weather_page(PageBuilder& b, const Settings& s, SettingsFacts& facts) 
 
 void about_page(PageBuilder& b, SettingsFacts& facts) {
     b.section("Orlu", "Orlu");
-    b.info({"Orlu", "Orlu"}, {"v0.2.0", "v0.2.0"}, std::nullopt,
+    // The version is one left-to-right unit in Persian: "v0.2.0", never "0.2.0v".
+    b.info({"Orlu", "Orlu"}, {"v0.2.0", "\u2066\u200Ev0.2.0\u200E\u2069"}, std::nullopt,
            {"A small island at the top of your screen for music, agents and everyday tools",
             "جزیره\u200Cای کوچک بالای صفحه برای موزیک، دستیارهای کدنویسی و کارهای روزمره"});
     b.section("Data", "داده\u200Cها");
@@ -574,9 +582,13 @@ std::string weather_now_text(UiLanguage lang, std::string_view city, const Weath
     if (weather.report) {
         // Ties go to the even number (the default rounding mode); -0.4 keeps its sign.
         auto whole = [](float value) { return printf_text("%.0f", static_cast<double>(std::nearbyint(value))); };
-        std::string text = whole(weather.report->temperature) + "°" + std::string(PART_SEPARATOR.pick(lang)) +
-                           whole(weather.report->minimum) + "° / " + whole(weather.report->maximum) + "°";
-        return lang == UiLanguage::Persian ? persian_digits(text) : text;
+        std::string now = whole(weather.report->temperature) + "°";
+        std::string low = whole(weather.report->minimum) + "°", high = whole(weather.report->maximum) + "°";
+        if (lang == UiLanguage::English) return now + std::string(PART_SEPARATOR.en) + low + " / " + high;
+        // Right to left in the English line's order (now, lowest, highest), each figure an
+        // isolate of its own, so that the pair is not turned round into "highest / lowest".
+        return persian_digits(isolate_left_to_right(now) + std::string(PART_SEPARATOR.fa) + isolate_left_to_right(low) +
+                              " / " + isolate_left_to_right(high));
     }
     if (weather.note == "offline") return pick_language_text(lang, "No connection", "اتصال برقرار نیست");
     if (weather.note == "not found") return pick_language_text(lang, "City not found", "شهر پیدا نشد");

@@ -114,6 +114,7 @@ struct ChipsControl {
 };
 struct InfoControl {
     std::string value;
+    uint8_t lines = 1; // 2 when the value is too long for one line of the info column
     bool operator==(const InfoControl&) const = default;
 };
 struct ButtonControl {
@@ -160,6 +161,9 @@ struct SettingsSection {
 // choices and chips): the column beside a button or a switch holds about 70 of them at the
 // description's size.
 inline constexpr size_t ONE_LINE_DESCRIPTION = 64;
+// An info value longer than this many characters wraps onto a second line: the info
+// column (0.42 of the row's inner width) holds about 32 of them at the value's size.
+inline constexpr size_t ONE_LINE_INFO_VALUE = 32;
 
 // The row's height: by control, lower without a description, higher with two lines of it.
 float settings_row_height(const SettingsRow& row);

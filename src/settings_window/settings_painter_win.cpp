@@ -449,12 +449,12 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
         Colour blue = rgb255(10, 132, 255);
         p.fill(*g.preview, blue.with_alpha((0.14f + 0.12f * h) * e), 13);
         // "▶  Try": the triangle is drawn, as the text fonts may lack it.
-        Rect label = *g.preview;
-        label.left += 10;
-        p.text(pick_language_text(p.settings.lang, "Try", "امتحان"), 9, label, blue.with_alpha(e));
-        float tx = g.preview->left + 12, ty = g.cy;
-        float base = p.mx(tx) - (p.persian ? 7.0f : 0.0f); // pointing right in both directions
-        D2D1_POINT_2F triangle[3] = {{base, ty - 4}, {base, ty + 4}, {base + 7, ty}};
+        std::string try_label = pick_language_text(p.settings.lang, "Try", "امتحان");
+        PreviewLabel shown = preview_label_layout(*g.preview, std::ceil(p.measure(try_label, 9)));
+        p.text(try_label, 9, shown.label, blue.with_alpha(e));
+        float tx = shown.triangle_left, ty = g.cy;
+        float base = p.mx(tx) - (p.persian ? PREVIEW_TRIANGLE_WIDTH : 0.0f); // pointing right in both directions
+        D2D1_POINT_2F triangle[3] = {{base, ty - 4}, {base, ty + 4}, {base + PREVIEW_TRIANGLE_WIDTH, ty}};
         p.fill_triangle(triangle, blue.with_alpha(e));
     }
     Colour ink = p.role(ThemeRole::Ink);
@@ -468,7 +468,8 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
             } else if constexpr (std::is_same_v<C, ChipsControl>) {
                 paint_segments(p, control, g, e, &control.selected, std::nullopt);
             } else if constexpr (std::is_same_v<C, InfoControl>) {
-                p.text(control.value, 6, info_value_rect(R, g.iw, g.top, g.height), secondary.with_alpha(secondary.a * e));
+                p.text(control.value, control.lines > 1 ? WRAPPED_INFO_FORMAT : 6,
+                       info_value_rect(R, g.iw, g.top, g.height, control.lines), secondary.with_alpha(secondary.a * e));
             } else if constexpr (std::is_same_v<C, ButtonControl>) {
                 Rect button = button_rect(R, g.cy);
                 float h = p.hover(settings_hover_id(control.hit, control.value), button);
@@ -501,18 +502,21 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
 // ---- header ------------------------------------------------------------------------------------
 
 // The band's vertical shade: black at 0.55 fading out over its top 35 %, and the window's
-// background fading in over its last 28 %. Wine fills a gradient brush whose stops carry
-// alpha as if they were opaque, which covered the whole band (and in the light theme its
-// white title, search box and theme switch) with the shade; rows of solid colour, 2 high,
-// blend the same on every renderer.
+// background fading in below the page's description (over at least its last 28 %), so
+// that the white description stands on the band's own colour as the title does, never on
+// the light theme's pale ground. Wine fills a gradient brush whose stops carry alpha as if
+// they were opaque, which covered the whole band (and in the light theme its white title,
+// search box and theme switch) with the shade; rows of solid colour, 2 high, blend the
+// same on every renderer.
 void paint_header_shade(Painter& p, float hh) {
     Colour background = p.role(ThemeRole::Background);
     constexpr float ROW = 2;
+    float fade_from = std::max(0.72f, page_description_rect(p.W, hh - 156).bottom / hh);
     for (float y = 0; y < hh; y += ROW) {
         float v = std::min(y + ROW / 2, hh) / hh; // the row's middle, 0 at the top, 1 at the bottom
         float bottom = std::min(y + ROW, hh);
         if (v < 0.35f) p.fill({232, y, p.W, bottom}, BLACK.with_alpha(0.55f * (1 - v / 0.35f)));
-        else if (v > 0.72f) p.fill({232, y, p.W, bottom}, background.with_alpha((v - 0.72f) / 0.28f));
+        else if (v > fade_from) p.fill({232, y, p.W, bottom}, background.with_alpha((v - fade_from) / (1 - fade_from)));
     }
 }
 
@@ -541,7 +545,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     LocalTime now = current_clock().local_now();
     p.text(header_date_text(p.settings.lang, now), p.persian ? 9 : 16, {cx - 76, 0, cx - 14, 32},
            WHITE.with_alpha(0.75f));
-    p.text(header_time_text(p.settings.lang, now, p.settings.clock, locale_uses_24_hour_clock()), 15, {cx + 14, 0, cx + 76, 32}, WHITE);
+    p.text(header_time_text(p.settings.lang, now, p.settings.clock), 15, {cx + 14, 0, cx + 76, 32}, WHITE);
     float e = std::fmod(p.t_open, 4.2) < 0.12 ? 1.125f : 4.5f;
     Colour eyes = island_status == 0   ? rgb255(255, 199, 46)
                   : island_status == 1 ? rgb255(255, 140, 56)
@@ -555,7 +559,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     const SettingsPageInfo& info = SETTINGS_PAGES[std::min<size_t>(p.st.page, 14)];
     p.text(search_mode ? pick_language_text(lang, "Search", "جستجو") : std::string(info.name.pick(lang)), 0,
            page_title_rect(p.W, y0), WHITE);
-    float description_alpha = std::clamp(0.82f * (hh - 96) / 60, 0.0f, 1.0f);
+    float description_alpha = std::clamp((hh - 96) / 60, 0.0f, 1.0f); // the title's white once shown
     p.text(search_mode ? pick_language_text(lang, "Results from every section", "نتیجه از همهٔ بخش\u200Cها")
                        : std::string(info.description.pick(lang)),
            1, page_description_rect(p.W, y0), WHITE.with_alpha(description_alpha));

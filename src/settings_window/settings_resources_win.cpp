@@ -19,6 +19,7 @@ struct FormatSpec {
     uint32_t align;
     bool persian_in_persian_set; // the Persian set passes its flag on
     bool wraps = false;          // at words, from the top; what overflows still ends in "…"
+    bool centred = false;        // a wrapping format's lines centred in their box's height
 };
 
 constexpr std::array<FormatSpec, SETTINGS_FORMAT_COUNT> FORMAT_TABLE{{
@@ -41,6 +42,7 @@ constexpr std::array<FormatSpec, SETTINGS_FORMAT_COUNT> FORMAT_TABLE{{
     {Family::Poppins, 10.5f, 500, LEADING, false},
     {Family::Poppins, 12, 400, TRAILING, true},
     {Family::Text, 12.5f, 400, LEADING, true, true},
+    {Family::Text, 14, 400, TRAILING, true, true, true},
 }};
 
 std::string_view family_name(Family family, bool persian) {
@@ -64,7 +66,8 @@ Result<SettingsFormats> create_settings_text_formats(IDWriteFactory* factory, bo
                                                format.align, flag));
         if (format.wraps) {
             TRY(check(formats[slot]->SetWordWrapping(DWRITE_WORD_WRAPPING_WRAP)));
-            TRY(check(formats[slot]->SetParagraphAlignment(DWRITE_PARAGRAPH_ALIGNMENT_NEAR)));
+            TRY(check(formats[slot]->SetParagraphAlignment(format.centred ? DWRITE_PARAGRAPH_ALIGNMENT_CENTER
+                                                                           : DWRITE_PARAGRAPH_ALIGNMENT_NEAR)));
         }
     }
     return formats;

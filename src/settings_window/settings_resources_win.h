@@ -13,9 +13,12 @@
 
 namespace orlu {
 
-inline constexpr size_t SETTINGS_FORMAT_COUNT = 19;
+inline constexpr size_t SETTINGS_FORMAT_COUNT = 20;
 // The descriptions given two lines: slot 5 wrapped at words.
 inline constexpr size_t WRAPPED_DESCRIPTION_FORMAT = 18;
+// An info value of two lines (InfoControl::lines): slot 6, wrapping at words, its lines
+// centred in the box's height.
+inline constexpr size_t WRAPPED_INFO_FORMAT = 19;
 using SettingsFormats = std::array<ComPtr<IDWriteTextFormat>, SETTINGS_FORMAT_COUNT>;
 
 // Slot order: 0 the page title, 1 its description, 2 section headings, 3 sidebar names,

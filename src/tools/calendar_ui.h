@@ -84,7 +84,7 @@ inline constexpr TextPair CALENDAR_MORE = {" more", " مناسبت دیگر"};
 // Sunday first.
 inline constexpr TextPair WEEKDAY_NAMES[7] = {
     {"Sunday", "یکشنبه"},     {"Monday", "دوشنبه"}, {"Tuesday", "سه‌شنبه"}, {"Wednesday", "چهارشنبه"},
-    {"Thursday", "پنجشنبه"}, {"Friday", "جمعه"},   {"Saturday", "شنبه"},
+    {"Thursday", "پنج\u200Cشنبه"}, {"Friday", "جمعه"},   {"Saturday", "شنبه"},
 };
 // Saturday first.
 inline constexpr TextPair WEEKDAY_LETTERS[7] = {

@@ -38,6 +38,24 @@ TEST(Utf8, CutsNeverSplitACharacter) {
     EXPECT_EQ(utf8_prefix_bytes(text, 100), text);
 }
 
+TEST(UnicodeText, UpperCaseGivesEveryLetterOfAFullMapping) {
+    struct Case {
+        const char* text;
+        const char* upper;
+    };
+    const Case cases[] = {
+        {"stra\u00DFe", "STRASSE"},             // sharp s: two letters
+        {"\uFB01le", "FILE"},                    // the fi ligature
+        {"\u0149", "\u02BCN"},                   // n preceded by apostrophe
+        {"\u0390", "\u0399\u0308\u0301"},        // three characters
+        {"\u00E9t\u00E9 \u03C3", "\u00C9T\u00C9 \u03A3"}, // one for one
+        {"i", "I"},                               // no Turkish dotted capital without a language
+        {"\u0628 7", "\u0628 7"},                 // no case: as it stands
+        {"\u01C6", "\u01C4"},                     // dž: the upper, not the title case
+    };
+    for (const Case& c : cases) EXPECT_EQ(to_upper(c.text), c.upper) << c.text;
+}
+
 TEST(UnicodeText, TrimLowerAndCollapseUseUnicodeClasses) {
     EXPECT_EQ(trim("\xE2\x80\x83 hi \xC2\xA0\n"), "hi"); // em space, no-break space
     EXPECT_EQ(trim(" \t "), "");

@@ -220,6 +220,21 @@ TEST(AskFocus, LeavingArmsTheCollapseTheHotkeyAskedForByHowFocusWasLost) {
     EXPECT_FALSE(none.redraw);
 }
 
+TEST(EventLog, NavTargetLineCarriesNearAndTheYWithOneDecimal) {
+    struct Case {
+        bool near;
+        float y;
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, 158.0f, "nav target 1 (my=158.0)"},
+        {false, 42.26f, "nav target 0 (my=42.3)"},
+        {true, 165.96f, "nav target 1 (my=166.0)"},
+        {false, -3.5f, "nav target 0 (my=-3.5)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nav_target_log_line(c.near, c.y), c.line);
+}
+
 TEST(VisiblePages, PagesOffCodexAndForcedKinds) {
     struct Case {
         const char* pages_off;

@@ -5,6 +5,7 @@
 
 #include "island/launch_mode.h"
 #include "render/date_line.h"
+#include "tools/calendar_ui.h"
 #include "tools/quick.h"
 #include "tools/quick_dates.h"
 #include "tools/quick_units.h"
@@ -27,6 +28,8 @@ TEST(PersianTexts, EachCorrectedTextHasItsNonJoiner) {
     const Case cases[] = {
         {"date line: Tuesday", std::string(WEEKDAYS_FA[2]), "سه" ZWNJ "شنبه"},
         {"date line: Thursday", std::string(WEEKDAYS_FA[4]), "پنج" ZWNJ "شنبه"},
+        {"calendar: Tuesday", std::string(WEEKDAY_NAMES[2].fa), "سه" ZWNJ "شنبه"},
+        {"calendar: Thursday", std::string(WEEKDAY_NAMES[4].fa), "پنج" ZWNJ "شنبه"},
         {"Ask date: Tuesday", describe_date({2026, 12, 15}, DateTyped::Gregorian, UiLanguage::Persian).subtitle,
          "سه" ZWNJ "شنبه"},
         {"Ask date: Thursday", describe_date({2026, 12, 17}, DateTyped::Gregorian, UiLanguage::Persian).subtitle,

@@ -1,3 +1,4 @@
+#include "core/bidi.h"
 #include "render/home_ui.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST(HomeTexts, WeatherTile) {
     s.weather = WeatherReport{"\u062A\u0647\u0631\u0627\u0646", -0.4f, 2, -3, 113, false};
     text = weather_tile_text(s, "x", FA);
     EXPECT_EQ(text.temperature, "\u06F0\u00B0");
-    EXPECT_EQ(text.line, "\u062A\u0647\u0631\u0627\u0646\u060C  -\u06F3\u00B0 / \u06F2\u00B0");
+    EXPECT_EQ(strip_isolates(text.line), "\u062A\u0647\u0631\u0627\u0646\u060C  -\u06F3\u00B0 / \u06F2\u00B0");
 }
 
 // Persian texts as standard orthography writes them, with their zero-width non-joiners.

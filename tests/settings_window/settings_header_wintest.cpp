@@ -1,5 +1,6 @@
 // The settings window's header as a user sees it, painted into a bitmap in both themes: the
-// title, the search box and the theme switch stand out from what lies behind them. Pictures
+// title, its description, the search box and the theme switch stand out from what lies
+// behind them. Pictures
 // go next to the test report (settings-header-dark.png, settings-header-light.png).
 #include <gtest/gtest.h>
 
@@ -34,6 +35,20 @@ double contrast(const WicCanvas& canvas, float x0, float y0, float x1, float y1)
             darkest = std::min(darkest, l);
         }
     return (lightest + 0.05) / (darkest + 0.05);
+}
+
+// The contrast of the lightest ink in a rectangle against the lightest of the ground beside
+// it in the same rows (a stretch of the band where nothing is written).
+double ink_contrast(const WicCanvas& canvas, std::pair<float, float> ink, std::pair<float, float> ground, float y0,
+                    float y1) {
+    double lightest_ink = 0, lightest_ground = 0;
+    for (auto y = static_cast<uint32_t>(y0); y < static_cast<uint32_t>(y1); ++y) {
+        for (auto x = static_cast<uint32_t>(ink.first); x < static_cast<uint32_t>(ink.second); ++x)
+            lightest_ink = std::max(lightest_ink, luminance(canvas.at(x, y)));
+        for (auto x = static_cast<uint32_t>(ground.first); x < static_cast<uint32_t>(ground.second); ++x)
+            lightest_ground = std::max(lightest_ground, luminance(canvas.at(x, y)));
+    }
+    return (lightest_ink + 0.05) / (lightest_ground + 0.05);
 }
 
 void paint_header_picture(WicCanvas& canvas, SettingsTheme theme, UiLanguage language) {
@@ -89,6 +104,9 @@ TEST(SettingsHeader, TitleSearchBoxAndThemeSwitchStandOutInBothThemes) {
         EXPECT_GE(contrast(canvas, search_left, 90, search_right, 114), 3.0) << c.picture << ": the search box";
         auto [theme_left, theme_right] = x(W - 276, W - 244);
         EXPECT_GE(contrast(canvas, theme_left, 88, theme_right, 116), 3.0) << c.picture << ": the theme switch";
+        // The page's description under the title, white on the band as the title is: the band
+        // behind it keeps its colour down to the description's last row.
+        EXPECT_GE(ink_contrast(canvas, x(260, 560), x(640, 800), 121, 137), 3.0) << c.picture << ": the description";
     }
 }
 

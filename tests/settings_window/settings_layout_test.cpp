@@ -148,14 +148,29 @@ TEST(SettingsLayout, HeaderDateAndClockTexts) {
     LocalTime t{2026, 12, 14, 21, 7, 0, 0, 1};
     EXPECT_EQ(header_date_text(UiLanguage::English, t), "MON 14 DEC");
     EXPECT_EQ(header_date_text(UiLanguage::Persian, t), "۲۳ آذر");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour24, false), "21:07");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Auto, true), "21:07");
-    // "Auto" on a 12-hour locale shows what the island shows.
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Auto, false), "9:07");
-    EXPECT_EQ(header_time_text(UiLanguage::English, t, ClockFormat::Hour12, true), "9:07");
-    EXPECT_EQ(header_time_text(UiLanguage::Persian, t, ClockFormat::Hour12, true), "۹:۰۷");
     LocalTime early{2026, 12, 14, 0, 5, 0, 0, 1};
-    EXPECT_EQ(header_time_text(UiLanguage::English, early, ClockFormat::Hour12, true), "12:05");
+    LocalTime morning{2026, 12, 14, 3, 24, 0, 0, 1};
+    struct Case {
+        UiLanguage lang;
+        const LocalTime& now;
+        ClockFormat clock;
+        const char* shown;
+    };
+    // Only the 12-hour setting drops the leading zero; "Auto" shows two digits on every locale.
+    const Case cases[] = {
+        {UiLanguage::English, t, ClockFormat::Hour24, "21:07"},
+        {UiLanguage::English, t, ClockFormat::Auto, "21:07"},
+        {UiLanguage::English, morning, ClockFormat::Auto, "03:24"},
+        {UiLanguage::Persian, morning, ClockFormat::Auto, "۰۳:۲۴"},
+        {UiLanguage::English, morning, ClockFormat::Hour24, "03:24"},
+        {UiLanguage::English, t, ClockFormat::Hour12, "9:07"},
+        {UiLanguage::Persian, t, ClockFormat::Hour12, "۹:۰۷"},
+        {UiLanguage::English, early, ClockFormat::Hour12, "12:05"},
+        {UiLanguage::English, morning, ClockFormat::Hour12, "3:24"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(header_time_text(c.lang, c.now, c.clock), c.shown)
+            << static_cast<int>(c.clock) << " " << c.now.hour << ":" << c.now.minute;
     EXPECT_EQ(local_date_text(t), "2026-12-14");
 }
 
@@ -244,6 +259,28 @@ TEST(SettingsLayout, ChoiceTitlesStayAboveTheirSegments) {
         RowGeometry g = row_geometry(row, 840, 200, height);
         EXPECT_LE(g.title.bottom, choice_track_rect(g.R, 200, height).top) << description;
     }
+}
+
+// The preview button's triangle and label stand apart by the same gap in both directions, so
+// that a label wider than "Try" ("امتحان") never runs under the triangle.
+TEST(SettingsLayout, PreviewTriangleStandsBesideItsLabelInBothDirections) {
+    const float widths[] = {19, 36, 44};
+    for (bool mirrored : {false, true})
+        for (float width : widths) {
+            Rect button = mirror_rect({690, 100, 748, 126}, 840, mirrored);
+            PreviewLabel shown = preview_label_layout({690, 100, 748, 126}, width);
+            Rect triangle = mirror_rect({shown.triangle_left, 100, shown.triangle_left + PREVIEW_TRIANGLE_WIDTH, 126},
+                                        840, mirrored);
+            Rect label = mirror_rect(shown.label, 840, mirrored);
+            EXPECT_FLOAT_EQ(label.right - label.left, width);
+            // Reading order: the triangle first, on the left in English and on the right in Persian.
+            float gap = mirrored ? triangle.left - label.right : label.left - triangle.right;
+            EXPECT_FLOAT_EQ(gap, PREVIEW_ICON_GAP) << width << (mirrored ? " mirrored" : "");
+            float first = std::min(triangle.left, label.left), last = std::max(triangle.right, label.right);
+            EXPECT_GE(first, button.left) << width;
+            EXPECT_LE(last, button.right) << width;
+            EXPECT_NEAR(first - button.left, button.right - last, 0.01f) << width; // centred
+        }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/bidi.h"
 #include "island/commands.h"
 
 namespace orlu {
@@ -241,11 +242,10 @@ TEST(SettingsPages, ConnectionRowsFollowTheHookState) {
     facts.claude = {};
     EXPECT_EQ(connection(5), (std::pair<std::string, std::string>{"Not connected", "Connect"}));
     facts.codex_here = false;
-    // Codex's folder comes with its first run or with Connect: say so, not that Codex is missing.
-    EXPECT_EQ(connection(6),
-              (std::pair<std::string, std::string>{"Codex's folder is not there yet; Connect creates it", "Connect"}));
+    // No sign of Codex (its folder may still hold our own hooks.json): what the search found.
+    EXPECT_EQ(connection(6), (std::pair<std::string, std::string>{"Codex was not found on this PC", "Connect"}));
     settings.lang = UiLanguage::Persian;
-    EXPECT_EQ(connection(6).first, "پوشهٔ Codex هنوز ساخته نشده؛ «وصل کردن» آن را می\u200Cسازد");
+    EXPECT_EQ(connection(6).first, "Codex روی این کامپیوتر پیدا نشد");
     settings.lang = UiLanguage::English;
     facts.codex = {true, true};
     EXPECT_EQ(connection(6), (std::pair<std::string, std::string>{"Connected", "Disconnect"}));
@@ -302,7 +302,8 @@ TEST(SettingsPages, WeatherTexts) {
         {"Tehran", std::nullopt, "", UiLanguage::English, "Looking it up\u2026"},
         {"Tehran", std::nullopt, "busy", UiLanguage::Persian, "در حال گرفتن\u2026"},
     };
-    for (const Case& c : cases) EXPECT_EQ(weather_now_text(c.lang, c.city, {c.report, c.note}), c.expected) << c.expected;
+    for (const Case& c : cases)
+        EXPECT_EQ(strip_isolates(weather_now_text(c.lang, c.city, {c.report, c.note})), c.expected) << c.expected;
     Settings settings;
     settings.city = "   ";
     FakeFacts facts;

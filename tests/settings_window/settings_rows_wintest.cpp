@@ -1,4 +1,4 @@
-// Every row title and description of every settings page, in both languages, is laid out by
+// Every row title, description and info value of every settings page, in both languages, is laid out by
 // DirectWrite in the format and the rectangle the painter draws it in, and is read whole: a
 // description that needs more lines than its row gives it, or a line wider than its
 // rectangle, would end in "…" and hide the end of what it says.
@@ -81,6 +81,18 @@ TEST_F(SettingsRows, EveryTitleAndDescriptionIsReadWholeInBothLanguages) {
                         Laid title = lay_out(factory, title_set[4].get(), drawn_text(row.title, title_right_to_left),
                                              g.title.right - g.title.left);
                         EXPECT_FALSE(title.too_wide) << row.title;
+                    }
+                    if (const auto* info = std::get_if<InfoControl>(&row.control); info && !info->value.empty()) {
+                        // The info column's value, wrapped onto its second line when it has one.
+                        bool value_right_to_left = language == UiLanguage::Persian || starts_right_to_left(info->value);
+                        const SettingsFormats& value_set = value_right_to_left ? persian : english;
+                        Rect box = info_value_rect(g.R, g.iw, g.top, g.height, info->lines);
+                        Laid value = lay_out(factory, value_set[info->lines > 1 ? WRAPPED_INFO_FORMAT : 6].get(),
+                                             drawn_text(info->value, value_right_to_left), box.right - box.left);
+                        EXPECT_LE(value.lines, info->lines) << row.title << ": " << info->value;
+                        EXPECT_FALSE(value.too_wide) << row.title << ": " << info->value;
+                        EXPECT_GE(box.bottom - box.top, 20.0f * info->lines - 0.5f) << row.title;
+                        EXPECT_LE(box.bottom - box.top, g.height) << row.title;
                     }
                     if (!g.description) continue;
                     bool right_to_left = language == UiLanguage::Persian || starts_right_to_left(row.description);
