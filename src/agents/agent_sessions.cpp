@@ -130,6 +130,7 @@ PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
     } else if (plan != event.end() && plan->is_array()) {
         prompt.kind = PromptKind::Plan;
         prompt.plan = capped_strings(*plan, PLAN_LINES, PLAN_LINE_CLIP);
+        if (prompt.plan.empty()) prompt.plan_file = clip_text(str_of(event, "plan_file"), SHORT_DETAIL_CLIP);
     }
     prompt.tool = str_of(event, "tool");
     prompt.detail = str_of(event, "detail");
@@ -193,7 +194,8 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
     }
     AgentSession& session = *found;
 
-    if (name != "PermissionRequest" && name != "ReplyWait" && name != "PreToolUse" && name != "Notification" &&
+    bool wake = name == "UserPromptSubmit" && bool_of(event, "wake");
+    if (name != "PermissionRequest" && name != "ReplyWait" && name != "PreToolUse" && name != "Notification" && !wake &&
         session.pending) {
         outcome.releases.push_back(session.pending->child);
         session.pending.reset();
@@ -222,8 +224,14 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
     std::optional<Change> change;
     if (name == "SessionStart") {
         change = Change{{ActivityKind::Idle, ""}, SessionState::Ready};
+    } else if (wake) {
+        // The client woke the session itself (a background task finished): no new turn, the
+        // user's prompt stays, and a turn that had stopped goes on without a second record.
+        if (session.turn_started_at) session.turn_ended_at.reset();
+        change = Change{{ActivityKind::Thinking, ""}, SessionState::Working};
     } else if (name == "UserPromptSubmit") {
         session.prompt = str_of(event, "prompt");
+        session.turn_logged = false;
         session.turn_started_at = now;
         session.turn_ended_at.reset();
         session.history.clear();
@@ -232,6 +240,7 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
         session.failed = false;
         change = Change{{ActivityKind::Thinking, ""}, SessionState::Working};
     } else if (name == "PreToolUse") {
+        if (session.state == SessionState::Done) session.turn_logged = false; // a turn begun without a prompt
         change = Change{pre_tool_use(session, event, now), SessionState::Working};
     } else if (name == "PostToolUse" || name == "PostToolUseFailure") {
         session.turn_ended_at.reset(); // a tool ran: the turn goes on (after a prompt answered in the terminal)
@@ -244,7 +253,8 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
     } else if (name == "Stop" || name == "StopFailure") {
         session.turn_ended_at = now;
         session.failed = name == "StopFailure";
-        if (session.turn_started_at && session.state != SessionState::Done) {
+        if (session.turn_started_at && session.state != SessionState::Done && !session.turn_logged) {
+            session.turn_logged = true;
             double seconds = turn_duration(session, now).value_or(0);
             outcome.turn_record = TurnRecord{session.project,
                                              session.prompt,
@@ -353,16 +363,34 @@ bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive ali
     return changed;
 }
 
-std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions) {
+std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions,
+                                                  std::optional<std::string_view> shown) {
     std::vector<WaitingChild> children;
     for (AgentSession& session : sessions) {
         // The settings window's demonstration has no terminal to hand its prompt to.
         if (session.agent != AgentKind::Codex || !session.pending || session.pending->child.window == DEMO_ANSWER_WINDOW)
             continue;
+        if (shown && session.id == *shown) continue;
         children.push_back(session.pending->child);
         session.pending.reset();
     }
     return children;
+}
+
+std::optional<WaitingPrompt> next_waiting_prompt(const std::vector<AgentSession>& sessions,
+                                                 std::optional<AgentKind> page_agent) {
+    const AgentSession* best = nullptr;
+    auto better = [&](const AgentSession& s) {
+        if (!best) return true;
+        bool here = !page_agent || s.agent == *page_agent;
+        bool best_here = !page_agent || best->agent == *page_agent;
+        if (here != best_here) return here;
+        return s.pending->arrived_at < best->pending->arrived_at;
+    };
+    for (const AgentSession& session : sessions)
+        if (session.pending && better(session)) best = &session;
+    if (!best) return std::nullopt;
+    return WaitingPrompt{best->id, best->agent};
 }
 
 } // namespace orlu

@@ -92,6 +92,7 @@ struct PendingPrompt {
     std::string detail;
     std::vector<std::string> answers; // one per answered question, in order
     std::vector<uint32_t> chosen;     // ticked options of the current multi-select question
+    std::string plan_file;            // Plan without lines: the plan file's name, if any
     Instant arrived_at{};
     WaitingChild child;
     bool always = false;
@@ -114,6 +115,7 @@ struct AgentSession {
     std::set<std::string> files;
     uint32_t commands = 0;
     bool failed = false;
+    bool turn_logged = false; // the current turn's Stop made its record; a wake-up's Stop makes none
     std::optional<PendingPrompt> pending;
     std::optional<WaitingChild> reply_window; // a "--reply" child waiting for a typed reply
 };
@@ -171,8 +173,20 @@ using WindowAlive = bool (*)(intptr_t window);
 bool release_orphaned_waits(std::vector<AgentSession>& sessions, WindowAlive alive, Instant now);
 
 // Codex prompts handed back to Codex's own terminal prompt (the island stopped showing
-// their cards): the prompts are cleared, the sessions still need the user, and the
-// children to release with the empty answer are returned. The demonstration's prompt stays.
-std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions);
+// their cards, or shows another card than theirs): the prompts are cleared but the one of
+// the session `shown` names, the sessions still need the user, and the children to release
+// with the empty answer are returned. The demonstration's prompt stays.
+std::vector<WaitingChild> give_back_codex_prompts(std::vector<AgentSession>& sessions,
+                                                  std::optional<std::string_view> shown = std::nullopt);
+
+// The prompt to bring forward once the shown card is gone: one of a session of
+// `page_agent` (any agent when none) before one of another agent, the longest waiting first.
+struct WaitingPrompt {
+    std::string session_id;
+    AgentKind agent = AgentKind::Claude;
+    bool operator==(const WaitingPrompt&) const = default;
+};
+std::optional<WaitingPrompt> next_waiting_prompt(const std::vector<AgentSession>& sessions,
+                                                 std::optional<AgentKind> page_agent);
 
 } // namespace orlu

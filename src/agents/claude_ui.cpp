@@ -25,8 +25,11 @@ constexpr TextPair HEADER_BROWSE{"Wants to browse", "می‌خواهد مرور 
 constexpr TextPair HEADER_USE{"Wants to use", "می‌خواهد استفاده کند از"};
 constexpr TextPair HEADER_PLAN{"Plan ready · approve it?", "برنامه آماده است، تأیید می‌کنید؟"};
 constexpr TextPair HEADER_ASKS{"Claude asks", "Claude می‌پرسد"};
-// What a reply becomes for Claude: its Stop hook's feedback, not a prompt of the user's.
-constexpr TextPair REPLY_PLACEHOLDER{"Note for Claude, via its Stop hook…", "یادداشت برای Claude، از راه Stop hook…"};
+// What a reply becomes for Claude: its Stop hook's feedback, which Claude Code tells the model
+// is not user input and no consent; a "yes" typed here approves nothing the model asked.
+constexpr TextPair REPLY_PLACEHOLDER{"A note for Claude, not your answer…", "یادداشتی برای Claude، نه پاسخ شما…"};
+// A plan card without plan lines: the model called for approval before it wrote the plan file.
+constexpr TextPair PLAN_IN_TERMINAL{"The plan is in the terminal", "برنامه در ترمینال است"};
 constexpr TextPair THINKING{"Thinking…", "در حال فکر…"};
 constexpr TextPair FINISHED{"Finished", "تمام شد"};
 constexpr TextPair READY{"Ready", "آماده"};
@@ -302,6 +305,13 @@ std::string question_header(const PendingPrompt& prompt, UiLanguage language) {
 
 std::string_view reply_placeholder(UiLanguage language) { return REPLY_PLACEHOLDER.pick(language); }
 
+std::optional<std::string> plan_note(const PendingPrompt& prompt, UiLanguage language) {
+    if (prompt.kind != PromptKind::Plan || !prompt.plan.empty()) return std::nullopt;
+    std::string note(PLAN_IN_TERMINAL.pick(language));
+    if (!prompt.plan_file.empty()) note += std::string(PART_SEPARATOR.pick(language)) + prompt.plan_file;
+    return note;
+}
+
 std::string format_time_ago(double seconds, AgeDigits digits) {
     auto e = static_cast<uint64_t>(std::max(seconds, 0.0));
     bool fa = digits == AgeDigits::Persian;
@@ -450,7 +460,7 @@ std::vector<std::string_view> agent_page_persian_texts() {
     std::vector<std::string_view> texts;
     for (const TextPair& pair : STATE_LABELS) texts.push_back(pair.fa);
     for (const TextPair* pair : {&HEADER_RUN, &HEADER_EDIT, &HEADER_READ, &HEADER_BROWSE, &HEADER_USE, &HEADER_PLAN,
-                                 &HEADER_ASKS, &REPLY_PLACEHOLDER, &THINKING, &FINISHED, &READY, &NEEDS_YOU_LINE, &SEND,
+                                 &HEADER_ASKS, &REPLY_PLACEHOLDER, &PLAN_IN_TERMINAL, &THINKING, &FINISHED, &READY, &NEEDS_YOU_LINE, &SEND,
                                  &ALLOW, &ALWAYS, &THIS_SESSION, &DENY, &APPROVE, &KEEP_PLANNING, &EMPTY_OFF, &EMPTY_NONE,
                                  &EMPTY_CONNECT})
         texts.push_back(pair->fa);

@@ -93,6 +93,9 @@ std::string_view plan_header(UiLanguage language);
 std::string question_header(const PendingPrompt& prompt, UiLanguage language);
 // The reply box's placeholder.
 std::string_view reply_placeholder(UiLanguage language);
+// The Plan card's line when the prompt holds no plan lines: the plan is in the terminal
+// (and in the plan file, when the event named one); none for any other prompt.
+std::optional<std::string> plan_note(const PendingPrompt& prompt, UiLanguage language);
 
 // Durations and ages take Persian digits when the interface is Persian or the setting is on.
 enum class AgeDigits : uint8_t { Ascii, Persian };

@@ -207,6 +207,10 @@ std::optional<std::string> island_reply_in_prompt(std::string_view prompt) {
     return std::string(reply);
 }
 
+bool client_wake_prompt(std::string_view prompt) {
+    return trim(prompt).starts_with("<task-notification>") && !island_reply_in_prompt(prompt);
+}
+
 bool claude_session_attended(std::optional<std::string_view> attended, std::optional<std::string_view> entrypoint) {
     if (attended) return trim(*attended) != "0";
     return !(entrypoint && entrypoint->starts_with("sdk-"));
@@ -233,6 +237,10 @@ Json compact_hook_event(const Json& input) {
     event["todo_done"] = todos.done;
     event["todo_total"] = todos.total;
     event["todo_now"] = todos.now;
+    if (client_wake_prompt(prompt)) {
+        event["prompt"] = "";
+        event["wake"] = true;
+    }
     if (!permission) return event;
 
     const Json& suggestions = field(input, "permission_suggestions");
@@ -247,7 +255,12 @@ Json compact_hook_event(const Json& input) {
     if (tool == "ExitPlanMode") {
         auto lines = plan_summary_lines(str_field_or_empty(tool_input, "plan"));
         if (lines.size() > PLAN_LINES) lines.resize(PLAN_LINES);
-        event["plan"] = lines;
+        bool without_plan = lines.empty();
+        event["plan"] = std::move(lines);
+        // The model may call the tool before it wrote the plan file: the terminal shows the plan.
+        std::string file = str_field_or_empty(tool_input, "planFilePath");
+        if (file.empty()) file = str_field_or_empty(input, "planFilePath");
+        if (without_plan && !file.empty()) event["plan_file"] = clip_text(file_name_of(file), SHORT_DETAIL_CLIP);
     } else if (tool == "AskUserQuestion") {
         event["ask"] = compact_questions(field(tool_input, "questions"), QUESTION_LIMIT);
     }

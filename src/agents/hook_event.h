@@ -56,15 +56,22 @@ inline constexpr std::string_view REPLY_PREFIX = "The user replied from the Orlu
 // system reminder. The reply's first line, trimmed; none for any other prompt.
 std::optional<std::string> island_reply_in_prompt(std::string_view prompt);
 
+// Whether a prompt is one the client wrote itself to wake the session: a task notification
+// (a background task finished) that carries no reply from the island. It is no prompt of
+// the user's, and the user's turn goes on under the prompt they typed.
+bool client_wake_prompt(std::string_view prompt);
+
 // Whether someone attends the Claude Code session that started this child, from its
 // CLAUDE_CODE_SESSION_ATTENDED ("0" in print mode, "1" interactively) and, when that is
 // not set, CLAUDE_CODE_ENTRYPOINT ("sdk-cli" in print mode, "cli" interactively; every
 // "sdk-" entry point runs without a terminal). Unknown counts as attended.
 bool claude_session_attended(std::optional<std::string_view> attended, std::optional<std::string_view> entrypoint);
 
-// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh". A permission request
-// with suggestions says "always", and adds "always_session" when every suggestion an
-// "always" answer passes on lasts for the session only.
+// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh". A prompt the client
+// wrote to wake the session comes as an empty "prompt" with "wake" true. A permission
+// request with suggestions says "always", and adds "always_session" when every suggestion
+// an "always" answer passes on lasts for the session only. A plan with no plan text (the
+// model wrote no plan file) names the file it gives, if any, in "plan_file".
 Json compact_hook_event(const Json& input);
 
 std::string_view agent_name(HookAgent agent); // "claude", "codex"

@@ -41,9 +41,10 @@ bool is_agent_preview(uint32_t id);
 // and the reply box's end when its session no longer waits.
 void serve_agent_sessions(App& app, Instant now);
 
-// The island stopped showing the cards (it collapsed, tucked away or hid for a full-screen
-// window): Codex prompts go back to Codex's own terminal prompt, which waits for the child.
-// Claude Code's cards stay: its own dialog asks meanwhile anyway.
+// Codex prompts whose card is not the one shown (the island collapsed, tucked away or hid
+// for a full-screen window, another card took the front, or the page changed) go back to
+// Codex's own terminal prompt, which waits for the child. Claude Code's cards stay: its own
+// dialog asks meanwhile anyway.
 void give_back_codex_prompts(App& app);
 
 // Releases every waiting child with the empty answer (the App is being dropped).

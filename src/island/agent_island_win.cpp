@@ -9,6 +9,7 @@
 
 #include "agents/activity_log.h"
 #include "agents/agent_demo.h"
+#include "agents/codex_config.h"
 #include "agents/hook_answer_win.h"
 #include "agents/integration_win.h"
 #include "agents/usage_limits.h"
@@ -64,6 +65,35 @@ std::optional<std::string> shown_id(const App& app) {
     return std::nullopt;
 }
 
+// The session whose card the island shows now: the shown session of an agent page, while
+// the island is open and in view, when it has a prompt.
+std::optional<AgentSession> shown_card(const App& app) {
+    if (!expanded(app) || app.tucked || app.suspended || !app.settings.claude) return std::nullopt;
+    PageKind kind = current_page_kind(app);
+    if (kind != PageKind::ClaudeCode && kind != PageKind::Codex) return std::nullopt;
+    std::optional<AgentSession> shown = shown_session(agent_view(app));
+    if (!shown || !shown->pending) return std::nullopt;
+    return shown;
+}
+
+// The shown card went (answered, or released by its agent): the next prompt comes forward,
+// on this page or on the other agent's, as a prompt's arrival brings its own.
+void bring_next_prompt_forward(App& app) {
+    if (!expanded(app) || shown_card(app)) return;
+    std::optional<AgentKind> page_agent = agent_view(app).page_agent;
+    if (!page_agent) return;
+    std::optional<WaitingPrompt> next = next_waiting_prompt(app.sessions, page_agent);
+    if (!next) return;
+    app.selected_session = next->session_id;
+    app.session_picked_at = MonoClock::now();
+    if (next->agent != *page_agent) {
+        rebuild_pages(app);
+        if (auto page = find_page(app, next->agent == AgentKind::Codex ? PageKind::Codex : PageKind::ClaudeCode))
+            go_to_page(app, *page);
+    }
+    write_event_log("next prompt brought forward");
+}
+
 // ---- intake ----
 
 bool waits(std::string_view name) { return name == "PermissionRequest" || name == "ReplyWait"; }
@@ -99,7 +129,10 @@ bool shows_wait(App& app, const Json& event, std::string_view name) {
         return takes_reply_wait(card_reach(app), !sid.empty() && find_session(app, sid));
     }
     AgentKind agent = json_string(event, "ag") == "codex" ? AgentKind::Codex : AgentKind::Claude;
-    return takes_permission_wait(agent, card_reach(app));
+    CardReach reach = card_reach(app);
+    // Read at each request: the file is small, and a reviewer picked a moment ago counts.
+    if (agent == AgentKind::Codex) reach.codex_reviews = codex_reviews_approvals_now();
+    return takes_permission_wait(agent, reach);
 }
 
 // True when the event was taken: false only for an event whose child would wait for a card
@@ -124,11 +157,14 @@ bool take_agent_event(App& app, Json event) {
     if (event_log_enabled()) write_event_log("agent event " + name + (refused ? " refused" : ""));
     if (refused && name == "ReplyWait") return false; // nothing else in it to apply
     Instant now = MonoClock::now();
+    bool had_card = shown_card(app).has_value();
     EventOutcome outcome = apply_hook_event(app.sessions, event, now);
     rebuild_pages(app);
     bool prompt_arrived = outcome.prompt_arrived;
     std::optional<SessionState> attention = outcome.attention;
     finish_agent_event(app, event, std::move(outcome));
+    if (had_card) bring_next_prompt_forward(app);
+    give_back_codex_prompts(app);
     if (app.settings.claude) {
         if (prompt_arrived && expanded(app)) start_frames(app);
         if (attention && app.settings.claude_attention && !expanded(app) && !app.tucked) {
@@ -344,6 +380,8 @@ void send_prompt_answer(App& app, Json answer) {
     app.session_picked_at = MonoClock::now();
     arm_collapse_after_answer(app);
     rebuild_pages(app);
+    bring_next_prompt_forward(app);
+    give_back_codex_prompts(app);
     start_frames(app);
 }
 
@@ -378,6 +416,7 @@ void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus) {
             session->prompt = std::string(utf8_prefix_chars(first, 90));
             session->turn_started_at = now;
             session->turn_ended_at.reset();
+            session->turn_logged = false;
             Json reply = Json::object();
             reply["reply"] = text;
             send_to_child(app, child, &reply);
@@ -402,6 +441,7 @@ bool handle_agent_click(App& app, const HitTarget& target) {
         if (target.index < app.session_dot_ids.size()) {
             app.selected_session = app.session_dot_ids[static_cast<size_t>(target.index)];
             app.session_picked_at = MonoClock::now();
+            give_back_codex_prompts(app);
             start_frames(app);
         }
         break;
@@ -464,10 +504,14 @@ void play_demo_step(App& app, uint32_t id) {
 }
 
 void serve_agent_sessions(App& app, Instant now) {
+    // The shown session also changes with time (a finished turn is shown for a few seconds).
+    give_back_codex_prompts(app);
+    bool had_card = shown_card(app).has_value();
     bool changed = prune_sessions(app.sessions, now);
     changed |= release_orphaned_waits(
         app.sessions, [](intptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != FALSE; }, now);
     if (!changed) return;
+    if (had_card) bring_next_prompt_forward(app);
     if (app.typing_reply) {
         auto shown = shown_session(agent_view(app));
         if (!shown || shown->state != SessionState::Done || !shown->reply_window || shown->pending)
@@ -478,7 +522,10 @@ void serve_agent_sessions(App& app, Instant now) {
 }
 
 void give_back_codex_prompts(App& app) {
-    std::vector<WaitingChild> children = give_back_codex_prompts(app.sessions);
+    std::optional<AgentSession> card = shown_card(app);
+    std::optional<std::string_view> kept;
+    if (card) kept = card->id;
+    std::vector<WaitingChild> children = give_back_codex_prompts(app.sessions, kept);
     if (children.empty()) return;
     write_event_log("codex prompts given back " + std::to_string(children.size()));
     for (const WaitingChild& child : children) send_to_child(app, child, nullptr);

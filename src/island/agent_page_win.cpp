@@ -273,7 +273,9 @@ void paint_card(PageDraw& d, const AgentSession& s) {
     }
     std::string header = prompt.kind == PromptKind::Plan ? std::string(plan_header(d.lang)) : permission_header(prompt.tool, d.lang);
     d.text(header, fa ? TextStyle::StrongFa : TextStyle::Strong, {180, T + 61, 442, T + 77}, AMBER.with_alpha(d.E(0.18f)));
-    if (prompt.kind == PromptKind::Plan) {
+    if (std::optional<std::string> note = plan_note(prompt, d.lang)) {
+        d.text(*note, by_script(*note, TextStyle::Caption), {180, T + 83, 442, T + 98}, WHITE.with_alpha(0.7f * d.E(0.27f)));
+    } else if (prompt.kind == PromptKind::Plan) {
         for (size_t k = 0; k < std::min<size_t>(prompt.plan.size(), 2); ++k) {
             float top = T + 83 + 15 * static_cast<float>(k);
             d.ctx.target->FillEllipse({{182.5f, top + 7.5f}, 1.6f, 1.6f}, d.ctx.solid(WHITE.with_alpha(0.35f * d.E(0.27f))));

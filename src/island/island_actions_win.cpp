@@ -117,6 +117,9 @@ void go_to_page(App& app, size_t index) {
     IslandEffects effects = go_to_page(portable(app), index, MonoClock::now());
     write_event_log("page " + std::to_string(app.page));
     apply_island_effects(app, effects);
+    // A Codex card left behind is no longer in front of the user. A closed island gave its
+    // prompts back already, and one opening for a prompt keeps that prompt.
+    if (app.springs[SPRING_EXPAND].target > 0.5f) give_back_codex_prompts(app);
 }
 
 PointerState island_point(const App& app, int client_x, int client_y) {

@@ -339,6 +339,102 @@ TEST(AgentSessions, CodexPromptsGoBackToTheTerminal) {
     EXPECT_TRUE(give_back_codex_prompts(sessions).empty());
 }
 
+// Claude Code wakes a session when a background Agent call ends, with a UserPromptSubmit of
+// its own: mid-turn, or after the turn's Stop.
+constexpr const char* CLAUDE_TASK_WAKE = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"UserPromptSubmit","prompt":"<task-notification>\n<task-id>a3c91f07</task-id>\n<tool-use-id>toolu_01Xq8Rw2</tool-use-id>\n<output-file>C:\\Users\\sara\\AppData\\Local\\Temp\\claude\\tasks\\a3c91f07.output</output-file>\n<status>completed</status>\n<summary>Agent \"Survey the test helpers\" finished</summary>\n</task-notification>"})json";
+constexpr const char* CLAUDE_AGENT = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PreToolUse","tool_name":"Agent","tool_input":{"description":"Survey the test helpers","prompt":"List them","run_in_background":true}})json";
+
+TEST(AgentSessions, BackgroundTaskWakeUpsGoOnWithTheUsersTurn) {
+    const std::string user_prompt = "Fix the failing test in src\\calc.cpp and run ctest.";
+    for (bool after_stop : {false, true}) {
+        std::vector<AgentSession> sessions;
+        std::vector<TurnRecord> records;
+        auto apply = [&](const char* input, Instant at) {
+            EventOutcome outcome = apply_hook_event(sessions, claude(input), at);
+            if (outcome.turn_record) records.push_back(*outcome.turn_record);
+        };
+        apply(CLAUDE_PROMPT, T0);
+        apply(CLAUDE_EDIT, T0 + 1s);
+        apply(CLAUDE_AGENT, T0 + 2s);
+        if (after_stop) apply(CLAUDE_STOP, T0 + 5s);
+        apply(CLAUDE_TASK_WAKE, T0 + 30s);
+        const AgentSession& s = sessions[0];
+        EXPECT_EQ(s.prompt, user_prompt) << after_stop;
+        EXPECT_EQ(s.state, SessionState::Working) << after_stop;
+        EXPECT_EQ(s.history.size(), 2u) << after_stop; // the turn's calls are kept
+        EXPECT_EQ(s.files.size(), 1u) << after_stop;
+        EXPECT_EQ(s.turn_started_at, T0) << after_stop;
+        apply(CLAUDE_BASH, T0 + 31s);
+        apply(CLAUDE_STOP, T0 + 40s);
+        EXPECT_EQ(s.state, SessionState::Done) << after_stop;
+        ASSERT_EQ(records.size(), 1u) << after_stop;
+        EXPECT_EQ(records[0].prompt, user_prompt) << after_stop;
+        EXPECT_EQ(records[0].seconds, after_stop ? 5u : 40u) << after_stop;
+        // The user's next prompt is a turn of its own again.
+        apply(CLAUDE_PROMPT, T0 + 60s);
+        apply(CLAUDE_STOP, T0 + 70s);
+        EXPECT_EQ(records.size(), 2u) << after_stop;
+    }
+}
+
+TEST(AgentSessions, WakeUpKeepsAWaitingCard) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 11), T0);
+    EventOutcome wake = apply_hook_event(sessions, claude(CLAUDE_TASK_WAKE), T0 + 1s);
+    EXPECT_TRUE(wake.releases.empty());
+    EXPECT_TRUE(sessions[0].pending);
+}
+
+TEST(AgentSessions, PlanWithoutLinesKeepsItsFileName) {
+    std::vector<AgentSession> sessions;
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PermissionRequest","sid":"a","tool":"ExitPlanMode","plan":[],"plan_file":"quiet-sorting-otter.md","rh":9})json"), T0);
+    apply_hook_event(sessions, *parse_json(R"json({"e":"PermissionRequest","sid":"b","tool":"ExitPlanMode","plan":["Step"],"plan_file":"x.md","rh":9})json"), T0);
+    EXPECT_EQ(sessions[0].pending->plan_file, "quiet-sorting-otter.md");
+    EXPECT_EQ(sessions[1].pending->plan_file, "");
+}
+
+TEST(AgentSessions, CodexPromptOfTheShownCardStays) {
+    std::vector<AgentSession> sessions;
+    for (const char* sid : {"x", "y"})
+        apply_hook_event(sessions, *parse_json(std::string(R"json({"e":"PermissionRequest","ag":"codex","tool":"Bash","tk":"t","rh":5,"sid":")json") + sid + "\"}"), T0);
+    EXPECT_EQ(give_back_codex_prompts(sessions, "y"), (std::vector<WaitingChild>{{5, "t"}}));
+    EXPECT_FALSE(sessions[0].pending);
+    EXPECT_TRUE(sessions[1].pending);
+}
+
+// Which card comes forward once the shown one is answered: this page's first, then the
+// other agent's, the longest waiting first.
+TEST(AgentSessions, NextWaitingPromptPrefersThisPageThenTheOldest) {
+    auto session = [](const char* id, AgentKind agent, std::optional<int> arrived_s) {
+        AgentSession s;
+        s.id = id;
+        s.agent = agent;
+        if (arrived_s) {
+            s.pending = PendingPrompt{};
+            s.pending->arrived_at = T0 + std::chrono::seconds(*arrived_s);
+        }
+        return s;
+    };
+    using K = AgentKind;
+    struct Case {
+        const char* name;
+        std::vector<AgentSession> sessions;
+        std::optional<AgentKind> page;
+        std::optional<WaitingPrompt> next;
+    };
+    const Case cases[] = {
+        {"nothing waits", {session("a", K::Claude, {}), session("b", K::Codex, {})}, K::Codex, std::nullopt},
+        {"the other page's", {session("a", K::Claude, 2), session("b", K::Codex, {})}, K::Codex, WaitingPrompt{"a", K::Claude}},
+        {"this page's before an older one elsewhere",
+         {session("a", K::Claude, 0), session("b", K::Codex, 3)}, K::Codex, WaitingPrompt{"b", K::Codex}},
+        {"the longest waiting of the other page's",
+         {session("a", K::Claude, 4), session("b", K::Claude, 1), session("c", K::Codex, {})}, K::Codex,
+         WaitingPrompt{"b", K::Claude}},
+        {"any page", {session("a", K::Codex, 4), session("b", K::Claude, 6)}, std::nullopt, WaitingPrompt{"a", K::Codex}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(next_waiting_prompt(c.sessions, c.page), c.next) << c.name;
+}
+
 TEST(AgentSessions, WaitingChildrenInSessionOrderWithoutPlaceholders) {
     std::vector<AgentSession> sessions(4);
     sessions[0].pending = PendingPrompt{};

@@ -138,9 +138,25 @@ TEST(PromptButtons, SessionOnlySuggestionsAreLabelledForThisSession) {
               (Spans{{214, 268}, {274, 372}, {378, 442}}));
 }
 
+// Claude Code hands a reply to the model as a note that is not the user's input: the hint
+// must not invite an answer to what the model asked.
 TEST(AgentPageTexts, ReplyHintSaysWhatClaudeReceives) {
-    EXPECT_EQ(reply_placeholder(UiLanguage::English), "Note for Claude, via its Stop hook…");
-    EXPECT_EQ(reply_placeholder(UiLanguage::Persian), "یادداشت برای Claude، از راه Stop hook…");
+    EXPECT_EQ(reply_placeholder(UiLanguage::English), "A note for Claude, not your answer…");
+    EXPECT_EQ(reply_placeholder(UiLanguage::Persian), "یادداشتی برای Claude، نه پاسخ شما…");
+}
+
+TEST(AgentPageTexts, APlanWithoutLinesIsInTheTerminal) {
+    PendingPrompt plan;
+    plan.kind = PromptKind::Plan;
+    EXPECT_EQ(plan_note(plan, UiLanguage::English), "The plan is in the terminal");
+    EXPECT_EQ(plan_note(plan, UiLanguage::Persian), "برنامه در ترمینال است");
+    plan.plan_file = "quiet-sorting-otter.md";
+    EXPECT_EQ(plan_note(plan, UiLanguage::English), "The plan is in the terminal · quiet-sorting-otter.md");
+    EXPECT_EQ(plan_note(plan, UiLanguage::Persian), "برنامه در ترمینال است، quiet-sorting-otter.md");
+    plan.plan = {"Add a Theme setting"};
+    EXPECT_FALSE(plan_note(plan, UiLanguage::English));
+    PendingPrompt permission;
+    EXPECT_FALSE(plan_note(permission, UiLanguage::English));
 }
 
 PendingPrompt questions(std::vector<std::string> opts, bool multi, size_t count = 1) {

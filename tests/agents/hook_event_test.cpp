@@ -180,8 +180,9 @@ TEST(HookEvent, IslandReplyWakeKeepsTheReplysFirstLineAsThePrompt) {
         // Persian reply, one line.
         {"<task-notification>\n</task-notification>\n<system-reminder>\nThe user replied from the Orlu island: \xD8\xA8\xD9\x84\xD9\x87\n</system-reminder>",
          "\xD8\xA8\xD9\x84\xD9\x87"},
-        // Another hook's feedback, or our words in a prompt the user typed: the first line.
-        {"<task-notification>\n<summary>Stop hook feedback</summary>\n</task-notification>", "<task-notification>"},
+        // Another hook's feedback is the client's own wake-up, no prompt; our words in a
+        // prompt the user typed: the first line.
+        {"<task-notification>\n<summary>Stop hook feedback</summary>\n</task-notification>", ""},
         {"Why did it say The user replied from the Orlu island: yes?", "Why did it say The user replied from the Orlu island: yes?"},
     };
     for (const auto& c : cases) {
@@ -191,6 +192,49 @@ TEST(HookEvent, IslandReplyWakeKeepsTheReplysFirstLineAsThePrompt) {
         EXPECT_EQ(compact_hook_event(input)["prompt"], c.expected) << c.prompt;
     }
     EXPECT_EQ(compact_hook_event(parse(REPLY_WAKE_PROMPT))["prompt"], "also run the linter please");
+}
+
+// The UserPromptSubmit with which Claude Code wakes a session when an Agent call it ran in
+// the background finishes.
+constexpr const char* TASK_WAKE_PROMPT = R"json({"session_id":"9b2f6c1e-4d3a-4f8e-a1b7-2c5d8e0f3a61","transcript_path":"C:\\Users\\sara\\.claude\\projects\\C--Users-sara-src-orbit\\9b2f6c1e.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"UserPromptSubmit","prompt":"<task-notification>\n<task-id>a3c91f07</task-id>\n<tool-use-id>toolu_01Xq8Rw2</tool-use-id>\n<output-file>C:\\Users\\sara\\AppData\\Local\\Temp\\claude\\tasks\\a3c91f07.output</output-file>\n<status>completed</status>\n<summary>Agent \"Survey the test helpers\" finished</summary>\n</task-notification>\nFull output is in the output file."})json";
+
+TEST(HookEvent, ClientWakeUpsAreNoPromptOfTheUsers) {
+    Json wake = compact_hook_event(parse(TASK_WAKE_PROMPT));
+    EXPECT_EQ(wake["prompt"], "");
+    EXPECT_EQ(wake["wake"], true);
+    EXPECT_EQ(wake["sid"], "9b2f6c1e-4d3a-4f8e-a1b7-2c5d8e0f3a61");
+    // A reply from the island is the user's prompt, and so is one that merely mentions the tag.
+    for (const char* prompt : {REPLY_WAKE_PROMPT, R"json({"hook_event_name":"UserPromptSubmit","prompt":"What does <task-notification> mean?"})json"}) {
+        Json event = compact_hook_event(parse(prompt));
+        EXPECT_FALSE(event.contains("wake")) << prompt;
+        EXPECT_NE(event["prompt"], "") << prompt;
+    }
+}
+
+// ExitPlanMode called before the model wrote its plan file comes with an empty tool input,
+// or with only the path of the file.
+TEST(HookEvent, PlanWithoutPlanTextNamesItsFile) {
+    struct Case {
+        const char* tool_input;
+        const char* plan_file; // nullptr: no "plan_file"
+        size_t lines;
+    };
+    const Case cases[] = {
+        {R"json({})json", nullptr, 0},
+        {R"json({"planFilePath":"C:\\Users\\sara\\.claude\\plans\\quiet-sorting-otter.md"})json", "quiet-sorting-otter.md", 0},
+        {R"json({"plan":"# Fix\n- step","planFilePath":"/home/sara/.claude/plans/x.md"})json", nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        Json input = parse(R"json({"session_id":"9b2f","cwd":"C:\\src\\orbit","permission_mode":"plan","hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode"})json");
+        input["tool_input"] = parse(c.tool_input);
+        Json event = compact_hook_event(input);
+        ASSERT_TRUE(event["plan"].is_array()) << c.tool_input;
+        EXPECT_EQ(event["plan"].size(), c.lines) << c.tool_input;
+        if (c.plan_file)
+            EXPECT_EQ(event["plan_file"], c.plan_file) << c.tool_input;
+        else
+            EXPECT_FALSE(event.contains("plan_file")) << c.tool_input;
+    }
 }
 
 TEST(HookEvent, UnattendedSessionsAreTheSdkEntryPoints) {

@@ -27,6 +27,12 @@ saved=$work/saved-data
 # Unmanaged, the island keeps its mapping and takes the X focus directly.
 x11_key='HKCU\Software\Wine\X11 Driver'
 "$WINE" reg add "$x11_key" /v Managed /d N /f >/dev/null 2>&1
+# Codex's config.toml in the prefix's profile, which one check writes for a while.
+codex_home=$WINEPREFIX/drive_c/users/$(whoami)/.codex
+codex_config=$codex_home/config.toml
+restore_codex_config() {
+    if [ -e "$work/codex-config.saved" ]; then mv "$work/codex-config.saved" "$codex_config"; else rm -f "$codex_config"; fi
+}
 cleanup() {
     "$WINE" reg delete "$x11_key" /v Managed /f >/dev/null 2>&1
     [ -n "$backdrop" ] && kill "$backdrop" 2>/dev/null
@@ -35,6 +41,7 @@ cleanup() {
     cp "$events" "$shots/events.log" 2>/dev/null
     rm -rf "$data"
     [ -d "$saved" ] && mv "$saved" "$data"
+    grep -qs auto_review "$codex_config" && restore_codex_config
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -132,6 +139,9 @@ JSON
 cat >"$work/plan.json" <<'JSON'
 {"session_id":"s1","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode","tool_input":{"plan":"# Plan\n- Add the retry gate\n- Two table tests"}}
 JSON
+cat >"$work/plan-empty.json" <<'JSON'
+{"session_id":"s1","transcript_path":"C:\\t.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"plan","hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode","tool_input":{}}
+JSON
 cat >"$work/ask.json" <<'JSON'
 {"session_id":"s1","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":[{"question":"Which framework?","header":"Framework","multiSelect":false,"options":[{"label":"doctest"},{"label":"Catch2"}]}]}}
 JSON
@@ -200,8 +210,17 @@ click_island 406 131 # Approve: 370..442
 finish plan 6
 check plan_approve_allows out_has plan '"behavior":"allow"'
 
-child ask "$work/ask.json" --hook
+# A plan the model did not write out comes with an empty tool input: the card says where it is.
+child noplan "$work/plan-empty.json" --hook
 taken_open PermissionRequest 5
+shot plan-in-terminal
+check plan_without_lines_says_it_is_in_the_terminal shot_reads box_reads plan-in-terminal 180 80 262 20 'terminal'
+click_island 406 131
+finish noplan 6
+check plan_without_lines_is_approved out_has noplan '"behavior":"allow"'
+
+child ask "$work/ask.json" --hook
+taken_open PermissionRequest 6
 shot question-card
 check question_card_shows_the_question shot_reads box_reads question-card 180 74 262 20 'Which'
 click_island 190 110 # the first chip starts at 180, 100..120
@@ -291,9 +310,9 @@ check tucked_codex_child_prints_nothing [ ! -s "$work/tucked.out" ]
 check tucked_island_stays_tucked [ "$(grep -c 'island untucked' "$events")" = "$untucks" ]
 "$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # bring it back
 child keep "$work/bash.json" --hook
-taken_open PermissionRequest 6
+taken_open PermissionRequest 7
 child turned "$work/codex.json" --codex-hook
-arrived PermissionRequest 7
+arrived PermissionRequest 8
 start=$(date +%s%N)
 "$WINE" "$DRIVER" command 100 >/dev/null 2>&1 # collapse without answering
 finish turned 20
@@ -305,6 +324,70 @@ send "$work/s1-stop.json" --hook # the turn ends: its prompt's child is released
 finish keep 10
 check ended_turn_releases_the_claude_child [ "$(rc_of keep)" = 0 -a ! -s "$work/keep.out" ]
 
+# Three prompts from two agents. Codex asks first and a Claude Code request takes the front:
+# the Codex card goes back to Codex's terminal as the request is taken, not at the child's
+# limit. A second Claude Code request and a second Codex one follow, the Codex card in front;
+# once it is allowed, the Claude Code page comes forward with its cards, answered in turn.
+for sid in s2 s3; do
+    printf '{"session_id":"%s","cwd":"C:\\\\w\\\\%s","permission_mode":"default","hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"npm test"},"permission_suggestions":[{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm test"}],"behavior":"allow","destination":"localSettings"}]}' "$sid" "$sid" >"$work/bash-$sid.json"
+done
+sed 's/019cad3e/019cad3f/' "$work/codex.json" >"$work/codex2.json"
+given_back_with_request() { # the give-back follows the n-th request before any later one
+    awk -v n="$1" '/agent event PermissionRequest$/ { seen++ } seen == n && /codex prompts given back/ { found = 1 } END { exit !found }' "$events"
+}
+child front "$work/codex.json" --codex-hook
+arrived PermissionRequest 9
+wait_pixel 760 100 'srgb(0,0,0)' 10
+child second "$work/bash-s2.json" --hook
+arrived PermissionRequest 10
+start=$(date +%s%N)
+finish front 20
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check codex_card_off_the_front_goes_back_at_once [ "$(rc_of front)" = 0 -a "$ms" -lt 3000 ]
+check codex_card_off_the_front_goes_back_with_the_request given_back_with_request 10
+check codex_card_off_the_front_prints_nothing [ ! -s "$work/front.out" ]
+child third "$work/bash-s3.json" --hook
+arrived PermissionRequest 11
+child last "$work/codex2.json" --codex-hook
+arrived PermissionRequest 12
+settled
+shot three-codex-front
+check last_codex_request_comes_to_the_front shot_reads box_reads three-codex-front 98 10 120 22 'Codex'
+click_island 410 131 # Allow: 378..442 × 120..142
+finish last 10
+check front_codex_card_is_allowed out_has last '"behavior":"allow"'
+within 10 logged 'next prompt brought forward'
+xdotool mousemove 700 500 # off the buttons: a hovered one reads less well
+settled
+shot three-claude-next
+check answered_codex_card_brings_the_claude_page_forward shot_reads box_reads three-claude-next 98 10 120 22 'Claude'
+check the_claude_card_comes_with_its_buttons shot_reads buttons_read three-claude-next
+click_island 410 131
+finish second 10
+check longest_waiting_claude_card_is_answered_first out_has second '"behavior":"allow"'
+xdotool mousemove 700 500
+settled
+shot three-claude-last
+check the_last_claude_card_comes_forward shot_reads buttons_read three-claude-last
+click_island 410 131
+finish third 10
+check last_claude_card_is_answered out_has third '"behavior":"allow"'
+
+# With Codex's automatic reviewer ("approve for me") in its config.toml the review answers
+# Codex's requests: the island takes no card, so the child exits at once and the review runs.
+mkdir -p "$codex_home"
+[ -e "$codex_config" ] && cp "$codex_config" "$work/codex-config.saved"
+printf 'model = "gpt-5-codex"\napproval_policy = "on-request"\napprovals_reviewer = "auto_review"\n' >"$codex_config"
+refusals=$(grep -c 'agent event PermissionRequest refused' "$events")
+start=$(date +%s%N)
+child reviewed "$work/codex.json" --codex-hook
+finish reviewed 20
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+check codex_automatic_review_gets_no_card [ "$(rc_of reviewed)" = 0 -a "$ms" -lt 6000 ]
+check codex_automatic_review_child_prints_nothing [ ! -s "$work/reviewed.out" ]
+check codex_automatic_review_request_is_refused [ "$(grep -c 'agent event PermissionRequest refused' "$events")" -gt "$refusals" ]
+restore_codex_config
+
 # A reply wait for a session the island does not follow has no reply box: refused at once.
 printf '{"session_id":"ghost","hook_event_name":"Stop"}' >"$work/ghost.json"
 start=$(date +%s%N)
@@ -315,7 +398,7 @@ check reply_wait_without_its_session_is_refused [ "$(rc_of ghost)" = 0 -a "$ms" 
 
 # Killing the island while a child waits ends the child within about 2 s.
 child orphan "$work/bash.json" --hook
-taken PermissionRequest 8
+taken PermissionRequest 13
 kill "$island" 2>/dev/null
 wait "$island" 2>/dev/null
 island=""

@@ -22,6 +22,7 @@ TEST(AgentWaits, CodexIsTakenOnlyWhereItsCardComesInFront) {
         {"tucked away", {.tucked = true}, true, false},
         {"hidden for a full-screen window", {.suspended = true}, true, false},
         {"the Claude Code page off", {.claude_page = false}, true, true},
+        {"Codex's automatic reviewer answers", {.codex_reviews = true}, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(takes_permission_wait(AgentKind::Claude, c.reach), c.claude) << c.name;
