@@ -6,6 +6,28 @@ bool reading_from_user(const PointerReading& reading) {
     return reading.at_cursor && reading.button && reading.origin != InputOrigin::None;
 }
 
+bool key_from_user(const KeyReading& reading) {
+    return (reading.down_for_message && reading.down_on_device) || reading.origin == InputOrigin::Device;
+}
+
+void UserTyping::key_down(const KeyReading& reading) {
+    if (key_from_user(reading)) key_since_composition_ = true;
+}
+
+bool UserTyping::take(char16_t unit, const KeyReading& reading) {
+    bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    bool taken = low ? high_taken_ : key_from_user(reading);
+    high_taken_ = high && taken;
+    return taken;
+}
+
+bool UserTyping::take_composition() {
+    bool taken = key_since_composition_;
+    key_since_composition_ = false;
+    return taken;
+}
+
 void UserClicks::press(ClickTarget target, const PointerReading& reading) {
     if (reading_from_user(reading)) pressed_ = target;
     else pressed_.reset();

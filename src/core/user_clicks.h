@@ -38,6 +38,41 @@ struct ClickTarget {
     bool operator==(const ClickTarget&) const = default;
 };
 
+// What a window reads about the key behind one typed unit (WM_CHAR) as it handles it.
+struct KeyReading {
+    // The key is down for this message: the thread's key state follows the key messages it
+    // has taken from its queue, and a posted WM_CHAR leaves it as the last real key did.
+    bool down_for_message = false;
+    // By the device's own state the key is down, or was pressed since it was last asked.
+    bool down_on_device = false;
+    InputOrigin origin = InputOrigin::Unknown;
+};
+
+// A reading that only the user's own key gives: down for the message and on the device, or a
+// message whose source the input system names.
+bool key_from_user(const KeyReading& reading);
+
+// Typed text, unit by unit, as the island's text inputs take it. Anyone can post a window
+// WM_CHAR (text, Backspace, Enter) while it has the keyboard, which is exactly while the user
+// types into it; a unit counts only when a real key made it. The low half of a surrogate pair
+// counts as its high half did: one key makes both, and by the second the device may have let
+// the key go. Text an input method composes (its result, read from the input context, which
+// only this thread's input method writes) counts once for each real key pressed since the
+// last one, so that a forged composition message cannot repeat it.
+class UserTyping {
+public:
+    // A key went down (WM_KEYDOWN, as read for it).
+    void key_down(const KeyReading& reading);
+    // Whether a typed unit counts.
+    bool take(char16_t unit, const KeyReading& reading);
+    // Whether an input method's result counts.
+    bool take_composition();
+
+private:
+    bool high_taken_ = false;
+    bool key_since_composition_ = false;
+};
+
 class UserClicks {
 public:
     // A press: remembered when it came from the user, else any remembered press is dropped.

@@ -4,6 +4,9 @@
 // UI thread only: each call reads the state of the message being handled.
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "core/user_clicks.h"
 
 namespace orlu {
@@ -17,6 +20,20 @@ enum class ButtonEdge : uint8_t { Press, Release };
 // source the system gives the message (GetCurrentInputMessageSource, looked up at run
 // time: Windows 8 and later; under Wine it may be missing or tell nothing).
 PointerReading read_left_button(HWND window, POINT client, ButtonEdge edge);
+
+// A key going down (WM_KEYDOWN or WM_SYSKEYDOWN, its wParam and lParam), read while its
+// message is handled; the key is remembered for read_typed_key. The device's state is read
+// only when the message has no source, so that the key's "pressed since last asked" stays
+// for its character.
+KeyReading read_key_down(WPARAM virtual_key, LPARAM key_data);
+// The key behind a typed unit (WM_CHAR, its lParam), read while its message is handled: the
+// key its scan code names, or else the last key that went down; whether it is down for the
+// message (GetKeyState) and on the device (GetAsyncKeyState), and the message's source.
+KeyReading read_typed_key(LPARAM key_data);
+// The text an input method has just composed in the window's input context (read for
+// WM_IME_COMPOSITION with GCS_RESULTSTR); none without an input method or a result. Imm32 is
+// looked up at run time, so that a hook child never loads it.
+std::optional<std::wstring> read_composition_result(HWND window);
 
 // Whether typed text may reach the window: it is the foreground window and has the
 // keyboard focus. A character that another program posts reaches a window that has neither.

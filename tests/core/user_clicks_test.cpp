@@ -58,5 +58,62 @@ TEST(UserClicks, OnePressGivesOneClickAndAForgedPressEndsIt) {
     EXPECT_FALSE(clicks.release(ALWAYS, REAL));
 }
 
+constexpr KeyReading KEY{true, true, InputOrigin::Unknown};
+constexpr KeyReading POSTED{false, false, InputOrigin::None};
+
+// A typed unit counts when a real key made it: down for the message and on the device, or a
+// message the input system gives a source. A posted WM_CHAR finds the key up for the message
+// (a key let go earlier, or none), whatever the device says meanwhile.
+TEST(UserTyping, OnlyUnitsThatARealKeyMadeCount) {
+    struct Case {
+        const char* name;
+        KeyReading reading;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the user's key", KEY, true},
+        {"a source named, the state not read", KeyReading{false, false, InputOrigin::Device}, true},
+        {"posted while no key is down", POSTED, false},
+        {"posted while the user holds another key", KeyReading{false, true, InputOrigin::None}, false},
+        {"posted with a key state forged for the thread", KeyReading{true, false, InputOrigin::None}, false},
+        {"the system cannot tell, the key up", KeyReading{false, false, InputOrigin::Unknown}, false},
+    };
+    for (const Case& c : cases)
+        for (char16_t unit : {u'a', u'\b', u'\r', char16_t{0x0633}}) {
+            UserTyping typing;
+            EXPECT_EQ(typing.take(unit, c.reading), c.taken) << c.name << ", unit " << static_cast<int>(unit);
+        }
+}
+
+// One key makes both halves of a pair: the second counts as the first did, even once the
+// device has let the key go; a forged half counts as nothing either way.
+TEST(UserTyping, ThePairsSecondHalfFollowsItsFirst) {
+    constexpr char16_t HIGH = 0xD83D, LOW = 0xDE00;
+    constexpr KeyReading LET_GO{true, false, InputOrigin::None};
+    UserTyping typing;
+    EXPECT_TRUE(typing.take(HIGH, KEY));
+    EXPECT_TRUE(typing.take(LOW, LET_GO));
+    EXPECT_FALSE(typing.take(LOW, KEY)) << "a second low half has no first";
+    EXPECT_FALSE(typing.take(HIGH, POSTED));
+    EXPECT_FALSE(typing.take(LOW, KEY)) << "after a forged first half";
+    EXPECT_TRUE(typing.take(u'x', KEY));
+}
+
+// An input method's result counts once for each real key pressed since the last one: the
+// key that ends a composition (Enter, Space) goes down before its result comes.
+TEST(UserTyping, ACompositionCountsOncePerRealKey) {
+    UserTyping typing;
+    EXPECT_FALSE(typing.take_composition()) << "no key yet";
+    typing.key_down(KeyReading{false, false, InputOrigin::Device});
+    EXPECT_TRUE(typing.take_composition());
+    EXPECT_FALSE(typing.take_composition()) << "the same result forged again";
+    typing.key_down(POSTED);
+    EXPECT_FALSE(typing.take_composition()) << "after a posted key";
+    typing.key_down(KEY);
+    typing.key_down(KEY);
+    EXPECT_TRUE(typing.take_composition());
+    EXPECT_FALSE(typing.take_composition());
+}
+
 } // namespace
 } // namespace orlu
