@@ -126,6 +126,7 @@ void finish_note_editing(App& app, HandBack hand_back) {
     if (!app.typing_note) return;
     app.typing_note = false;
     save_note(app.tools.note);
+    write_event_log("note box left");
     put_back_no_activate(app, hand_back);
     redraw(app);
 }
