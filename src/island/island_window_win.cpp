@@ -117,9 +117,16 @@ bool any_input_open() {
     return asking || note_input_active() || reply_input_active() || todo_input_active();
 }
 
-void on_key_down(WPARAM key, LPARAM key_data) {
-    KeyReading reading = read_key_down(key, key_data);
-    with_app([&reading](App& app) { app.user_typing.key_down(reading); });
+void on_key_down(WPARAM virtual_key, LPARAM key_data) {
+    UINT key = key_of_message(virtual_key, key_data);
+    KeyReading reading = read_key_down(key);
+    with_app([&](App& app) { app.user_typing.key_down(key, reading); });
+}
+
+void on_key_up(WPARAM virtual_key, LPARAM key_data) {
+    UINT key = key_of_message(virtual_key, key_data);
+    KeyReading reading = read_key_up(key);
+    with_app([&](App& app) { app.user_typing.key_up(key, reading); });
 }
 
 // Typed text reaches the inputs only while the island is the foreground window and has the
@@ -128,12 +135,12 @@ void on_key_down(WPARAM key, LPARAM key_data) {
 std::optional<LRESULT> on_char(HWND window, WPARAM unit, LPARAM key_data) {
     if (!window_has_keyboard(window)) return std::nullopt;
     auto code = static_cast<wchar_t>(unit);
-    KeyReading reading = read_typed_key(key_data);
-    if (!with_app([&](App& app) { return app.user_typing.take(code, reading); }, false)) {
+    UINT key = key_of_typed_unit(key_data);
+    KeyReading reading = read_typed_key(key);
+    if (!with_app([&](App& app) { return app.user_typing.take(code, key, reading); }, false)) {
         if (any_input_open())
             write_event_log(std::string("typed unit refused, not the user's: key ") +
-                            (reading.down_for_message ? "down" : "up") + " for the message, " +
-                            (reading.down_on_device ? "down" : "up") + " on the device, origin " +
+                            (reading.down_for_message ? "down" : "up") + " for the message, origin " +
                             std::to_string(static_cast<int>(reading.origin)));
         return 0;
     }
@@ -271,6 +278,8 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_DPICHANGED: with_app(relayout); return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: on_key_down(wparam, lparam); return std::nullopt;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: on_key_up(wparam, lparam); return std::nullopt;
     case WM_CHAR: return on_char(window, wparam, lparam);
     case WM_IME_COMPOSITION: return on_ime_composition(window, lparam);
     case WM_COMMAND: on_command_message(wparam); return 0;

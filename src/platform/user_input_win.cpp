@@ -83,27 +83,40 @@ bool down_for_message(UINT key) { return key != 0 && (GetKeyState(static_cast<in
 
 } // namespace
 
-KeyReading read_key_down(WPARAM virtual_key, LPARAM key_data) {
+UINT key_of_message(WPARAM virtual_key, LPARAM key_data) {
     // An input method takes the key and names it VK_PROCESSKEY; the scan code still names it.
     auto key = static_cast<UINT>(virtual_key);
     if (key == VK_PROCESSKEY || key == 0) key = key_of_scan_code(key_data);
+    return key;
+}
+
+UINT key_of_typed_unit(LPARAM key_data) {
+    UINT key = key_of_scan_code(key_data);
+    return key != 0 ? key : last_key_down;
+}
+
+KeyReading read_key_down(UINT key) {
     last_key_down = key;
     KeyReading reading;
     reading.origin = message_origin();
     reading.down_for_message = down_for_message(key);
+    // Down now, or pressed since it was last asked: a quick key is often let go before its
+    // message is handled.
     if (reading.origin != InputOrigin::Device)
-        reading.down_on_device = key != 0 && (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0;
+        reading.down_on_device = key != 0 && (GetAsyncKeyState(static_cast<int>(key)) & 0x8001) != 0;
     return reading;
 }
 
-KeyReading read_typed_key(LPARAM key_data) {
-    UINT key = key_of_scan_code(key_data);
-    if (key == 0) key = last_key_down;
+KeyReading read_key_up(UINT key) {
+    KeyReading reading;
+    reading.origin = message_origin();
+    reading.down_for_message = down_for_message(key);
+    return reading;
+}
+
+KeyReading read_typed_key(UINT key) {
     KeyReading reading;
     reading.down_for_message = down_for_message(key);
-    // Down now, or pressed since it was last asked: a quick key is often let go before its
-    // character is handled.
-    reading.down_on_device = key != 0 && (GetAsyncKeyState(static_cast<int>(key)) & 0x8001) != 0;
     reading.origin = message_origin();
     return reading;
 }
