@@ -19,7 +19,7 @@ inline constexpr UINT SEND_TIMEOUT_MS = 800;
 inline constexpr size_t ANSWER_LIMIT = 65535;
 // Permission waits: permission_wait_seconds (agents/agent_sessions.h), by agent.
 inline constexpr unsigned REPLY_WAIT_SECONDS = 1800;
-inline constexpr UINT ISLAND_CHECK_MS = 2000;
+inline constexpr UINT ISLAND_CHECK_MS = 1000;
 inline constexpr UINT ISLAND_PING_TIMEOUT_MS = 1000;
 inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";
 // The running island's single-instance mutex.
