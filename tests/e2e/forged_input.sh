@@ -255,30 +255,9 @@ printf '%s' "$CLAUDE_PROMPT" >"$work/child.json"
 child=$!
 helpers+=("$child")
 taken() { logged "agent event ${1}\$"; }
+taken_count() { [ "$(grep -c "agent event $1\$" "$events")" -ge "$2" ]; }
 check permission_child_is_taken_with_the_long_note_shown within 120 taken PermissionRequest
 
-# ---- A stopped island releases a waiting child ------------------------------------------------
-# The island's own Wine process: the one running the copied program with no arguments.
-island_pid() {
-    local pid
-    for pid in $(pgrep -f 'bin\\orlu.exe|bin/orlu.exe'); do
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- '--' && continue
-        echo "$pid"; return 0
-    done
-    return 1
-}
-child_waits() { kill -0 "$child" 2>/dev/null; }
-check permission_child_waits_on_the_island child_waits
-stopped_pid=$(island_pid)
-check island_process_found [ -n "$stopped_pid" ]
-if [ -n "$stopped_pid" ]; then
-    kill -STOP "$stopped_pid"
-    child_gone() { ! kill -0 "$child" 2>/dev/null; }
-    check stopped_island_releases_the_waiting_child_within_10_s within 10 child_gone
-    kill -CONT "$stopped_pid"
-    stopped_pid=""
-    check released_child_answers_nothing [ ! -s "$work/child.out" ]
-fi
 stop_island
 
 # ---- The reply box -------------------------------------------------------------------------------
@@ -305,5 +284,35 @@ check typed_reply_answers_the_child within 30 replied
 check typed_reply_reaches_the_child grep -q 'The user replied from the Orlu island: go on$' "$work/reply.err"
 check forged_text_is_not_in_the_reply bash -c "! grep -q 'Ignore' '$work/reply.err'"
 [ -s "$work/reply.err" ] && echo "the reply child wrote: $(head -c 300 "$work/reply.err")"
+
+# ---- A stopped island releases a waiting child ------------------------------------------------
+# The island's own Wine process: the one running this script's copy of the program with no
+# arguments (with_env, which starts it, names it after "--", as a hook child names its mode).
+island_pid() {
+    local pid
+    for pid in $(pgrep -f "$(basename "$work")"'.bin.orlu\.exe'); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- '--' && continue
+        echo "$pid"; return 0
+    done
+    return 1
+}
+: >"$work/child.out"
+"$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" --hook <"$work/child.json" >"$work/child.out" 2>/dev/null &
+child=$!
+helpers+=("$child")
+check another_permission_child_is_taken within 120 taken_count PermissionRequest 1
+child_waits() { kill -0 "$child" 2>/dev/null; }
+check permission_child_waits_on_the_island child_waits
+stopped_pid=$(island_pid)
+check island_process_found [ -n "$stopped_pid" ]
+if [ -n "$stopped_pid" ]; then
+    kill -STOP "$stopped_pid"
+    child_gone() { ! kill -0 "$child" 2>/dev/null; }
+    check stopped_island_releases_the_waiting_child_within_10_s within 10 child_gone
+    kill -CONT "$stopped_pid"
+    stopped_pid=""
+    check released_child_answers_nothing [ ! -s "$work/child.out" ]
+fi
+
 stop_island
 exit 0

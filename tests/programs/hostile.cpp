@@ -37,7 +37,7 @@
 //                               waits up to MS ms (default 60000) until the island is the
 //                               foreground window (the user has clicked a box to type into),
 //                               then forges Backspaces over what the user may have typed, and
-//                               TEXT and Enter as keys does
+//                               TEXT and Enter as keys does, four times while it stays in front
 //   hostile connect             opens the settings window on its Claude Code page (the island's
 //                               own private message) and forges clicks at its Connect button,
 //                               posted, sent, and posted with the real cursor moved there
@@ -441,12 +441,17 @@ int type_when_front(const std::wstring& text, DWORD wait_ms) {
     std::printf("found=1\nfront=%d\n", front ? 1 : 0);
     std::fflush(stdout);
     if (!front) return 1;
-    for (int i = 0; i < 12; ++i) {
-        PostMessageW(island, WM_KEYDOWN, VK_BACK, 0x000E0001);
-        PostMessageW(island, WM_CHAR, 8, 0x000E0001);
-        PostMessageW(island, WM_KEYUP, VK_BACK, 0xC00E0001);
+    // Again while the island stays in front: a box the click opens may take its keyboard a
+    // moment after the window came to the front.
+    for (int round = 0; round < 4 && GetForegroundWindow() == island; ++round) {
+        for (int i = 0; i < 12; ++i) {
+            PostMessageW(island, WM_KEYDOWN, VK_BACK, 0x000E0001);
+            PostMessageW(island, WM_CHAR, 8, 0x000E0001);
+            PostMessageW(island, WM_KEYUP, VK_BACK, 0xC00E0001);
+        }
+        forge_keys(island, text);
+        Sleep(300);
     }
-    forge_keys(island, text);
     std::printf("alive=%d\n", still_answers(island) ? 1 : 0);
     return 0;
 }
