@@ -17,6 +17,7 @@ struct AnswerSlot {
     HWND island = nullptr;
     std::string token;
     std::optional<std::string> text;
+    IslandWatch watch;
 };
 thread_local AnswerSlot HOOK_ANSWER;
 
@@ -76,6 +77,15 @@ bool island_alive(HWND island) {
     return std::wstring_view(name, length > 0 ? static_cast<size_t>(length) : 0) == ISLAND_CLASS;
 }
 
+IslandSeen see_island(HWND island) {
+    if (!island_alive(island)) return IslandSeen::Gone;
+    // Messages sent to this thread meanwhile (the island's answer among them) are handled
+    // while it waits.
+    DWORD_PTR ignored = 0;
+    bool answered = SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, ISLAND_PING_TIMEOUT_MS, &ignored) != 0;
+    return answered ? IslandSeen::Answering : IslandSeen::Silent;
+}
+
 SendResult send_to_island(HWND island, std::string_view bytes) {
     COPYDATASTRUCT data{};
     data.dwData = COPYDATA_EVENT;
@@ -99,7 +109,7 @@ HWND create_answer_window(HWND island, std::string token) {
     window_class.hInstance = instance;
     window_class.lpszClassName = ANSWER_CLASS;
     RegisterClassW(&window_class); // already registered by an earlier call is fine
-    HOOK_ANSWER = AnswerSlot{island, std::move(token), std::nullopt};
+    HOOK_ANSWER = AnswerSlot{island, std::move(token), std::nullopt, IslandWatch{}};
     return CreateWindowExW(0, ANSWER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 }
 
@@ -108,7 +118,8 @@ LRESULT CALLBACK hook_answer_wnd_proc(HWND window, UINT message, WPARAM wparam, 
     case WM_COPYDATA: return on_answer(window, message, wparam, lparam);
     case WM_TIMER:
         if (wparam == TIMER_GIVE_UP) PostQuitMessage(0);
-        if (wparam == TIMER_ISLAND_CHECK && !island_alive(HOOK_ANSWER.island)) PostQuitMessage(0);
+        if (wparam == TIMER_ISLAND_CHECK && HOOK_ANSWER.watch.check(see_island(HOOK_ANSWER.island)) == KeepWaiting::No)
+            PostQuitMessage(0);
         return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "agents/island_watch.h"
+
 namespace orlu {
 
 inline constexpr ULONG_PTR COPYDATA_EVENT = 0x4F524C55;  // "ORLU"
@@ -17,7 +19,8 @@ inline constexpr UINT SEND_TIMEOUT_MS = 800;
 inline constexpr size_t ANSWER_LIMIT = 65535;
 // Permission waits: permission_wait_seconds (agents/agent_sessions.h), by agent.
 inline constexpr unsigned REPLY_WAIT_SECONDS = 1800;
-inline constexpr UINT ISLAND_CHECK_MS = 2000;
+inline constexpr UINT ISLAND_CHECK_MS = 1000;
+inline constexpr UINT ISLAND_PING_TIMEOUT_MS = 1000;
 inline constexpr wchar_t ISLAND_CLASS[] = L"OrluNotchWindow";
 // The running island's single-instance mutex.
 inline constexpr wchar_t ISLAND_INSTANCE_MUTEX[] = L"Local\\OrluNotch.SingleInstance";
@@ -34,6 +37,9 @@ struct SendResult {
 HWND find_island();
 // A live window of the island's class (the island may have gone, or its handle been reused).
 bool island_alive(HWND island);
+// One check of a waiting child: the window is gone, or there and answering a sent WM_NULL
+// within ISLAND_PING_TIMEOUT_MS, or silent (its thread stopped or stalled).
+IslandSeen see_island(HWND island);
 
 // WM_COPYDATA with the event tag, wParam 0, abort-if-hung, 800 ms.
 SendResult send_to_island(HWND island, std::string_view bytes);

@@ -38,6 +38,54 @@ struct ClickTarget {
     bool operator==(const ClickTarget&) const = default;
 };
 
+// What a window reads about a key as it handles the key's message (WM_KEYDOWN, WM_KEYUP or
+// the WM_CHAR it made).
+struct KeyReading {
+    // The key is down for this message: the thread's key state follows the key messages it
+    // has taken from its queue, and a posted message leaves it as the last real key did.
+    bool down_for_message = false;
+    // By the device's own state the key is down, or was pressed since it was last asked.
+    bool down_on_device = false;
+    InputOrigin origin = InputOrigin::Unknown;
+};
+
+// A key press that only the user's own key gives, read as a click is: down for the message
+// and on the device, or a message whose source the input system names.
+bool key_from_user(const KeyReading& reading);
+
+// Typed text, unit by unit, as the island's text inputs take it. Anyone can post a window
+// WM_CHAR (text, Backspace, Enter) while it has the keyboard, which is exactly while the user
+// types into it, and a program that shares the window's input state can even make a key look
+// down for the message. So a unit counts only when a real press of its key went down before it
+// and is still down for its message: each press of the user's (its WM_KEYDOWN, read as a
+// click is read) lets at most KEY_PRESS_UNITS units of that key through, until the key is let
+// go. The device's state is read as the key goes down, not for each unit: the same key pressed
+// twice in quick succession may show up on the device by the time the second unit comes.
+// Text an input method composes (its result, read from the input context, which only this
+// thread's input method writes) counts once for each real key pressed since the last one, so
+// that a forged composition message cannot repeat it.
+inline constexpr uint8_t KEY_PRESS_UNITS = 2; // a surrogate pair, or a dead key and its letter
+class UserTyping {
+public:
+    // A key went down or was let go (WM_KEYDOWN, WM_KEYUP, as read for them).
+    void key_down(uint32_t key, const KeyReading& reading);
+    void key_up(uint32_t key, const KeyReading& reading);
+    // Whether a typed unit that key `key` made counts: the input system names its source, or
+    // the user's press of that key has units left and the key is down for the unit's message.
+    bool take(char16_t unit, uint32_t key, const KeyReading& reading);
+    // Whether an input method's result counts.
+    bool take_composition();
+
+private:
+    struct Press {
+        uint32_t key = 0;
+        uint8_t units_left = 0;
+    };
+    std::optional<Press> press_;
+    bool high_taken_ = false;
+    bool key_since_composition_ = false;
+};
+
 class UserClicks {
 public:
     // A press: remembered when it came from the user, else any remembered press is dropped.

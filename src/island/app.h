@@ -95,6 +95,7 @@ struct App : IslandState {
     float dpi_scale = 1.0f;
     HWND previous_foreground = nullptr;
     UserClicks user_clicks; // the user's own press, which a click that needs the user ends
+    UserTyping user_typing; // whether typed units came from the user's own keys
 
     // Animation and frame loop
     bool animating = false;

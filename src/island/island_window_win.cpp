@@ -96,12 +96,8 @@ std::optional<LRESULT> on_copy_data(HWND window, const COPYDATASTRUCT* data) {
     return std::nullopt;
 }
 
-// Typed text reaches the inputs only while the island is the foreground window and has the
-// keyboard: a character that another program posts finds it without either (or finds no box
-// open, since the clicks that open the reply box need the user's own press and release).
-std::optional<LRESULT> on_char(HWND window, WPARAM unit) {
-    if (!window_has_keyboard(window)) return std::nullopt;
-    auto code = static_cast<wchar_t>(unit);
+// One typed unit into whichever input is open; none for no input.
+std::optional<LRESULT> type_unit(wchar_t code) {
     bool asked = with_app(
         [code](App& app) {
             if (!app.ask_focused) return false;
@@ -114,6 +110,57 @@ std::optional<LRESULT> on_char(HWND window, WPARAM unit) {
     if (reply_input_active()) return on_reply_input_char(code), 0;
     if (todo_input_active()) return handle_todo_char(code), 0;
     return std::nullopt;
+}
+
+bool any_input_open() {
+    bool asking = with_app([](App& app) { return app.ask_focused; }, false);
+    return asking || note_input_active() || reply_input_active() || todo_input_active();
+}
+
+void on_key_down(WPARAM virtual_key, LPARAM key_data) {
+    UINT key = key_of_message(virtual_key, key_data);
+    KeyReading reading = read_key_down(key);
+    with_app([&](App& app) { app.user_typing.key_down(key, reading); });
+}
+
+void on_key_up(WPARAM virtual_key, LPARAM key_data) {
+    UINT key = key_of_message(virtual_key, key_data);
+    KeyReading reading = read_key_up(key);
+    with_app([&](App& app) { app.user_typing.key_up(key, reading); });
+}
+
+// Typed text reaches the inputs only while the island is the foreground window and has the
+// keyboard, and only when a real key made it: any program can post characters, Backspaces and
+// Enter while the user types, which is exactly when the island has the keyboard.
+std::optional<LRESULT> on_char(HWND window, WPARAM unit, LPARAM key_data) {
+    if (!window_has_keyboard(window)) return std::nullopt;
+    auto code = static_cast<wchar_t>(unit);
+    UINT key = key_of_typed_unit(key_data);
+    KeyReading reading = read_typed_key(key);
+    if (!with_app([&](App& app) { return app.user_typing.take(code, key, reading); }, false)) {
+        if (any_input_open())
+            write_event_log(std::string("typed unit refused, not the user's: key ") +
+                            (reading.down_for_message ? "down" : "up") + " for the message, origin " +
+                            std::to_string(static_cast<int>(reading.origin)));
+        return 0;
+    }
+    return type_unit(code);
+}
+
+// An input method's composed text goes to the open input as the user's typing, read from the
+// input context rather than taken as the WM_IME_CHAR and WM_CHAR messages that would follow
+// (which anyone can post). Without an open input the system's handling goes on.
+std::optional<LRESULT> on_ime_composition(HWND window, LPARAM changes) {
+    constexpr LPARAM RESULT_STRING = 0x0800; // GCS_RESULTSTR
+    if (!(changes & RESULT_STRING) || !window_has_keyboard(window) || !any_input_open()) return std::nullopt;
+    std::optional<std::wstring> text = read_composition_result(window);
+    if (!with_app([](App& app) { return app.user_typing.take_composition(); }, false)) {
+        write_event_log("composition refused, not the user's");
+        return 0;
+    }
+    if (text)
+        for (wchar_t code : *text) type_unit(code);
+    return 0;
 }
 
 void on_timer(HWND window, uintptr_t id) {
@@ -229,7 +276,12 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COPYDATA: return on_copy_data(window, reinterpret_cast<const COPYDATASTRUCT*>(lparam));
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED: with_app(relayout); return 0;
-    case WM_CHAR: return on_char(window, wparam);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: on_key_down(wparam, lparam); return std::nullopt;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: on_key_up(wparam, lparam); return std::nullopt;
+    case WM_CHAR: return on_char(window, wparam, lparam);
+    case WM_IME_COMPOSITION: return on_ime_composition(window, lparam);
     case WM_COMMAND: on_command_message(wparam); return 0;
     case WM_TIMER: on_timer(window, wparam); return 0;
     case WM_MOUSEMOVE: on_mouse_move(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;

@@ -13,6 +13,7 @@
 #include "island/notices_win.h"
 #include "island/rest_frames.h"
 #include "island/tick_duties.h"
+#include "island/tools_win.h"
 #include "feeds/sounds.h"
 #include "tools/data_files.h"
 
@@ -121,6 +122,7 @@ void second_tick() {
         rebuild_pages(app);
         serve_day_records(app, now);
         expire_banner(app);
+        end_stale_drag_hover(app);
 
         // The power source itself is the power broadcast's: only the warnings are served here.
         if (auto percent = battery_warning(app.stats.battery, app.battery_warned)) {

@@ -2,6 +2,7 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "island/tool_paint_win.h"
 #include "core/text.h"
@@ -65,32 +66,104 @@ void draw_empty(DrawContext& ctx, UiLanguage lang, TextPair title, TextPair body
                      {98, 108 + b, 442, 124 + b}, WHITE.with_alpha(0.38f * c));
 }
 
+// The note's layout, kept from frame to frame while what the box shows of the note, its
+// style and the factory stay the same: drawing text is most of a frame's cost (each glyph
+// drawn, shown or clipped), and the caret's blink alone redraws the tab twice a second. What
+// the box may show is laid out first; then only the lines of it that fall inside the box are
+// laid out again and drawn.
+struct NoteLayout {
+    std::string shown;
+    NoteEnd end = NoteEnd::Start;
+    TextStyle style = TextStyle::Paragraph;
+    IDWriteFactory* factory = nullptr;
+    IDWriteTextFormat* format = nullptr;
+    std::wstring wide; // the lines inside the box
+    ComPtr<IDWriteTextLayout> layout;
+    DWRITE_TEXT_METRICS metrics{};
+};
+
+constexpr float NOTE_LAYOUT_WIDTH = 316;
+constexpr float NOTE_BOX_HEIGHT = 64;
+
+ComPtr<IDWriteTextLayout> create_note_layout(IDWriteFactory* factory, IDWriteTextFormat* format, const std::wstring& wide) {
+    ComPtr<IDWriteTextLayout> layout;
+    if (FAILED(factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, NOTE_LAYOUT_WIDTH,
+                                         2000, layout.put())))
+        return {};
+    return layout;
+}
+
+// The units of `wide` on the lines inside the box: from the top at rest, from the bottom
+// while typing.
+std::wstring lines_inside_the_box(IDWriteTextLayout* layout, const std::wstring& wide, NoteEnd end) {
+    UINT32 count = 0;
+    layout->GetLineMetrics(nullptr, 0, &count);
+    std::vector<DWRITE_LINE_METRICS> lines(count);
+    if (count == 0 || FAILED(layout->GetLineMetrics(lines.data(), count, &count))) return wide;
+    std::vector<size_t> starts(count + 1, 0);
+    std::vector<float> tops(count + 1, 0);
+    for (UINT32 i = 0; i < count; ++i) {
+        starts[i + 1] = starts[i] + lines[i].length;
+        tops[i + 1] = tops[i] + lines[i].height;
+    }
+    size_t first = 0, last = count; // lines [first, last)
+    if (end == NoteEnd::Start) {
+        last = 0;
+        while (last < count && tops[last] < NOTE_BOX_HEIGHT) ++last;
+    } else {
+        first = count;
+        while (first > 0 && tops[count] - tops[first] < NOTE_BOX_HEIGHT) --first;
+    }
+    size_t from = std::min(starts[first], wide.size()), to = std::min(starts[last], wide.size());
+    return wide.substr(from, to - from);
+}
+
+const NoteLayout* note_layout(DrawContext& ctx, std::string shown, NoteEnd end, TextStyle style) {
+    static NoteLayout kept; // UI thread only
+    IDWriteFactory* factory = ctx.res->dwrite_factory.get();
+    IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
+    if (!factory || !format) return nullptr;
+    if (kept.layout && kept.factory == factory && kept.format == format && kept.style == style && kept.end == end &&
+        kept.shown == shown)
+        return &kept;
+    kept = NoteLayout{};
+    std::wstring wide = layout_text(shown);
+    ComPtr<IDWriteTextLayout> whole = create_note_layout(factory, format, wide);
+    if (!whole) return nullptr;
+    kept.wide = lines_inside_the_box(whole.get(), wide, end);
+    kept.layout = create_note_layout(factory, format, kept.wide);
+    if (!kept.layout) return nullptr;
+    kept.layout->GetMetrics(&kept.metrics);
+    kept.shown = std::move(shown);
+    kept.end = end;
+    kept.style = style;
+    kept.factory = factory;
+    kept.format = format;
+    return &kept;
+}
+
 void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c, const HitTarget& hovered) {
     float h = hover_amount(app, NOTE_HOVER_KEY, hovered.tag == HitTag::NoteBox || app.typing_note);
     D2D1_ROUNDED_RECT box{{98, 66 + b, 442, 148 + b}, 14, 14};
     ctx.target->FillRoundedRectangle(box, ctx.solid(WHITE.with_alpha(c * (0.04f + 0.03f * h))));
     if (app.typing_note) ctx.target->DrawRoundedRectangle(box, ctx.solid(ACCENT.with_alpha(0.5f * c)), 1);
     const std::string& note = app.tools.note;
-    TextStyle style = has_rtl_script(note) ? TextStyle::ParagraphFa : TextStyle::Paragraph;
     if (note.empty() && !app.typing_note) {
         draw_island_text(ctx, t::NOTE_PLACEHOLDER.pick(lang), TextStyle::Paragraph, {112, 76 + b, 428, 140 + b},
                          WHITE.with_alpha(0.32f * c));
         return;
     }
-    IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
-    if (!format) return;
-    std::wstring wide = layout_text(note);
-    ComPtr<IDWriteTextLayout> layout;
-    if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 316,
-                                                         2000, layout.put())) ||
-        !layout)
-        return;
-    DWRITE_TEXT_METRICS metrics{};
-    layout->GetMetrics(&metrics);
-    float o = app.typing_note ? std::max(0.0f, metrics.height - 64) : 0.0f;
+    // Only what the box can show is laid out: its start at rest, its end while typed into.
+    NoteEnd end = app.typing_note ? NoteEnd::End : NoteEnd::Start;
+    std::string shown = note_shown_text(note, end);
+    TextStyle style = has_rtl_script(shown) ? TextStyle::ParagraphFa : TextStyle::Paragraph;
+    const NoteLayout* kept = note_layout(ctx, std::move(shown), end, style);
+    if (!kept) return;
+    IDWriteTextLayout* layout = kept->layout.get();
+    float o = app.typing_note ? std::max(0.0f, kept->metrics.height - NOTE_BOX_HEIGHT) : 0.0f;
     ctx.target->PushAxisAlignedClip({112, 76 + b, 428, 140 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
     if (!note.empty())
-        ctx.target->DrawTextLayout({112, 76 + b - o}, layout.get(), ctx.solid(WHITE.with_alpha(0.88f * c)),
+        ctx.target->DrawTextLayout({112, 76 + b - o}, layout, ctx.solid(WHITE.with_alpha(0.88f * c)),
                                    D2D1_DRAW_TEXT_OPTIONS_NONE);
     else
         draw_island_text(ctx, t::NOTE_PLACEHOLDER.pick(lang), TextStyle::Paragraph, {112, 76 + b, 428, 140 + b},
@@ -99,9 +172,9 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
         float seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
         if (std::fmod(2 * seconds, 2.0f) < 1.3f) {
             float x = 0, y = 0, line = 0;
-            if (!wide.empty()) {
+            if (!kept->wide.empty()) {
                 DWRITE_HIT_TEST_METRICS hit{};
-                if (SUCCEEDED(layout->HitTestTextPosition(static_cast<UINT32>(wide.size() - 1), TRUE, &x, &y, &hit)))
+                if (SUCCEEDED(layout->HitTestTextPosition(static_cast<UINT32>(kept->wide.size() - 1), TRUE, &x, &y, &hit)))
                     line = hit.height;
                 else
                     x = y = 0;

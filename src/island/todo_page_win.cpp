@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
 #include "island/tool_paint_win.h"
 #include "tools/tool_pages.h"
 
@@ -41,12 +42,14 @@ void draw_item(DrawContext& ctx, App& app, const TodoItem& item, size_t index, f
         ctx.target->DrawLine(p0, p1, tick, 1.6f, round);
         ctx.target->DrawLine(p1, p2, tick, 1.6f, round);
     }
-    bool rtl = has_rtl_script(item.text);
+    // A line written by hand may be any length; the row shows its start.
+    std::string_view text = utf8_prefix_chars(item.text, TODO_DRAWN_LIMIT);
+    bool rtl = has_rtl_script(text);
     TextStyle style = rtl ? TextStyle::BodyFa : TextStyle::Body;
     float clamped = std::clamp(d, 0.0f, 1.0f);
-    draw_island_text(ctx, item.text, style, {276, top, 418, bottom}, WHITE.with_alpha((0.92f - 0.54f * clamped) * E));
+    draw_island_text(ctx, text, style, {276, top, 418, bottom}, WHITE.with_alpha((0.92f - 0.54f * clamped) * E));
     if (d > 0.01f) {
-        float w = std::min(measure_text_width(*ctx.res, item.text, style), 142.0f);
+        float w = std::min(measure_text_width(*ctx.res, text, style), 142.0f);
         float s = dc;
         Rect bar = rtl ? Rect{276 + w - s * w, cy - 0.5f, 276 + w, cy + 0.6f} : Rect{276, cy - 0.5f, 276 + s * w, cy + 0.6f};
         fill_rect(ctx, bar, WHITE.with_alpha(0.45f * E));

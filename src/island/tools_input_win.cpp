@@ -126,6 +126,7 @@ void finish_note_editing(App& app, HandBack hand_back) {
     if (!app.typing_note) return;
     app.typing_note = false;
     save_note(app.tools.note);
+    write_event_log("note box left");
     put_back_no_activate(app, hand_back);
     redraw(app);
 }
@@ -302,21 +303,39 @@ void on_clipboard_update() {
     });
 }
 
+namespace {
+
+void set_drag_hover(App& app, bool entered) {
+    app.drag_hovering = entered;
+    if (entered) {
+        if (app.tucked) set_tucked(app, false);
+        if (auto shelf = find_page(app, PageKind::Shelf)) go_to_page(app, *shelf);
+        app.tools.shelf_tab = ShelfTab::Files;
+        app.auto_collapse_at.reset();
+        open_island(app);
+    } else if (!app.pointer.inside) {
+        app.auto_collapse_at = MonoClock::now() + std::chrono::milliseconds(COLLAPSE_AFTER_DRAG_LEAVE_MS);
+        SetTimer(app.hwnd, TIMER_COLLAPSE, COLLAPSE_AFTER_DRAG_LEAVE_MS, nullptr);
+    }
+    start_frames(app);
+}
+
+} // namespace
+
+// Any program can post this message: it counts only when the drop target's own calls say the
+// same (a drag is over the island, or none is).
 void on_drag_hover(WPARAM entered) {
     with_app([entered](App& app) {
-        app.drag_hovering = entered != 0;
-        if (entered) {
-            if (app.tucked) set_tucked(app, false);
-            if (auto shelf = find_page(app, PageKind::Shelf)) go_to_page(app, *shelf);
-            app.tools.shelf_tab = ShelfTab::Files;
-            app.auto_collapse_at.reset();
-            open_island(app);
-        } else if (!app.pointer.inside) {
-            app.auto_collapse_at = MonoClock::now() + std::chrono::milliseconds(COLLAPSE_AFTER_DRAG_LEAVE_MS);
-            SetTimer(app.hwnd, TIMER_COLLAPSE, COLLAPSE_AFTER_DRAG_LEAVE_MS, nullptr);
+        if ((entered != 0) != file_drag_in_progress()) {
+            write_event_log("drag hover from outside ignored");
+            return;
         }
-        start_frames(app);
+        set_drag_hover(app, entered != 0);
     });
+}
+
+void end_stale_drag_hover(App& app) {
+    if (app.drag_hovering && !file_drag_in_progress()) set_drag_hover(app, false);
 }
 
 void on_files_dropped() {

@@ -29,6 +29,10 @@ void track_shelf_press(App& app, float x, float y);
 // The wheel over the shelf's lists and the to-do list; false when it turns the page instead.
 bool tools_wheel(App& app, float y, int delta);
 
+// The one-second tick: a drop state that the drop target no longer backs (a drag whose end
+// was never told) ends.
+void end_stale_drag_hover(App& app);
+
 // The commands that clear or cut the lists, or change whether the history is kept.
 void follow_tools_command(App& app, const DecodedCommand& command);
 

@@ -68,6 +68,96 @@ PointerReading read_left_button(HWND window, POINT client, ButtonEdge edge) {
     return reading;
 }
 
+namespace {
+
+UINT last_key_down = 0; // UI thread only
+
+UINT key_of_scan_code(LPARAM key_data) {
+    UINT scan = static_cast<UINT>((key_data >> 16) & 0xFF);
+    if (scan == 0) return 0;
+    if (key_data & (1 << 24)) scan |= 0xE000; // an extended key
+    return MapVirtualKeyW(scan, MAPVK_VSC_TO_VK_EX);
+}
+
+bool down_for_message(UINT key) { return key != 0 && (GetKeyState(static_cast<int>(key)) & 0x8000) != 0; }
+
+} // namespace
+
+UINT key_of_message(WPARAM virtual_key, LPARAM key_data) {
+    // An input method takes the key and names it VK_PROCESSKEY; the scan code still names it.
+    auto key = static_cast<UINT>(virtual_key);
+    if (key == VK_PROCESSKEY || key == 0) key = key_of_scan_code(key_data);
+    return key;
+}
+
+UINT key_of_typed_unit(LPARAM key_data) {
+    UINT key = key_of_scan_code(key_data);
+    return key != 0 ? key : last_key_down;
+}
+
+KeyReading read_key_down(UINT key) {
+    last_key_down = key;
+    KeyReading reading;
+    reading.origin = message_origin();
+    reading.down_for_message = down_for_message(key);
+    // Down now, or pressed since it was last asked: a quick key is often let go before its
+    // message is handled.
+    if (reading.origin != InputOrigin::Device)
+        reading.down_on_device = key != 0 && (GetAsyncKeyState(static_cast<int>(key)) & 0x8001) != 0;
+    return reading;
+}
+
+KeyReading read_key_up(UINT key) {
+    KeyReading reading;
+    reading.origin = message_origin();
+    reading.down_for_message = down_for_message(key);
+    return reading;
+}
+
+KeyReading read_typed_key(UINT key) {
+    KeyReading reading;
+    reading.down_for_message = down_for_message(key);
+    reading.origin = message_origin();
+    return reading;
+}
+
+std::optional<std::wstring> read_composition_result(HWND window) {
+    using GetContext = HANDLE(WINAPI*)(HWND);
+    using ReleaseContext = BOOL(WINAPI*)(HWND, HANDLE);
+    using GetString = LONG(WINAPI*)(HANDLE, DWORD, void*, DWORD);
+    struct Imm {
+        GetContext get_context = nullptr;
+        ReleaseContext release_context = nullptr;
+        GetString get_string = nullptr;
+    };
+    static const Imm imm = [] {
+        Imm found;
+        HMODULE module = LoadLibraryW(L"imm32.dll");
+        if (!module) return found;
+        auto look_up = [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+        found.get_context = reinterpret_cast<GetContext>(look_up("ImmGetContext"));
+        found.release_context = reinterpret_cast<ReleaseContext>(look_up("ImmReleaseContext"));
+        found.get_string = reinterpret_cast<GetString>(look_up("ImmGetCompositionStringW"));
+        return found;
+    }();
+    if (!imm.get_context || !imm.release_context || !imm.get_string) return std::nullopt;
+    HANDLE context = imm.get_context(window);
+    if (!context) return std::nullopt;
+    constexpr DWORD RESULT_STRING = 0x0800; // GCS_RESULTSTR
+    std::optional<std::wstring> result;
+    LONG bytes = imm.get_string(context, RESULT_STRING, nullptr, 0);
+    if (bytes > 0) {
+        std::wstring text(static_cast<size_t>(bytes) / sizeof(wchar_t), L'\0');
+        LONG got = imm.get_string(context, RESULT_STRING, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+        if (got > 0) {
+            text.resize(static_cast<size_t>(got) / sizeof(wchar_t));
+            result = std::move(text);
+        }
+    }
+    imm.release_context(window, context);
+    return result;
+}
+
 bool window_has_keyboard(HWND window) {
     return window && GetForegroundWindow() == window && GetFocus() == window;
 }

@@ -80,9 +80,16 @@ bool hit_target_eq(const HitTarget& a, const HitTarget& b) {
 
 bool click_needs_user(HitTag tag) {
     static constexpr HitTag USER_ONLY[] = {
-        HitTag::AgentAllow,   HitTag::AgentAlways,    HitTag::AgentDeny,    HitTag::PlanApprove,
-        HitTag::PlanKeepPlanning, HitTag::QuestionOption, HitTag::QuestionSend, HitTag::ReplyBox,
-        HitTag::LyricsButton, HitTag::WaterReminder,  HitTag::WifiTile,     HitTag::BluetoothTile,
+        // What answers a coding agent.
+        HitTag::AgentAllow, HitTag::AgentAlways, HitTag::AgentDeny, HitTag::PlanApprove, HitTag::PlanKeepPlanning,
+        HitTag::QuestionOption, HitTag::QuestionSend, HitTag::ReplyBox,
+        // What changes a setting or a radio of the system.
+        HitTag::LyricsButton, HitTag::WaterReminder, HitTag::WifiTile, HitTag::BluetoothTile,
+        // What opens or launches a file, deletes, saves or copies, or opens a text input.
+        HitTag::ShelfFile, HitTag::ShelfRemove, HitTag::ShelfClear, HitTag::ClipboardCopy, HitTag::ClipboardDelete,
+        HitTag::NoteBox, HitTag::TodoCheck, HitTag::TodoDelete, HitTag::TodoAdd, HitTag::TodoRow, HitTag::WaterAdd,
+        HitTag::WaterRemove, HitTag::FocusStartPause, HitTag::FocusReset, HitTag::FocusSwitch, HitTag::FocusPreset,
+        HitTag::AskInput, HitTag::AskResult,
     };
     for (HitTag user_only : USER_ONLY)
         if (tag == user_only) return true;

@@ -12,6 +12,7 @@
 #include "platform/com_ptr.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
+#include "tools/drag_hover.h"
 #include "tools/shelf.h"
 
 namespace orlu {
@@ -30,6 +31,11 @@ BorrowCell<std::vector<std::string>>& pending_drops() {
         return made;
     }();
     return cell;
+}
+
+DragHover& drag_hover() {
+    thread_local DragHover hover;
+    return hover;
 }
 
 FORMATETC file_list_format() { return FORMATETC{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
@@ -69,19 +75,25 @@ public:
             return S_OK;
         }
         *effect = DROPEFFECT_COPY;
+        drag_hover().enter(MonoClock::now());
         PostMessageW(island_, MSG_DRAG_HOVER, 1, 0);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
         if (!effect) return E_INVALIDARG;
-        if (*effect != DROPEFFECT_NONE) *effect = DROPEFFECT_COPY;
+        if (*effect != DROPEFFECT_NONE) {
+            *effect = DROPEFFECT_COPY;
+            if (drag_hover().over(MonoClock::now())) PostMessageW(island_, MSG_DRAG_HOVER, 1, 0);
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE DragLeave() override {
+        drag_hover().leave();
         PostMessageW(island_, MSG_DRAG_HOVER, 0, 0);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+        drag_hover().leave();
         std::vector<std::string> paths = read_dropped_paths(data);
         std::erase_if(paths, [](const std::string& path) { return shelf_path_check(path) == ShelfPathCheck::Refuse; });
         if (effect) *effect = paths.empty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
@@ -144,6 +156,8 @@ bool clipboard_changed() {
     seen_clipboard_sequence = sequence;
     return true;
 }
+
+bool file_drag_in_progress() { return drag_hover().in_progress(MonoClock::now()); }
 
 std::vector<std::string> take_pending_drops() {
     std::vector<std::string> taken;

@@ -12,7 +12,8 @@
 
 namespace orlu {
 
-// Posted to the island: a file drag entered (wParam 1) or left (0); paths wait in the
+// Posted to the island: a file drag entered (wParam 1) or left (0), which the island takes as
+// true only when file_drag_in_progress() agrees (any program can post it); paths wait in the
 // pending list; start dragging shelf entry wParam out.
 inline constexpr UINT MSG_DRAG_HOVER = WM_APP + 40;
 inline constexpr UINT MSG_FILES_DROPPED = WM_APP + 41;
@@ -29,6 +30,10 @@ Result<void> add_clipboard_listener(HWND island);
 // any program can post WM_CLIPBOARDUPDATE, and the clipboard's sequence number tells a real
 // change from a forged one. UI thread only.
 bool clipboard_changed();
+
+// Whether a drag of files is over the island now, by the drop target's own calls
+// (tools/drag_hover.h).
+bool file_drag_in_progress();
 
 // Takes every path the drop target has put in the pending list, leaving it empty.
 std::vector<std::string> take_pending_drops();

@@ -121,9 +121,7 @@ void save_clipboard_history(std::span<const ClipItem> items, bool persist) {
 
 std::string load_note() {
     // The note keeps a byte-order mark it starts with, as it was typed or pasted.
-    std::string note = read_text_file(data_file_path("note.txt")).value_or("");
-    note.resize(utf8_prefix_chars(note, NOTE_LIMIT).size());
-    return note;
+    return read_text_file(data_file_path("note.txt")).value_or("");
 }
 
 void save_note(std::string_view note) { (void)write_data_file("note.txt", note); }

@@ -30,7 +30,7 @@ inline constexpr size_t SHELF_LIMIT = 60;
 inline constexpr size_t SHELF_PATH_LIMIT = 32767; // UTF-16 units: the longest path Windows opens
 inline constexpr size_t CLIP_TEXT_LIMIT = 20000;  // characters
 inline constexpr size_t NOTE_TYPING_LIMIT = 4000; // characters: typing stops here
-inline constexpr size_t NOTE_LIMIT = 40000;       // characters: so do pastes, and reading the file
+inline constexpr size_t NOTE_LIMIT = 40000;       // characters: so do pastes
 
 size_t clip_keep_count(ClipKeep keep);
 
@@ -62,7 +62,8 @@ std::vector<ClipItem> load_clipboard_history();
 void save_shelf(std::span<const ShelfItem> items);
 // With `persist` the history is written; without it the file is deleted.
 void save_clipboard_history(std::span<const ClipItem> items, bool persist);
-// The note, cut to NOTE_LIMIT characters.
+// The note, whole: a longer one than the island lets a paste make (written by hand) is kept
+// as it is through every save; only what the box draws of it is bounded.
 std::string load_note();
 void save_note(std::string_view note);
 

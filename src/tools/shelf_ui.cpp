@@ -98,6 +98,49 @@ std::string clip_age_text(int64_t seconds, UiLanguage language) {
     return std::to_string(seconds / 86400) + (fa ? " روز" : "d");
 }
 
+namespace {
+
+// The last `count` characters of UTF-8 text (all of it when it has fewer).
+std::string_view utf8_suffix_chars(std::string_view text, size_t count) {
+    size_t start = text.size();
+    for (size_t taken = 0; start > 0 && taken < count; ++taken) {
+        --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    }
+    return text.substr(start);
+}
+
+} // namespace
+
+std::string note_shown_text(std::string_view note, NoteEnd end) {
+    std::vector<std::string_view> lines;
+    std::string_view rest = note;
+    while (lines.size() < NOTE_SHOWN_LINES) {
+        size_t at = end == NoteEnd::Start ? rest.find('\n') : rest.rfind('\n');
+        if (at == std::string_view::npos) {
+            lines.push_back(rest);
+            break;
+        }
+        if (end == NoteEnd::Start) {
+            lines.push_back(rest.substr(0, at));
+            rest.remove_prefix(at + 1);
+        } else {
+            lines.push_back(rest.substr(at + 1));
+            rest = rest.substr(0, at);
+        }
+    }
+    if (end == NoteEnd::End) std::reverse(lines.begin(), lines.end());
+    std::string shown;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        line = end == NoteEnd::Start ? utf8_prefix_chars(line, NOTE_SHOWN_CHARS)
+                                     : utf8_suffix_chars(line, NOTE_SHOWN_CHARS);
+        if (i > 0) shown += '\n';
+        shown += line;
+    }
+    return shown;
+}
+
 NoteTyping type_note_unit(std::string& note, char16_t unit, std::optional<char16_t>& pending,
                           const std::function<std::optional<std::string>()>& paste) {
     switch (classify_input_unit(unit)) {

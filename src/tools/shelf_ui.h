@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/i18n.h"
@@ -50,6 +51,16 @@ std::optional<float> shelf_wheel_target(ShelfTab tab, size_t count, float target
 // "now", "5m", "3h", "2d" (Persian "الان", "۵ د", …) for a clip `seconds` old; digits are
 // the caller's to localise.
 std::string clip_age_text(int64_t seconds, UiLanguage language);
+
+// What of the note its box can show, all that the painter lays out: the box shows five or six
+// lines, the note's start at rest and its end while it is typed into. At most
+// NOTE_SHOWN_LINES lines, each of at most NOTE_SHOWN_CHARS characters (a line longer than that
+// wraps onto more lines than the box holds): from the start, a longer line's start; from the
+// end, a longer line's end, cut between characters. A note that fits is shown whole.
+inline constexpr size_t NOTE_SHOWN_LINES = 8;
+inline constexpr size_t NOTE_SHOWN_CHARS = 800;
+enum class NoteEnd : uint8_t { Start, End };
+std::string note_shown_text(std::string_view note, NoteEnd end);
 
 // Typing into the note: Enter adds a line break, Ctrl+V appends the clipboard's text with
 // CR LF made LF (not held to the typing limit, but to the note's NOTE_LIMIT), Esc ends the

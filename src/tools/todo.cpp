@@ -29,9 +29,9 @@ std::optional<TodoItem> item_of_line(std::string_view line) {
     if (mark != 'x' && mark != 'X' && mark != ' ') return std::nullopt;
     rest.remove_prefix(3);
     if (rest.starts_with(' ')) rest.remove_prefix(1);
-    // Leading blanks are the text's own; a cut may leave some at its end, which a
-    // rewritten line would lose, so they go now.
-    std::string_view text = trim_end(utf8_prefix_chars(rest, TODO_TEXT_LIMIT));
+    // Leading blanks are the text's own. The text is kept whole, however long a hand made
+    // it: the next save writes it back, and only what is drawn is cut.
+    std::string_view text = rest;
     if (text.empty()) return std::nullopt;
     return TodoItem{std::string(text), mark != ' '};
 }

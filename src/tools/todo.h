@@ -19,12 +19,13 @@ struct TodoItem {
 };
 
 inline constexpr size_t TODO_TYPING_LIMIT = 120; // characters: typing stops here
-inline constexpr size_t TODO_TEXT_LIMIT = 4096;  // characters: so do pastes, and reading the file
+inline constexpr size_t TODO_TEXT_LIMIT = 4096;  // characters: so do pastes
+inline constexpr size_t TODO_DRAWN_LIMIT = 256;  // characters: the most of an item a row draws
 
 // The next line that is an item: at its start (after blanks or tabs) "[x]", "[X]" or "[ ]",
-// then one blank when there is one, then the text, cut to TODO_TEXT_LIMIT characters; white
-// space at the end of the line or the cut is dropped, and a text of nothing but white space
-// makes no item. Every other line is passed over.
+// then one blank when there is one, then the text, whole however long; white space at the
+// end of the line is dropped, and a text of nothing but white space makes no item. Every
+// other line is passed over.
 std::optional<TodoItem> next_todo_item(LineCursor& lines);
 std::vector<TodoItem> parse_todos(std::string_view text);
 std::vector<TodoItem> load_todos();

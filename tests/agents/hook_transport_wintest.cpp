@@ -86,6 +86,47 @@ TEST(HookAnswerWindow, IslandIsLookedForOnlyInThisProgram) {
     UnregisterClassW(ISLAND_CLASS, window_class.hInstance);
 }
 
+// What a waiting child sees of an island whose window lives on another thread: answering
+// while that thread takes its messages, silent while the thread is stopped, gone once the
+// window is.
+TEST(HookAnswerWindow, AStoppedIslandIsSilentAndAGoneOneGone) {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = ISLAND_CLASS;
+    RegisterClassW(&window_class);
+    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE go_on = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<HWND> island{nullptr};
+    std::atomic<bool> created{false};
+    std::thread island_thread([&] {
+        island = CreateWindowExW(WS_EX_TOOLWINDOW, ISLAND_CLASS, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 window_class.hInstance, nullptr);
+        created = true;
+        // Takes its messages until told to stop, then takes none (as a stopped process) until
+        // told to go on, then ends.
+        while (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        }
+        SetEvent(stopped);
+        WaitForSingleObject(go_on, INFINITE);
+        DestroyWindow(island);
+    });
+    while (!created) Sleep(10);
+    EXPECT_NE(island.load(), nullptr);
+    EXPECT_EQ(see_island(island), IslandSeen::Answering);
+    SetEvent(stop);
+    WaitForSingleObject(stopped, INFINITE);
+    EXPECT_EQ(see_island(island), IslandSeen::Silent);
+    SetEvent(go_on);
+    island_thread.join();
+    EXPECT_EQ(see_island(island), IslandSeen::Gone);
+    for (HANDLE handle : {stop, stopped, go_on}) CloseHandle(handle);
+    UnregisterClassW(ISLAND_CLASS, window_class.hInstance);
+}
+
 // The island answering one child while another child sends it an event: the event must not
 // reach the island's window procedure in the middle of the answer (where the island, busy,
 // could not take it), but once the answer has gone.

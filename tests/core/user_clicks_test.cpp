@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orlu {
 namespace {
 
@@ -56,6 +58,96 @@ TEST(UserClicks, OnePressGivesOneClickAndAForgedPressEndsIt) {
     clicks.press(ALLOW, PointerReading{true, true, InputOrigin::None});
     EXPECT_FALSE(clicks.release(ALLOW, REAL));
     EXPECT_FALSE(clicks.release(ALWAYS, REAL));
+}
+
+constexpr uint32_t KEY_A = 0x41, KEY_B = 0x42;
+constexpr KeyReading REAL_PRESS{true, false, InputOrigin::Device};  // the system names the source
+constexpr KeyReading OLD_SYSTEM_PRESS{true, true, InputOrigin::Unknown};
+constexpr KeyReading POSTED{false, false, InputOrigin::None};
+constexpr KeyReading HELD{true, false, InputOrigin::None};     // a unit while its key is down
+constexpr KeyReading LET_GO{false, false, InputOrigin::None};  // a unit after its key went up
+constexpr KeyReading REAL_RELEASE{false, false, InputOrigin::Device};
+
+// Each case: the key messages before one typed unit of key A, and whether the unit counts. A
+// unit counts only after a real press of its own key, while that key is down for it.
+TEST(UserTyping, OnlyUnitsOfARealPressStillDownCount) {
+    struct KeyMessage {
+        bool down;
+        uint32_t key;
+        KeyReading reading;
+    };
+    struct Case {
+        const char* name;
+        std::vector<KeyMessage> keys;
+        KeyReading unit;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the user's key", {{true, KEY_A, REAL_PRESS}}, HELD, true},
+        {"the user's key on a system that names no source", {{true, KEY_A, OLD_SYSTEM_PRESS}}, HELD, true},
+        {"a unit whose message has a source", {}, KeyReading{false, false, InputOrigin::Device}, true},
+        {"posted with no key pressed", {}, HELD, false},
+        {"posted after a posted press", {{true, KEY_A, POSTED}}, HELD, false},
+        {"a press with no source and the key up on the device", {{true, KEY_A, KeyReading{true, false, InputOrigin::Unknown}}},
+         HELD, false},
+        {"posted while the user holds another key", {{true, KEY_B, REAL_PRESS}}, HELD, false},
+        {"posted after the user let the key go, the key state forged down",
+         {{true, KEY_A, REAL_PRESS}, {false, KEY_A, REAL_RELEASE}}, HELD, false},
+        {"a unit whose key is up for its message", {{true, KEY_A, REAL_PRESS}}, LET_GO, false},
+        {"a posted key-up does not end the press", {{true, KEY_A, REAL_PRESS}, {false, KEY_A, POSTED}}, HELD, true},
+    };
+    for (const Case& c : cases) {
+        UserTyping typing;
+        for (const KeyMessage& key : c.keys) {
+            if (key.down) typing.key_down(key.key, key.reading);
+            else typing.key_up(key.key, key.reading);
+        }
+        EXPECT_EQ(typing.take(u'a', KEY_A, c.unit), c.taken) << c.name;
+    }
+}
+
+// One press lets a few units through (a pair, a dead key's letter), not a forger's string;
+// the same key pressed twice quickly lets each press's unit through.
+TEST(UserTyping, EachPressLetsAFewUnitsThrough) {
+    UserTyping typing;
+    typing.key_down(KEY_A, REAL_PRESS);
+    EXPECT_TRUE(typing.take(u'a', KEY_A, HELD));
+    EXPECT_TRUE(typing.take(u'b', KEY_A, HELD));
+    EXPECT_FALSE(typing.take(u'c', KEY_A, HELD)) << "a third unit of one press";
+    typing.key_up(KEY_A, REAL_RELEASE);
+    typing.key_down(KEY_A, REAL_PRESS);
+    EXPECT_TRUE(typing.take(u'a', KEY_A, HELD)) << "the key pressed again";
+    typing.key_down(KEY_A, REAL_PRESS); // the key held: it repeats
+    EXPECT_TRUE(typing.take(u'a', KEY_A, HELD));
+}
+
+// One key makes both halves of a pair: the second counts as the first did; a forged half
+// counts as nothing either way.
+TEST(UserTyping, ThePairsSecondHalfFollowsItsFirst) {
+    constexpr char16_t HIGH = 0xD83D, LOW = 0xDE00;
+    UserTyping typing;
+    typing.key_down(KEY_A, REAL_PRESS);
+    EXPECT_TRUE(typing.take(HIGH, KEY_A, HELD));
+    EXPECT_TRUE(typing.take(LOW, KEY_A, LET_GO));
+    EXPECT_FALSE(typing.take(LOW, KEY_A, HELD)) << "a second low half has no first";
+    EXPECT_FALSE(typing.take(HIGH, KEY_B, HELD));
+    EXPECT_FALSE(typing.take(LOW, KEY_B, HELD)) << "after a forged first half";
+}
+
+// An input method's result counts once for each real key pressed since the last one: the
+// keys that make a composition go down before its result comes.
+TEST(UserTyping, ACompositionCountsOncePerRealKey) {
+    UserTyping typing;
+    EXPECT_FALSE(typing.take_composition()) << "no key yet";
+    typing.key_down(KEY_A, REAL_PRESS);
+    EXPECT_TRUE(typing.take_composition());
+    EXPECT_FALSE(typing.take_composition()) << "the same result forged again";
+    typing.key_down(KEY_A, POSTED);
+    EXPECT_FALSE(typing.take_composition()) << "after a posted key";
+    typing.key_down(KEY_A, OLD_SYSTEM_PRESS);
+    typing.key_down(KEY_B, REAL_PRESS);
+    EXPECT_TRUE(typing.take_composition());
+    EXPECT_FALSE(typing.take_composition());
 }
 
 } // namespace

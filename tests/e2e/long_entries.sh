@@ -4,7 +4,7 @@
 # clipboard text of 100,000 characters, a note of 60,000 emoji (120,000 UTF-16 units) and a
 # to-do item of 100,000 characters beside hand-written lines. The island starts with them,
 # shows each of the Shelf's tabs and the To-do page and, after them all, still runs and
-# answers; a save of the list keeps the lines written by hand. Screenshots and OCR crops go to
+# answers; a save of the list keeps the long item whole and the lines written by hand. Screenshots and OCR crops go to
 # $RESULTS/long_entries/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -103,7 +103,8 @@ check todo_page_counts_the_capital_x_item_done reads todo "1/2" 97 52 100 40
 # Ticking the first row (the long item, open) rewrites todo.txt.
 click_at 340 54
 for _ in $(seq 1 75); do grep -qF '[x] todo start' "$data/todo.txt" 2>/dev/null && break; sleep 0.2; done
-check todo_save_writes_the_cut_item grep -qE '^\[x\] todo start t{4000,4090}$' "$data/todo.txt"
+long_item="[x] todo start $(head -c 100000 /dev/zero | tr '\0' t)"
+check todo_save_writes_the_long_item_whole grep -qxF -- "$long_item" "$data/todo.txt"
 check todo_save_keeps_the_capital_x_item grep -qxF '[x] buy bread' "$data/todo.txt"
 check todo_save_keeps_the_hand_written_line grep -qxF '# written by hand' "$data/todo.txt"
 check island_still_running_after_every_page answers

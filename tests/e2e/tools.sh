@@ -2,8 +2,9 @@
 # The everyday tools as a person uses them, under Wine on the virtual display, with a data
 # folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
 # day's millilitres, two paths sent by another process land on the shelf, another
-# process's copies enter the clipboard history once, a to-do typed and ticked lands in
-# todo.txt, and a note still being typed survives Quit and log-off. Each page is
+# process's copies enter the clipboard history once, a to-do typed (with xdotool: the inputs
+# take only real keys) and ticked lands in todo.txt, and a note still being typed survives
+# Quit and log-off. Each page is
 # screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -132,11 +133,11 @@ go_page 3
 click_at 146 137
 sleep 0.6
 click_at 146 137
-"$WINE" "$TOOLS" chars "buy oranges"
-"$WINE" "$TOOLS" unit 13
+xdotool type --delay 60 "buy oranges"
+xdotool key Return
 check todo_enter_writes_todo_txt within 20 file_has todo.txt "[ ] buy oranges"
 shot todo-typed
-"$WINE" "$TOOLS" unit 27
+xdotool key Escape
 sleep 0.4
 click_at 340 54
 check todo_tick_writes_todo_txt within 20 file_has todo.txt "[x] buy oranges"
@@ -148,13 +149,13 @@ check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
 go_page 2
 click_at 288 50
 click_at 270 108
-"$WINE" "$TOOLS" chars "remember the milk"
+xdotool type --delay 60 "remember the milk"
 shot note-typing
 check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
 "$WINE" "$TOOLS" endsession
 note_is() { [ "$(cat "$data/note.txt" 2>/dev/null)" = "$1" ]; }
 check unfinished_note_saved_at_log_off within 20 note_is "remember the milk"
-"$WINE" "$TOOLS" chars " and eggs"
+xdotool type --delay 60 " and eggs"
 sleep 0.3
 "$WINE" "$DRIVER" command 102
 ended=""

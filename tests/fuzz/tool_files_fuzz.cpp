@@ -39,11 +39,10 @@ template <typename Item> void require_kept(const std::vector<Item>& loaded, size
 }
 
 // A to-do text that its line gives back as it is: not blank, no line feed, no white space
-// at its end (the reader trims it), not longer than an item may be.
+// at its end (the reader trims it).
 bool todo_text_in_good_form(std::string_view text) {
     std::string_view kept = trim(text);
-    return !kept.empty() && kept.data() + kept.size() == text.data() + text.size() &&
-           utf8_char_count(text) <= TODO_TEXT_LIMIT;
+    return !kept.empty() && kept.data() + kept.size() == text.data() + text.size();
 }
 
 // The lines of a to-do file that are no item, each without the carriage returns at its end
@@ -79,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& item : clips)
         fuzz::require(is_valid_utf8(item.text) && utf8_char_count(item.text) <= CLIP_TEXT_LIMIT);
     for (const auto& item : todos) fuzz::require(is_valid_utf8(item.text) && todo_text_in_good_form(item.text));
-    fuzz::require(is_valid_utf8(note) && utf8_char_count(note) <= NOTE_LIMIT);
+    fuzz::require(is_valid_utf8(note));
 
     std::vector<std::string> todo_others = todo_other_lines(read_data_file("todo.txt"));
     save_shelf(shelf);

@@ -26,12 +26,18 @@
 //                               (SetCursorPos), so that only the button and the messages'
 //                               source give it away
 //   hostile keys TEXT           forged typing at the island: WM_KEYDOWN, WM_CHAR and WM_KEYUP
-//                               posted for each character of TEXT and then Enter, then the
+//                               posted for each character of TEXT and then Enter (with the
+//                               keys' scan codes), then the
 //                               characters and Enter sent as WM_CHAR
 //   hostile type-into X,Y TEXT  a box clicked and typed into, as a forger does it: a posted
 //                               click at the client point X,Y, another 0.6 s later (Wine takes
 //                               the keyboard back once from a window it has just brought to
 //                               the front), then the keys of TEXT and Enter as keys does
+//   hostile type-when-front TEXT [MS]
+//                               waits up to MS ms (default 60000) until the island is the
+//                               foreground window (the user has clicked a box to type into),
+//                               then forges Backspaces over what the user may have typed, and
+//                               TEXT and Enter as keys does, four times while it stays in front
 //   hostile connect             opens the settings window on its Claude Code page (the island's
 //                               own private message) and forges clicks at its Connect button,
 //                               posted, sent, and posted with the real cursor moved there
@@ -411,14 +417,43 @@ void forge_keys(HWND island, const std::wstring& text) {
     for (wchar_t unit : typed) {
         SHORT vk = VkKeyScanW(unit);
         WPARAM key = unit == L'\r' ? VK_RETURN : static_cast<WPARAM>(vk == -1 ? 0 : (vk & 0xFF));
-        PostMessageW(island, WM_KEYDOWN, key, 1);
-        PostMessageW(island, WM_CHAR, unit, 1);
-        PostMessageW(island, WM_KEYUP, key, 0xC0000001);
+        // The key's own scan code, as a real key's messages carry it.
+        auto data = static_cast<LPARAM>(1 | (MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC) << 16));
+        PostMessageW(island, WM_KEYDOWN, key, data);
+        PostMessageW(island, WM_CHAR, unit, data);
+        PostMessageW(island, WM_KEYUP, key, data | static_cast<LPARAM>(0xC0000000));
     }
     Sleep(200);
     DWORD_PTR result = 0;
     for (wchar_t unit : typed) SendMessageTimeoutW(island, WM_CHAR, unit, 1, SMTO_ABORTIFHUNG, 2000, &result);
     Sleep(200);
+}
+
+int type_when_front(const std::wstring& text, DWORD wait_ms) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    DWORD waited = 0;
+    for (; GetForegroundWindow() != island && waited < wait_ms; waited += 20) Sleep(20);
+    bool front = GetForegroundWindow() == island;
+    std::printf("found=1\nfront=%d\n", front ? 1 : 0);
+    std::fflush(stdout);
+    if (!front) return 1;
+    // Again while the island stays in front: a box the click opens may take its keyboard a
+    // moment after the window came to the front.
+    for (int round = 0; round < 4 && GetForegroundWindow() == island; ++round) {
+        for (int i = 0; i < 12; ++i) {
+            PostMessageW(island, WM_KEYDOWN, VK_BACK, 0x000E0001);
+            PostMessageW(island, WM_CHAR, 8, 0x000E0001);
+            PostMessageW(island, WM_KEYUP, VK_BACK, 0xC00E0001);
+        }
+        forge_keys(island, text);
+        Sleep(300);
+    }
+    std::printf("alive=%d\n", still_answers(island) ? 1 : 0);
+    return 0;
 }
 
 int connect() {
@@ -486,6 +521,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"click" && argc >= 3) return click(argc - 2, argv + 2);
     if (command == L"keys" && argc >= 3) return keys(argv[2]);
     if (command == L"type-into" && argc >= 4) return type_into(argv[2], argv[3]);
+    if (command == L"type-when-front" && argc >= 3)
+        return type_when_front(argv[2], argc > 3 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 60000);
     if (command == L"connect") return connect();
     if (command == L"question" && argc >= 3) return question(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     return 2;

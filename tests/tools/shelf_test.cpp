@@ -97,11 +97,15 @@ TEST_F(ShelfFiles, LongEntriesAreHeldToTheInputsLimitsWhenRead) {
     EXPECT_EQ(history[0].t, 3);
     EXPECT_EQ(history[1].text, "short");
 
-    put("note.txt", "a" + clip);
-    std::string note = load_note();
-    EXPECT_EQ(utf8_char_count(note), NOTE_LIMIT);
-    EXPECT_TRUE(is_valid_utf8(note));
-    EXPECT_TRUE(note.starts_with("a" + seen));
+}
+
+// A note longer than a paste can make it (written by hand) is read whole and saved whole.
+TEST_F(ShelfFiles, ALongNoteSurvivesBeingReadAndSaved) {
+    std::string note = "\xD8\xB3 " + std::string(NOTE_LIMIT + 20000, 'n') + "\nend";
+    put("note.txt", note);
+    EXPECT_EQ(load_note(), note);
+    save_note(load_note());
+    EXPECT_EQ(read("note.txt"), note);
 }
 
 TEST(ClipHistory, CapturesFollowTheRules) {

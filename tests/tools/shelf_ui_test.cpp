@@ -100,5 +100,41 @@ TEST(NoteTyping, LimitPasteAndSurrogates) {
     EXPECT_EQ(note, "\n") << "private or no clipboard text pastes nothing";
 }
 
+// What the note box lays out of a note: the whole of one that fits, else at most eight lines
+// from the end shown (the start at rest, the end while typing), each held to what the box
+// could ever wrap into view, cut between characters.
+TEST(NoteBox, OnlyWhatTheBoxCanShowIsLaidOut) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + (i < 39 ? "\n" : "");
+    std::string letter = "\xD8\xB3"; // two bytes
+    std::string one_line;
+    for (size_t i = 0; i < 20000; ++i) one_line += i == 0 ? "A" : i == 19999 ? "Z" : letter;
+    auto repeated = [](const std::string& unit, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += unit;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string note;
+        NoteEnd end;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"empty", "", NoteEnd::Start, ""},
+        {"a short note, at rest", "two\nlines", NoteEnd::Start, "two\nlines"},
+        {"a short note, typed into", "two\nlines\n", NoteEnd::End, "two\nlines\n"},
+        {"many lines, at rest", lines, NoteEnd::Start,
+         "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7"},
+        {"many lines, typed into", lines, NoteEnd::End,
+         "line 32\nline 33\nline 34\nline 35\nline 36\nline 37\nline 38\nline 39"},
+        {"a new last line being typed", lines + "\n", NoteEnd::End,
+         "line 33\nline 34\nline 35\nline 36\nline 37\nline 38\nline 39\n"},
+        {"one long line, at rest", one_line, NoteEnd::Start, "A" + repeated(letter, NOTE_SHOWN_CHARS - 1)},
+        {"one long line, typed into", one_line, NoteEnd::End, repeated(letter, NOTE_SHOWN_CHARS - 1) + "Z"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(note_shown_text(c.note, c.end), c.shown) << c.name;
+}
+
 } // namespace
 } // namespace orlu

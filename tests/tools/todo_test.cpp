@@ -112,21 +112,30 @@ TEST(TodoFile, HandWrittenLinesSurviveEverySave) {
                                                   "ask about the car\n");
 }
 
-// An item longer than any the island makes is cut when read, on a character's boundary and
-// without white space left at the cut's end.
-TEST(TodoFile, LongItemsAreCutWhenRead) {
+// Items far longer than any the island makes, written by hand, are read whole: ticking another
+// item rewrites the file with every byte of them.
+TEST(TodoFile, LongHandWrittenItemsSurviveTickingAnother) {
+    TempDir appdata;
+    ScopedEnv env{"APPDATA", path_to_utf8(appdata.path())};
     std::string seen = "\xD8\xB3"; // a two-byte letter
-    std::string long_text;
-    for (size_t i = 0; i < TODO_TEXT_LIMIT - 2; ++i) long_text += seen;
-    long_text += "  ";
-    long_text += std::string(100000, 'z');
-    auto items = parse_todos("[ ] " + long_text + "\n[x] short\n");
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].text.size(), 2 * (TODO_TEXT_LIMIT - 2));
-    EXPECT_TRUE(items[0].text.ends_with(seen));
-    EXPECT_EQ(items[1].text, "short");
-    // What is saved reads back the same.
-    EXPECT_EQ(parse_todos(todos_file_text(items))[0].text, items[0].text);
+    std::string file;
+    for (char mark : {' ', 'x', ' ', ' '}) {
+        std::string long_text;
+        for (size_t i = 0; i < TODO_TEXT_LIMIT; ++i) long_text += seen;
+        long_text += "  ";
+        long_text += std::string(90000, mark == 'x' ? 'x' : 'z');
+        file += std::string("[") + mark + "] " + long_text + "\n";
+    }
+    file += "[ ] short\n";
+    auto path = appdata.path() / "Orlu" / "todo.txt";
+    ASSERT_TRUE(write_file_atomic(path, file));
+    std::vector<TodoItem> items = load_todos();
+    ASSERT_EQ(items.size(), 5u);
+    items[4].done = true;
+    save_todos(items);
+    std::string expected = file;
+    expected.replace(expected.size() - 10, 3, "[x]");
+    EXPECT_EQ(read_file_bytes(path).value_or(""), expected);
 }
 
 TEST(TodoFile, ByteOrderMarksAreSkipped) {
