@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The island as a person uses it, under Wine on the virtual display: hover opens it and
 # leaving collapses it, Ctrl+Alt+T toggles, Ctrl+Alt+H tucks it away and back, the page
-# strip changes page, WM_COPYDATA is answered by its tags and sizes, the autostart command
-# writes and removes the Run value, and the tray menu's Quit ends the process with 0.
+# strip changes page, the first click on the Ask box after the settings window was open
+# keeps the keyboard, one jump of the pointer back onto the island opens it, WM_COPYDATA
+# is answered by its tags and sizes, the autostart command writes and removes the Run
+# value, and the tray menu's Quit ends the process with 0.
 # Screenshots before and after each step go to $RESULTS/input/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -134,6 +136,27 @@ echo "read: $(cat "$shots/ask-first-click.txt" 2>/dev/null)"
 xdotool key Escape
 xdotool mousemove 960 600
 within 20 at_rest
+
+# One jump of the pointer onto the island opens it, even when the pointer left over a window
+# that is not Wine's and comes back to the very point where it left: Wine, which sees the
+# pointer only over its own windows, reports no motion then. The backdrop goes for this, so
+# that the pointer rests on the bare root window.
+kill "$backdrop" 2>/dev/null
+wait "$backdrop" 2>/dev/null
+backdrop=""
+root_id=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+over_root() { [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$root_id" ]; }
+point_at 960 12
+within 20 open_now
+xdotool mousemove 700 500
+check pointer_rests_on_the_bare_root within 20 over_root
+check leaving_over_the_root_collapses within 20 at_rest
+xdotool mousemove 960 12
+check one_jump_back_onto_the_island_opens_it within 20 open_now
+xdotool mousemove 960 600
+within 20 at_rest
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
 
 answer() { "$WINE" "$DRIVER" copydata "$1" "$2" "$3" | grep '^answer=' | cut -d= -f2 | tr -d '\r'; }
 check copydata_event_65535_bytes_true [ "$(answer 0x4F524C55 65535 json)" = TRUE ]
