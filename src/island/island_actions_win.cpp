@@ -84,11 +84,6 @@ void take_keyboard_focus(App& app) {
     SetFocus(app.hwnd);
 }
 
-// Without a window manager, Wine's X11 driver maps a window anew the first time it is
-// activated (the window becomes "managed" then), and the keyboard the island has just taken
-// goes with the old mapping: the focus moves to no window at all, which nothing a person does
-// causes, as any click or key elsewhere gives it to some window. The island takes it back,
-// once for each taking, when that loss comes soon after it.
 namespace {
 
 // Wine names the desktop as the foreground window when no window has the keyboard.
@@ -99,6 +94,11 @@ bool no_window_has_keyboard() {
 
 } // namespace
 
+// Without a window manager, Wine's X11 driver maps a window anew the first time it is
+// activated (the window becomes "managed" then), and the keyboard the island has just taken
+// goes with the old mapping: the focus moves to no window at all, which nothing a person does
+// causes, as any click or key elsewhere gives it to some window. The island takes it back,
+// once for each taking, when that loss comes soon after it.
 bool keyboard_lost_to_remapping(App& app, HWND to) {
     constexpr auto SOON = std::chrono::seconds(2);
     std::optional<Instant> taken = std::exchange(app.keyboard_taken_at, std::nullopt);
@@ -107,12 +107,17 @@ bool keyboard_lost_to_remapping(App& app, HWND to) {
     return true;
 }
 
-void retake_lost_keyboard(App& app) {
-    if (!std::exchange(app.keyboard_retake_pending, false)) return; // only after our own loss
+void take_keyboard_back(App& app) {
     if (!no_window_has_keyboard()) return; // another window has taken it meanwhile
     write_event_log("keyboard taken back");
     SetForegroundWindow(app.hwnd);
     SetFocus(app.hwnd);
+}
+
+void confirm_keyboard_taken_back(App& app) {
+    if (!std::exchange(app.keyboard_retake_pending, false)) return; // only after our own loss
+    if (GetForegroundWindow() == app.hwnd && GetFocus() == app.hwnd) return;
+    take_keyboard_back(app);
 }
 
 void focus_ask_input(App& app) {

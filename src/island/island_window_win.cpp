@@ -57,6 +57,7 @@ void on_kill_focus(HWND to) {
     }
     with_app([to](App& app) {
         if (keyboard_lost_to_remapping(app, to)) {
+            take_keyboard_back(app);
             PostMessageW(app.hwnd, MSG_RETAKE_KEYBOARD, 0, 0);
             return;
         }
@@ -206,7 +207,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
         });
         return true;
     case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
-    case MSG_RETAKE_KEYBOARD: with_app(retake_lost_keyboard); return true;
+    case MSG_RETAKE_KEYBOARD: with_app(confirm_keyboard_taken_back); return true;
     default: return false;
     }
 }
