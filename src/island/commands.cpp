@@ -17,7 +17,7 @@ DecodedCommand decode_command(uint32_t code) {
         if (index < info.size) {
             decoded.kind = DecodedCommand::Kind::Group;
             decoded.group = info.group;
-            decoded.index = index;
+            decoded.index = info.first_row + index;
             return decoded;
         }
     }

@@ -133,10 +133,13 @@ enum class CommandGroup : uint8_t {
     NotifyAppMute,
 };
 
+// Codes base .. base + size - 1 select rows first_row .. first_row + size - 1 of the group.
+// A group may take several ranges.
 struct CommandGroupInfo {
     CommandGroup group;
     uint32_t base;
     uint32_t size;
+    uint32_t first_row = 0;
 };
 
 inline constexpr uint32_t CMD_SIZE_BASE = 200;
@@ -156,10 +159,11 @@ inline constexpr uint32_t CMD_CLIP_KEEP_BASE = 600;
 inline constexpr uint32_t CMD_SOUND_PACK_BASE = 620;
 inline constexpr uint32_t CMD_SOUND_VOLUME_BASE = 640;
 inline constexpr uint32_t CMD_PAGE_BASE = 720;
-// The per-app mute rows once shared 720..729 with the page toggles; they have a range of
-// their own, one code for each of the 40 apps the list can hold. The settings window
-// numbers its rows from here.
-inline constexpr uint32_t CMD_NOTIFY_APP_BASE = 760;
+// The per-app mute rows are numbered 700 + i, except where that meets the page toggles'
+// 720..729: apps 20..29 take 760..769 instead. Every other app keeps the code it always
+// had, and so do the pages. Use notify_app_code to number a row.
+inline constexpr uint32_t CMD_NOTIFY_APP_BASE = 700;
+inline constexpr uint32_t CMD_NOTIFY_APP_MOVED_BASE = 760;
 inline constexpr uint32_t NOTIFY_APP_LIMIT = 40;
 
 inline constexpr auto COMMAND_GROUPS = std::to_array<CommandGroupInfo>({
@@ -180,7 +184,9 @@ inline constexpr auto COMMAND_GROUPS = std::to_array<CommandGroupInfo>({
     {CommandGroup::SoundPack, CMD_SOUND_PACK_BASE, 4},
     {CommandGroup::SoundVolume, CMD_SOUND_VOLUME_BASE, 3},
     {CommandGroup::PageToggle, CMD_PAGE_BASE, 10},
-    {CommandGroup::NotifyAppMute, CMD_NOTIFY_APP_BASE, NOTIFY_APP_LIMIT},
+    {CommandGroup::NotifyAppMute, CMD_NOTIFY_APP_BASE, 20},
+    {CommandGroup::NotifyAppMute, CMD_NOTIFY_APP_MOVED_BASE, 10, 20},
+    {CommandGroup::NotifyAppMute, CMD_NOTIFY_APP_BASE + 30, 30, 30},
 });
 
 // A code as run_command sees it: a single command, a group row, or nothing.
@@ -198,6 +204,14 @@ DecodedCommand decode_command(uint32_t code);
 
 constexpr uint32_t command_code(Command command) { return static_cast<uint32_t>(command); }
 constexpr uint32_t group_code(uint32_t base, uint32_t index) { return base + index; }
+
+// The code that toggles the mute flag of app `index` of the notification app list.
+constexpr uint32_t notify_app_code(uint32_t index) {
+    for (const CommandGroupInfo& info : COMMAND_GROUPS)
+        if (info.group == CommandGroup::NotifyAppMute && index - info.first_row < info.size)
+            return info.base + (index - info.first_row);
+    return 0; // past every range: a code that does nothing
+}
 
 // The flag a flip command turns over, or nullptr.
 bool Settings::*flip_command_flag(Command command);

@@ -60,55 +60,71 @@ void click(App& app, const HitTarget& target, float x) {
     redraw(app);
 }
 
+void move_pointer(App& app, int client_x, int client_y) {
+    if (event_log_enabled())
+        write_event_log("move " + std::to_string(client_x) + "," + std::to_string(client_y) + " org=" +
+                        std::to_string(app.surface_offset.x) + "," + std::to_string(app.surface_offset.y) +
+                        " animating=" + (app.animating ? "true" : "false"));
+    if (!app.leave_tracking) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, app.hwnd, 0};
+        TrackMouseEvent(&track);
+        app.leave_tracking = true;
+    }
+    KillTimer(app.hwnd, TIMER_COLLAPSE);
+    app.auto_collapse_at.reset();
+    app.pointer = island_point(app, client_x, client_y);
+    float x = app.pointer.x;
+    float y = app.pointer.y;
+    track_shelf_press(app, x, y);
+
+    if (app.capture_drag) {
+        set_volume_from_slider(app, x);
+    } else if (app.tucked) {
+        if (!app.untuck_armed) {
+            app.untuck_armed = true;
+            SetTimer(app.hwnd, TIMER_UNTUCK_HOVER, UNTUCK_HOVER_MS, nullptr);
+        }
+        return;
+    } else if (!island_open(app)) {
+        float d = floating_offset(app);
+        if (app.settings.face) {
+            app.springs[SPRING_EYE_X].target = 2.4f * std::clamp((x - 270.0f) / 70.0f, -1.0f, 1.0f);
+            float centre = d > 0 ? 25.0f : 17.0f;
+            app.springs[SPRING_EYE_Y].target = 1.3f * std::clamp((y - centre) / 40.0f, -1.0f, 1.0f);
+        }
+        app.springs[SPRING_HOVER_BOUNCE].target = 1;
+        if (app.settings.open_on != OpenOn::Click && !banner_showing(app) && !app.hover_open_at) {
+            app.hover_open_at = MonoClock::now() + std::chrono::milliseconds(HOVER_INTENT_MS);
+            SetTimer(app.hwnd, TIMER_HOVER_INTENT, HOVER_INTENT_MS, nullptr);
+        }
+    } else {
+        IslandGeometry g = island_outline(app);
+        float band = app.settings.style == IslandStyle::Floating ? 166.0f : 158.0f;
+        bool in_band = g.left <= x && x <= g.right && y >= band;
+        app.springs[SPRING_PAGE_DOTS].target = in_band ? 1.0f : 0.0f;
+        if (event_log_enabled()) write_event_log(nav_target_log_line(in_band, y));
+    }
+    redraw_when_idle(app);
+}
+
 } // namespace
 
 void on_mouse_move(int client_x, int client_y) {
-    with_app([&](App& app) {
-        if (event_log_enabled())
-            write_event_log("move " + std::to_string(client_x) + "," + std::to_string(client_y) + " org=" +
-                            std::to_string(app.surface_offset.x) + "," + std::to_string(app.surface_offset.y) +
-                            " animating=" + (app.animating ? "true" : "false"));
-        if (!app.leave_tracking) {
-            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, app.hwnd, 0};
-            TrackMouseEvent(&track);
-            app.leave_tracking = true;
-        }
-        KillTimer(app.hwnd, TIMER_COLLAPSE);
-        app.auto_collapse_at.reset();
-        app.pointer = island_point(app, client_x, client_y);
-        float x = app.pointer.x;
-        float y = app.pointer.y;
-        track_shelf_press(app, x, y);
+    with_app([&](App& app) { move_pointer(app, client_x, client_y); });
+}
 
-        if (app.capture_drag) {
-            set_volume_from_slider(app, x);
-        } else if (app.tucked) {
-            if (!app.untuck_armed) {
-                app.untuck_armed = true;
-                SetTimer(app.hwnd, TIMER_UNTUCK_HOVER, UNTUCK_HOVER_MS, nullptr);
-            }
-            return;
-        } else if (!island_open(app)) {
-            float d = floating_offset(app);
-            if (app.settings.face) {
-                app.springs[SPRING_EYE_X].target = 2.4f * std::clamp((x - 270.0f) / 70.0f, -1.0f, 1.0f);
-                float centre = d > 0 ? 25.0f : 17.0f;
-                app.springs[SPRING_EYE_Y].target = 1.3f * std::clamp((y - centre) / 40.0f, -1.0f, 1.0f);
-            }
-            app.springs[SPRING_HOVER_BOUNCE].target = 1;
-            if (app.settings.open_on != OpenOn::Click && !banner_showing(app) && !app.hover_open_at) {
-                app.hover_open_at = MonoClock::now() + std::chrono::milliseconds(HOVER_INTENT_MS);
-                SetTimer(app.hwnd, TIMER_HOVER_INTENT, HOVER_INTENT_MS, nullptr);
-            }
-        } else {
-            IslandGeometry g = island_outline(app);
-            float band = app.settings.style == IslandStyle::Floating ? 166.0f : 158.0f;
-            bool in_band = g.left <= x && x <= g.right && y >= band;
-            app.springs[SPRING_PAGE_DOTS].target = in_band ? 1.0f : 0.0f;
-            if (event_log_enabled()) write_event_log(nav_target_log_line(in_band, y));
-        }
-        redraw_when_idle(app);
-    });
+// Wine learns where the pointer is from X's motion events, which come only over its own
+// windows, and sends no WM_MOUSEMOVE for a motion that ends where it last saw the pointer.
+// A pointer that left over another program's window and comes back onto the island at that
+// same point, in one motion, is therefore never reported; the tick finds it there.
+void notice_unreported_pointer(App& app) {
+    if (app.pointer.inside) return;
+    POINT at{};
+    RECT window{};
+    if (!GetCursorPos(&at) || !GetWindowRect(app.hwnd, &window) || !PtInRect(&window, at)) return;
+    if (WindowFromPoint(at) != app.hwnd) return; // another window covers the island there
+    write_event_log("pointer found over the island");
+    move_pointer(app, at.x - window.left, at.y - window.top);
 }
 
 void on_left_button_down(int client_x, int client_y) {

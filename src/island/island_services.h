@@ -24,6 +24,9 @@ bool on_agent_message(HWND island, const Json& event);
 
 // The text inputs of the pages, for WM_CHAR.
 void handle_ask_char(App& app, wchar_t unit);
+// A pointer over the island that no WM_MOUSEMOVE reported is taken as a move there
+// (island_input_win.cpp).
+void notice_unreported_pointer(App& app);
 bool note_input_active();
 void handle_note_char(wchar_t unit);
 bool todo_input_active();

@@ -123,6 +123,7 @@ void second_tick() {
         serve_day_records(app, now);
         expire_banner(app);
         end_stale_drag_hover(app);
+        notice_unreported_pointer(app);
 
         // The power source itself is the power broadcast's: only the warnings are served here.
         if (auto percent = battery_warning(app.stats.battery, app.battery_warned)) {

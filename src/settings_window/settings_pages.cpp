@@ -478,7 +478,8 @@ void notifications_page(PageBuilder& b, const Settings& s, SettingsFacts& facts)
     std::vector<NotifyAppFact> apps = facts.notify_apps();
     if (apps.size() > NOTIFY_APP_LIMIT) apps.resize(NOTIFY_APP_LIMIT); // no command reaches the others
     for (size_t i = 0; i < apps.size(); ++i)
-        b.row({std::nullopt, apps[i].name, "", ToggleControl{CMD_NOTIFY_APP_BASE + i, !apps[i].muted}});
+        b.row({std::nullopt, apps[i].name, "",
+               ToggleControl{notify_app_code(static_cast<uint32_t>(i)), !apps[i].muted}});
     if (apps.empty())
         b.info({"Apps show up here after their first notification",
                 "برنامه\u200Cها بعد از اولین اعلانشان اینجا می\u200Cآیند"},

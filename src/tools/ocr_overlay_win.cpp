@@ -60,6 +60,7 @@ enum class OverlayMode : uint8_t { None, Idle, Selecting };
 
 struct OverlayState {
     HWND island = nullptr;
+    RECT island_rect{}; // where the island stood before it left the capture
     HWND window = nullptr;
     DibSurface screenshot;
     DibSurface dimmed;
@@ -101,22 +102,42 @@ void release_resources(OverlayState& s) {
     s.dimmed.release();
 }
 
+void place_window(HWND window, const RECT& rect) {
+    SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Without a window manager, Wine holds a window that has once been active for 2 s when it is
+// hidden, destroyed or moved off the screen, waiting for a manager to take it down, and only
+// then takes it off the screen. A window shrunk to its top-left pixel leaves at once.
+void shrink_window(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    place_window(window, RECT{rect.left, rect.top, rect.left + 1, rect.top + 1});
+}
+
 // Returns the overlay to None: frees what the capture made and shows the island again.
 void close_ocr_overlay() {
     HWND island = nullptr;
+    RECT island_rect{};
     overlay_cell().with([&](OverlayState& s) {
         if (s.mode == OverlayMode::None) return;
         s.mode = OverlayMode::None;
         release_resources(s);
         island = s.island;
+        island_rect = s.island_rect;
         s.slot.reset();
         s.window = nullptr;
         s.dragging = false;
     });
-    if (island) ShowWindow(island, SW_SHOWNOACTIVATE);
+    if (!island) return;
+    place_window(island, island_rect);
+    ShowWindow(island, SW_SHOWNOACTIVATE);
 }
 
-// Destroys the overlay window once, with the state not borrowed.
+// Destroys the overlay window once, with the state not borrowed. The overlay leaves the
+// screen by shrinking first, and the island comes back, before the window is destroyed
+// (see shrink_window).
 void destroy_overlay(HWND window) {
     bool first = overlay_cell().with(
         [](OverlayState& s) {
@@ -125,7 +146,10 @@ void destroy_overlay(HWND window) {
             return true;
         },
         false);
-    if (first) DestroyWindow(window);
+    if (!first) return;
+    shrink_window(window);
+    close_ocr_overlay();
+    DestroyWindow(window);
 }
 
 void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, UINT extra) {
@@ -290,8 +314,17 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     if (width < 1 || height < 1) return;
     POINT pointer{};
     GetCursorPos(&pointer);
-    ShowWindow(request.island, SW_HIDE);
-    Sleep(110); // until the island is gone from the screen
+    // The island leaves the picture by shrinking, which takes effect at once; it is hidden
+    // once the overlay covers the screen (see shrink_window for the wait a hiding may take,
+    // which then holds the overlay's first frame back, but no longer the capture).
+    RECT island_rect{};
+    GetWindowRect(request.island, &island_rect);
+    shrink_window(request.island);
+    auto give_island_back = [&] {
+        place_window(request.island, island_rect);
+        ShowWindow(request.island, SW_SHOWNOACTIVATE);
+    };
+    Sleep(110); // until the windows under the island have drawn themselves again
 
     HDC screen = GetDC(nullptr);
     std::optional<DibSurface> shot = create_dib_surface(screen, width, height);
@@ -299,7 +332,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     if (!shot || !dimmed) {
         if (shot) shot->release();
         ReleaseDC(nullptr, screen);
-        ShowWindow(request.island, SW_SHOWNOACTIVATE);
+        give_island_back();
         return;
     }
     BitBlt(shot->dc, 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
@@ -328,7 +361,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!instance) {
         release_resources(fresh);
-        ShowWindow(request.island, SW_SHOWNOACTIVATE);
+        give_island_back();
         return;
     }
     WNDCLASSW window_class{};
@@ -338,6 +371,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     window_class.lpszClassName = OCR_OVERLAY_CLASS;
     RegisterClassW(&window_class); // again on every capture; a repeat fails harmlessly
 
+    fresh.island_rect = island_rect;
     fresh.slot = request.slot;
     fresh.width = width;
     fresh.height = height;
@@ -355,6 +389,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
+    ShowWindow(request.island, SW_HIDE); // behind the overlay now, shrunk out of sight already
 }
 
 } // namespace orlu

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The island as a person uses it, under Wine on the virtual display: hover opens it and
 # leaving collapses it, Ctrl+Alt+T toggles, Ctrl+Alt+H tucks it away and back, the page
-# strip changes page, WM_COPYDATA is answered by its tags and sizes, the autostart command
-# writes and removes the Run value, and the tray menu's Quit ends the process with 0.
+# strip changes page, the first click on the Ask box after the settings window was open
+# keeps the keyboard, one jump of the pointer back onto the island opens it, WM_COPYDATA
+# is answered by its tags and sizes, the autostart command writes and removes the Run
+# value, and the tray menu's Quit ends the process with 0.
 # Screenshots before and after each step go to $RESULTS/input/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -88,6 +90,73 @@ shot page-strip-after
 check page_strip_changes_page within 20 logged ' page 2$'
 xdotool mousemove 960 600
 within 20 at_rest
+
+# After the settings window has had the keyboard and is closed again, the first click on
+# the Ask box takes the keyboard and keeps it: the typed sum shows its answer. The island
+# opens by hover, the strip's Ask cell (island x 210.5..237.5) and its Settings cell
+# (383.5..410.5) are clicked, and the box spans island x 98..442, y 38..70.
+settings_shown() { xdotool search --onlyvisible --name '^Orlu Settings$' >/dev/null 2>&1; }
+settings_gone() { ! settings_shown; }
+# Click a cell of the page strip, bringing the strip up first; tried again until it acts.
+click_strip() { # screen x, then a condition that says the click acted
+    local x=$1; shift
+    for attempt in 1 2 3; do
+        xdotool mousemove 960 171; sleep 0.8
+        xdotool mousemove "$x" 180; sleep 0.4
+        xdotool click 1
+        within 5 "$@" && return 0
+    done
+    return 1
+}
+# The island's part of the screen, inverted so that dim text turns dark on white, enlarged,
+# and read by one Tesseract thread; spaces are left out, as Tesseract runs words together.
+island_reads() { # shot name, text
+    import -window root "$shots/$1.png" 2>/dev/null
+    convert "$shots/$1.png" -crop 540x190+690+0 +repage -colorspace Gray -negate -level 60%,100% -resize 250% \
+        "$work/read.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$work/read.png" - 2>/dev/null | tr -d ' \n' | tee "$shots/$1.txt" | grep -qF -- "$2"
+}
+point_at 960 12
+within 20 open_now
+click_strip 1087 settings_shown
+check settings_window_opens_from_the_strip settings_shown
+xdotool key Escape
+check escape_closes_the_settings_window within 20 settings_gone
+point_at 960 12
+within 20 open_now
+click_strip 914 logged ' page 3$'
+check strip_goes_to_the_ask_page logged ' page 3$'
+xdotool mousemove 959 54; sleep 0.2
+xdotool mousemove 960 54; sleep 0.4
+xdotool click 1
+check first_click_focuses_the_ask_box within 10 logged 'ask focus'
+xdotool type --delay 60 '12*(3+4)'
+check first_click_keeps_the_keyboard within 20 island_reads ask-first-click 84
+echo "read: $(cat "$shots/ask-first-click.txt" 2>/dev/null)"
+xdotool key Escape
+xdotool mousemove 960 600
+within 20 at_rest
+
+# One jump of the pointer onto the island opens it, even when the pointer left over a window
+# that is not Wine's and comes back to the very point where it left: Wine, which sees the
+# pointer only over its own windows, reports no motion then. The backdrop goes for this, so
+# that the pointer rests on the bare root window.
+kill "$backdrop" 2>/dev/null
+wait "$backdrop" 2>/dev/null
+backdrop=""
+root_id=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+over_root() { [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$root_id" ]; }
+point_at 960 12
+within 20 open_now
+xdotool mousemove 700 500
+check pointer_rests_on_the_bare_root within 20 over_root
+check leaving_over_the_root_collapses within 20 at_rest
+xdotool mousemove 960 12
+check one_jump_back_onto_the_island_opens_it within 20 open_now
+xdotool mousemove 960 600
+within 20 at_rest
+"$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
+backdrop=$!
 
 answer() { "$WINE" "$DRIVER" copydata "$1" "$2" "$3" | grep '^answer=' | cut -d= -f2 | tr -d '\r'; }
 check copydata_event_65535_bytes_true [ "$(answer 0x4F524C55 65535 json)" = TRUE ]

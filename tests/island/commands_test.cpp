@@ -65,15 +65,20 @@ TEST(CommandCodes, EveryGroupDecodesItsFirstAndLastRowAndNothingAround) {
         {624, NONE},
         {642, group(CommandGroup::SoundVolume, 2)},
         {643, NONE},
-        // The per-app rows no longer live in 700..759: the pages keep 720..729 alone.
-        {700, NONE},
-        {719, NONE},
+        // The per-app rows keep 700..719 and 730..759 and the pages keep 720..729; the apps
+        // that 720..729 would have named take 760..769.
+        {699, NONE},
+        {700, group(CommandGroup::NotifyAppMute, 0)},
+        {719, group(CommandGroup::NotifyAppMute, 19)},
         {720, group(CommandGroup::PageToggle, 0)},
         {729, group(CommandGroup::PageToggle, 9)},
-        {730, NONE},
-        {759, NONE},
-        {760, group(CommandGroup::NotifyAppMute, 0)},
-        {799, group(CommandGroup::NotifyAppMute, 39)},
+        {730, group(CommandGroup::NotifyAppMute, 30)},
+        {739, group(CommandGroup::NotifyAppMute, 39)},
+        {759, group(CommandGroup::NotifyAppMute, 59)},
+        {760, group(CommandGroup::NotifyAppMute, 20)},
+        {769, group(CommandGroup::NotifyAppMute, 29)},
+        {770, NONE},
+        {799, NONE},
         {800, NONE},
         {0xFFFFFFFFu, NONE},
     };
@@ -85,7 +90,16 @@ TEST(CommandCodes, GroupsDoNotOverlapAndTheMuteRangeHoldsEveryApp) {
     for (const CommandGroupInfo& info : COMMAND_GROUPS)
         for (uint32_t i = 0; i < info.size; ++i) EXPECT_TRUE(taken.insert(info.base + i).second) << info.base + i;
     for (uint32_t i = 0; i < NOTIFY_APP_LIMIT; ++i)
-        EXPECT_EQ(decode_command(CMD_NOTIFY_APP_BASE + i), group(CommandGroup::NotifyAppMute, i));
+        EXPECT_EQ(decode_command(notify_app_code(i)), group(CommandGroup::NotifyAppMute, i)) << i;
+}
+
+TEST(CommandCodes, AppRowsKeepTheirCodesExceptWhereThePagesHaveThem) {
+    struct Case {
+        uint32_t app;
+        uint32_t code;
+    };
+    const Case cases[] = {{0, 700}, {19, 719}, {20, 760}, {29, 769}, {30, 730}, {39, 739}};
+    for (const Case& c : cases) EXPECT_EQ(notify_app_code(c.app), c.code) << c.app;
 }
 
 TEST(CommandCodes, FlipsTurnTheirOwnSettingOverAndNothingElse) {

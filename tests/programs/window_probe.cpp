@@ -11,9 +11,12 @@
 //                                     island takes it only with ORLU_COMMAND_MESSAGES set)
 //   window_probe focus <ms>           shows a small window that takes the keyboard (keys
 //                                     typed with xdotool reach Wine only through one)
+//   window_probe watch <class> <ms>   prints "visible=1|0 at=<Unix time in ms>" each time a
+//                                     top-level window of that class shows or goes, for timing
 // Prints key=value lines; exits 0 when the island window was found (and, for close, ended).
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -164,6 +167,33 @@ int post(int argc, wchar_t** argv) {
                : 1;
 }
 
+int64_t unix_ms_now() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    int64_t ticks = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime; // 100 ns since 1601
+    return ticks / 10000 - 11644473600000LL;
+}
+
+// Polls rather than hooks: the window belongs to another process, and a few milliseconds of
+// resolution are plenty against the delays this times.
+int watch(const wchar_t* window_class, DWORD ms) {
+    std::printf("watching=1\n");
+    std::fflush(stdout);
+    int shown = -1;
+    DWORD end = GetTickCount() + ms;
+    while (GetTickCount() < end) {
+        HWND window = FindWindowW(window_class, nullptr);
+        int now_shown = window && IsWindowVisible(window) ? 1 : 0;
+        if (now_shown != shown) {
+            std::printf("visible=%d at=%lld\n", now_shown, static_cast<long long>(unix_ms_now()));
+            std::fflush(stdout);
+            shown = now_shown;
+        }
+        Sleep(2);
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -178,5 +208,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"squat") return squat(static_cast<DWORD>(value > 0 ? value : 3000));
     if (command == L"preview") return post_preview(static_cast<int>(value));
     if (command == L"focus") return focus(static_cast<DWORD>(value > 0 ? value : 3000));
+    if (command == L"watch" && argc > 3)
+        return watch(argv[2], static_cast<DWORD>(std::wcstol(argv[3], nullptr, 10)));
     return 2;
 }
