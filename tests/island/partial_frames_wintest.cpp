@@ -128,23 +128,25 @@ struct OpenIsland {
         IslandGeometry g = island_geometry(input.shape);
         WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
         auto recorder = std::make_unique<DrawRecorder>();
-        recorder->begin_frame(s.target.get(), s.res.dwrite_factory.get(), s.scale,
-                              {region.x, 0, region.x + region.width, region.height});
-        DrawContext ctx{&s.res, recorder.get(), {}, 0, 0, s.scale};
+        // Where the canvas records it: from the window's top-left.
+        recorder->begin_frame(s.target.get(), s.res.dwrite_factory.get(), s.scale, {0, 0, region.width, region.height});
+        DrawContext ctx{&s.res, recorder.get(), {}, static_cast<float>(region.x), 0, s.scale};
         EXPECT_TRUE(paint_island(ctx, input, g, CompactContent::Nothing, CompactContent::Nothing).is_ok());
         recorder->end_frame();
         return recorder;
     }
 };
 
-Result<FramePresented> present(IslandCanvas& canvas, Surface& s, WindowPlacement& placement, const DrawRecorder& frame,
-                               FrameScope scope) {
+WindowRegion open_window(const Surface& s) {
     FrameInput open;
     open.shape.springs[SPRING_OPEN] = 1;
     open.shape.springs[SPRING_EXPAND] = 1;
-    IslandGeometry g = island_geometry(open.shape);
-    WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
-    return canvas.present(s.target.get(), s.res, s.surface(), placement, region, s.scale,
+    return island_window_region(island_geometry(open.shape), false, s.scale, s.width, s.height);
+}
+
+Result<FramePresented> present(IslandCanvas& canvas, Surface& s, WindowPlacement& placement, const DrawRecorder& frame,
+                               FrameScope scope) {
+    return canvas.present(s.target.get(), s.res, s.surface(), placement, open_window(s), s.scale,
                           [&](DrawContext& ctx) -> Result<void> {
                               frame.replay(ctx.target, EVERYTHING);
                               return Ok{};
@@ -169,7 +171,12 @@ Outcome redraw_changes(Surface& s, const DrawRecorder& before, const DrawRecorde
     EXPECT_TRUE(partial.is_ok());
     if (partial) outcome.partial_frame = partial.value();
     outcome.partial = s.window_pixels(placement);
+    // In the surface's pixels, as the rectangles below are.
     outcome.changed = changed_boxes(before.keys(), after.keys(), 256).value_or(std::vector<PixelRect>{});
+    for (PixelRect& box : outcome.changed) {
+        box.left += open_window(s).x;
+        box.right += open_window(s).x;
+    }
 
     IslandCanvas whole_canvas;
     WindowPlacement whole_placement;
@@ -286,16 +293,18 @@ TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
 
 TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
     // Frames of changes in a row: each may copy the box the last one copied as well as its
-    // own, and the window must still show what one whole frame of the last state shows.
+    // own, and the window must still show what one whole frame of the last state shows. A
+    // whole frame among them (as when the window grew) is what the frames after it build on.
     Surface s(1.25f);
     OpenIsland island(PageKind::ClaudeCode);
     island.app.settings.claude = true;
     IslandCanvas canvas;
     WindowPlacement placement;
     std::unique_ptr<DrawRecorder> last;
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 7; ++frame) {
         last = island.record(s);
-        ASSERT_TRUE(present(canvas, s, placement, *last, frame == 0 ? FrameScope::Whole : FrameScope::Changes).is_ok());
+        FrameScope scope = frame == 0 || frame == 3 ? FrameScope::Whole : FrameScope::Changes;
+        ASSERT_TRUE(present(canvas, s, placement, *last, scope).is_ok());
         let_time_pass(island.app, 0.23);
     }
     std::vector<uint32_t> partial = s.window_pixels(placement);
