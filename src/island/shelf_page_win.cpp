@@ -110,6 +110,7 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
             fill_rect(ctx, {112 + x + 1, top + 1, 112 + x + 2.5f, top + std::max(line, 13.0f) - 1}, ACCENT.with_alpha(c));
         }
         start_frames(app); // the caret blinks
+        app.next_change.after(MonoClock::now(), caret_change_in(seconds));
     }
     ctx.target->PopAxisAlignedClip();
 }
