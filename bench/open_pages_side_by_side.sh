@@ -5,8 +5,8 @@
 # whose frames change only on the one-second tick; a bare frame timer of the island's period
 # ("timer 33") for Water at rest; a box of the changed size at the same period ("box W H MS
 # [DRAW_MS]") for the buddy (43 × 46 every 33 ms asleep, 332 × 53 working), the seek row
-# (344 × 22 once a second, on the 15 ms timer) and a caret (4 × 18 every 650 ms); the face
-# ("face") for the collapsed island. Each state starts orlu.exe showing one
+# (344 × 22 once a second, on the 15 ms timer), Home's rings (120 × 60 once a second) and a
+# caret (4 × 18 every 650 ms); the face ("face") for the collapsed island. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -183,6 +183,7 @@ minimal_mode() {
     working) echo box 332 53 33 ;;
     water) echo timer 33 ;;
     caret) echo box 4 18 650 ;;
+    home) echo box 120 60 1000 ;;
     todo) echo box 4 18 33 650 ;;
     *) echo open ;;
     esac

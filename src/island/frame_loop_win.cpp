@@ -27,14 +27,14 @@ std::optional<Instant> last_logged_frame;
 
 // Draws one frame and, when it drew, writes it to the frame log: every frame drawn is
 // logged, whether the loop, the frame timer, the one-second tick or a handler asked for it,
-// each with the milliseconds since the frame drawn before it (so that frames per second come
-// out of the log whatever drew them; the first frame counts 0).
+// each with the time since the frame drawn before it, clamped as a frame's step is (so that
+// frames per second come out of the log whatever drew them).
 Result<FrameDrawn> draw_frame(App& app, FrameScope scope) {
     Instant started = MonoClock::now();
     Result<FrameDrawn> frame = render_frame(app, scope);
     schedule_frame_timer(app);
     if (frame_log_enabled() && frame && frame.value() == FrameDrawn::Yes) {
-        double since_last = last_logged_frame ? seconds_between(*last_logged_frame, started) * 1000.0 : 0.0;
+        double since_last = frame_step_seconds(last_logged_frame, started) * 1000.0;
         last_logged_frame = started;
         write_frame_log(since_last, seconds_between(started, MonoClock::now()) * 1000.0,
                         app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
