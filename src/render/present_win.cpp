@@ -74,6 +74,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     const PixelRect window_box{0, 0, placement.width, placement.height};
     recorder_.begin_frame(target, res.dwrite_factory.get(), scale, window_box);
     DrawContext ctx{&res, &recorder_, {}, static_cast<float>(placement.offset_x), 0, scale};
+    ctx.reset_transform(); // the painter's first steps draw under the layer's matrix as it starts
     Result<void> painted = paint(ctx);
     recorder_.end_frame();
     if (!painted) {

@@ -349,5 +349,30 @@ TEST(PartialFrames, AFrameThatShowsWhatTheLastShowedDrawsNothing) {
     }
 }
 
+TEST(PartialFrames, TheWindowShowsTheIslandFromItsOwnLeftEdge) {
+    // The frame pass's own painter, as orlu.exe draws: the open island's body lies in the
+    // window from its left edge to its right, whatever part of the surface the window shows.
+    for (float scale : {1.0f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::Home);
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        ASSERT_GT(placement.offset_x, 0) << "the window shows a part of the surface";
+        std::vector<uint32_t> pixels = s.window_pixels(placement);
+        // 6 units inside the body's left and right edges, half way down: opaque black.
+        IslandGeometry g = island_geometry(input.shape);
+        auto y = static_cast<int32_t>((g.top + g.bottom) / 2 * scale);
+        for (float edge : {g.left + 6, g.right - 6}) {
+            auto x = static_cast<int32_t>(edge * scale) - placement.offset_x;
+            EXPECT_EQ(pixels[static_cast<size_t>(y) * placement.width + x], 0xff000000u) << "x " << x << " y " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace orlu
