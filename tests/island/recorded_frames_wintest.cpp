@@ -2,7 +2,8 @@
 // straight to a target. Every state the island shows (each page in both languages, the
 // collapsed island with each wing item, the HUDs, a banner, the agent cards) is painted
 // once into a bitmap directly and once recorded and then replayed whole into the same
-// bitmap, and the two pictures must be equal pixel for pixel.
+// bitmap, and the two pictures must be equal pixel for pixel. Beside that, what a straight
+// drawing itself must show under Wine: the Shelf's dashed frame in dashes.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -364,6 +365,28 @@ TEST(RecordedFrames, HudsAndABannerDrawAsAStraightDrawing) {
                                      s.app.springs[SPRING_BANNER_SHOWN] = {1, 0, 1, 300, 1};
                                  });
     }
+}
+
+TEST(RecordedFrames, TheShelfsDropFrameIsDashed) {
+    // The frame's top edge runs along y = 66 from x = 112 to 428 (its corners' radius is 14);
+    // at scale 2 a dash is 4.8 device pixels long and so is a gap (2.4 of it clear of the
+    // round caps), and the frame is white at 0.35 over the page.
+    const float scale = 2;
+    Scene scene;
+    scene.on_page(PageKind::Shelf, UiLanguage::English);
+    WicCanvas canvas(static_cast<uint32_t>(W * scale), static_cast<uint32_t>(H * scale), scale);
+    std::vector<Pixel> pixels = paint(canvas, scene, Path::Direct);
+    canvas.write_picture("shelf-dashed-frame", pixels);
+    int inked = 0, clear = 0;
+    for (uint32_t x = 116 * 2; x < 424 * 2; ++x) {
+        int brightest = 0;
+        for (uint32_t y = 65 * 2; y <= 67 * 2; ++y) brightest = std::max<int>(brightest, pixels[y * canvas.width() + x].r);
+        inked += brightest > 60;
+        clear += brightest < 25;
+    }
+    const int columns = (424 - 116) * 2;
+    EXPECT_GT(inked, columns / 3);
+    EXPECT_GT(clear, columns / 10);
 }
 
 } // namespace
