@@ -27,7 +27,7 @@ bool hovered_index(const HitTarget& hovered, HitTag a, HitTag b, size_t index) {
 void dashed_box(DrawContext& ctx, const Rect& box, Colour fill, Colour outline) {
     D2D1_ROUNDED_RECT round{to_d2d(box), 14, 14};
     ctx.target->FillRoundedRectangle(round, ctx.solid(fill));
-    ctx.target->DrawRoundedRectangle(round, ctx.solid(outline), 1.2f, ctx.res->dash_stroke_style.get());
+    draw_dashed_rounded_rect(ctx, round, 1.2f, outline);
 }
 
 void draw_icon(DrawContext& ctx, std::string_view key, float x, float y, float size, Colour colour) {

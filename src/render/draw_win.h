@@ -79,7 +79,6 @@ struct DrawResources {
     // Working, NeedsYou, Done.
     std::array<ComPtr<ID2D1RadialGradientBrush>, 3> status_glow_brushes;
     ComPtr<ID2D1StrokeStyle> stroke_style;
-    ComPtr<ID2D1StrokeStyle> dash_stroke_style;
     TextStyles text_styles;
     IconMap icon_map;
     bool icon_font = false; // "Segoe Fluent Icons" resolves on this machine
@@ -155,6 +154,9 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
 std::wstring drawn_text(std::string_view text, bool right_to_left);
 float measure_text_width(const DrawResources& res, std::string_view text, TextStyle style);
 void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour);
+// A rounded rectangle's outline in dashes of two widths with gaps of two widths, round-capped,
+// from the top edge's left end clockwise.
+void draw_dashed_rounded_rect(DrawContext& ctx, const D2D1_ROUNDED_RECT& round, float width, Colour colour);
 void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,
               Colour colour);
 
