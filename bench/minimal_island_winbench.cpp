@@ -1,4 +1,4 @@
-// minimal_island_winbench [face|noface|open|open-frames]
+// minimal_island_winbench [face|noface|open|open-frames|timer MS|box W H MS [DRAW_MS]|morph W1 H1 W2 H2]
 // The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
 // top-most tool window at the top centre of the primary monitor, a Direct2D DC render
 // target bound to a DIB of the island's surface size (540 × 264), a black pill drawn once,
@@ -8,8 +8,18 @@
 // only ticks; "open" draws the open island (404 × 176) once and ticks. No other timer, no
 // poll. "open-frames" draws the open island once and then, every 33 ms, a 96 × 96 square of
 // it alone (the target bound to the square, the window told only that part changed): the
-// least a frame of the open island costs under this Wine. Runs until WM_CLOSE or 10 minutes. With ORLU_FRAMELOG set, each drawn frame adds a
-// line to that file, as orlu.exe's frames do, so that the benchmarks count both alike.
+// least a frame of the open island costs under this Wine. "timer MS" draws the open island
+// once and then only wakes every MS ms (a bare frame timer); "box W H MS [DRAW_MS]" wakes
+// every MS ms and draws a W × H box of it at the first wake DRAW_MS (MS when not given) after
+// the last, as "open-frames" does its square (the least program of a page whose frames
+// change that much that often). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
+// morphs the window to W2 × H2 over half a second, frame after frame at 60 Hz (each frame
+// drawn whole into the resized window, as the island's morph does), holds it 2.5 s, morphs
+// back, and exits 1.5 s later: the least program of the island's open and close. Runs until
+// WM_CLOSE or 10 minutes. With ORLU_FRAMELOG set, each drawn frame adds a line to that file,
+// as orlu.exe's frames do ("morph" writes the milliseconds since the last frame, the render
+// milliseconds and its progress as the open position), so that the benchmarks count both
+// alike.
 #include <windows.h>
 
 #include <d2d1.h>
@@ -19,11 +29,16 @@
 #include "render/compact.h"
 #include "render/island_types.h"
 
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -39,7 +54,11 @@ struct Minimal {
     ID2D1DCRenderTarget* target = nullptr;
     ID2D1SolidColorBrush* brush = nullptr;
     bool open = false;
-    bool square = false; // the next frame draws only the 96 × 96 square
+    bool square = false; // the next frame draws only the box
+    bool bare_timer = false; // the frame timer only wakes
+    RECT box{60, 40, 156, 136};
+    DWORD box_every_ms = 0; // the box is drawn at the first wake this long after the last
+    DWORD box_drawn_at = 0;
     int frames = 0;
     int width = 180, height = 34;
     DWORD blink_started = 0;
@@ -60,14 +79,15 @@ bool window_above(HWND island) {
     return false;
 }
 
-// The square's frame: the target bound to it alone, a shade that changes each frame.
+// The box's frame: the target bound to it alone, a shade that changes each frame.
 void draw_square() {
-    RECT square{60, 40, 156, 136};
+    RECT square = M.box;
     if (FAILED(M.target->BindDC(M.dc, &square))) return;
     M.target->BeginDraw();
     M.target->Clear({0, 0, 0, 1});
     M.brush->SetColor({1, 1, 1, 0.2f + 0.1f * static_cast<float>(++M.frames % 4)});
-    M.target->FillEllipse({{48, 48}, 30, 30}, M.brush);
+    float w = static_cast<float>(square.right - square.left), h = static_cast<float>(square.bottom - square.top);
+    M.target->FillEllipse({{w / 2, h / 2}, 0.3f * w, 0.3f * h}, M.brush);
     M.target->EndDraw();
     POINT source{0, 0};
     SIZE size{M.width, M.height};
@@ -136,7 +156,11 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             blink();
         } else if (wparam == TIMER_TICK) {
             if (window_above(window)) SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        } else if (wparam == TIMER_FRAME && M.bare_timer) {
+            // a bare timer: woken, nothing to draw
         } else if (wparam == TIMER_FRAME && M.square) {
+            if (GetTickCount() - M.box_drawn_at + 1 < M.box_every_ms) return 0;
+            M.box_drawn_at = GetTickCount();
             draw();
         } else if (wparam == TIMER_FRAME) {
             draw();
@@ -155,13 +179,95 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     }
 }
 
+int number(int argc, wchar_t** argv, int index, int fallback) {
+    return argc > index ? static_cast<int>(std::wcstol(argv[index], nullptr, 10)) : fallback;
+}
+
+// The morph: the window at the size between the two that `progress` (0 to 1) gives, drawn
+// whole, placed and presented.
+void draw_morph(int w1, int h1, int w2, int h2, float progress) {
+    int screen = GetSystemMetrics(SM_CXSCREEN);
+    M.width = w1 + static_cast<int>(std::lround(static_cast<float>(w2 - w1) * progress));
+    M.height = h1 + static_cast<int>(std::lround(static_cast<float>(h2 - h1) * progress));
+    RECT bound{0, 0, M.width, M.height};
+    if (FAILED(M.target->BindDC(M.dc, &bound))) return;
+    M.target->BeginDraw();
+    M.target->Clear({0, 0, 0, 0});
+    M.brush->SetColor({0, 0, 0, 1});
+    float w = static_cast<float>(M.width), h = static_cast<float>(M.height);
+    M.target->FillRoundedRectangle({{0, -20, w, h}, 14 + 14 * progress, 14 + 14 * progress}, M.brush);
+    M.target->EndDraw();
+    POINT destination{(screen - M.width) / 2, 0};
+    POINT source{0, 0};
+    SIZE size{M.width, M.height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(M.window, nullptr, &destination, &size, M.dc, &source, 0, &blend, ULW_ALPHA);
+}
+
+// Pumps messages until `seconds` have passed, drawing nothing.
+bool hold(double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    MSG message;
+    while (std::chrono::steady_clock::now() < until) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return false;
+            DispatchMessageW(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// One morph from `from` to `to` progress over half a second, at 60 frames a second: each
+// frame waits for DwmFlush and sleeps out the rest of 1/60 s when it returned at once, as
+// the island's frame loop does.
+bool morph(int w1, int h1, int w2, int h2, float from, float to) {
+    using clock = std::chrono::steady_clock;
+    auto started = clock::now();
+    auto last = started;
+    bool first = true;
+    MSG message;
+    while (true) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return false;
+            DispatchMessageW(&message);
+        }
+        auto frame_started = clock::now();
+        double t = std::min(std::chrono::duration<double>(frame_started - started).count() / 0.5, 1.0);
+        float eased = static_cast<float>(t * t * (3 - 2 * t));
+        float progress = from + (to - from) * eased;
+        draw_morph(w1, h1, w2, h2, progress);
+        auto drawn = clock::now();
+        if (M.frame_log) {
+            double step = first ? 0.0 : std::chrono::duration<double, std::milli>(frame_started - last).count();
+            double render = std::chrono::duration<double, std::milli>(drawn - frame_started).count();
+            std::fprintf(M.frame_log, "%.2f %.2f %.4f %.4f\n", step, render, static_cast<double>(progress),
+                         static_cast<double>(progress));
+            std::fflush(M.frame_log);
+        }
+        first = false;
+        last = frame_started;
+        if (t >= 1) return true;
+        auto wait_started = clock::now();
+        DwmFlush();
+        auto wait_ended = clock::now();
+        if (std::chrono::duration<double>(wait_ended - wait_started).count() < 0.0005) {
+            auto rest = std::chrono::duration<double>(1.0 / 60.0) - (wait_ended - frame_started);
+            if (rest.count() > 0) std::this_thread::sleep_for(rest);
+        }
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring mode = argc > 1 ? argv[1] : L"face";
     if (const wchar_t* log = _wgetenv(L"ORLU_FRAMELOG")) M.frame_log = _wfopen(log, L"a");
-    M.open = mode == L"open" || mode == L"open-frames";
+    M.open = mode == L"open" || mode == L"open-frames" || mode == L"timer" || mode == L"box";
     if (M.open) M.width = 404, M.height = 176;
+    int morph_sizes[4] = {number(argc, argv, 2, 208), number(argc, argv, 3, 56), number(argc, argv, 4, 470),
+                          number(argc, argv, 5, 198)};
+    if (mode == L"morph") M.open = true, M.width = morph_sizes[0], M.height = morph_sizes[1];
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     WNDCLASSW window_class{};
     window_class.lpfnWndProc = window_proc;
@@ -196,6 +302,23 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"open-frames") {
         M.square = true;
         SetTimer(M.window, TIMER_FRAME, 33, nullptr);
+    }
+    if (mode == L"box") {
+        int w = std::max(number(argc, argv, 2, 96), 1), h = std::max(number(argc, argv, 3, 96), 1);
+        M.box = {(M.width - w) / 2, (M.height - h) / 2, (M.width - w) / 2 + w, (M.height - h) / 2 + h};
+        M.square = true;
+        int period = std::max(number(argc, argv, 4, 33), 1);
+        M.box_every_ms = static_cast<DWORD>(std::max(number(argc, argv, 5, period), 1));
+        SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(period), nullptr);
+    }
+    if (mode == L"timer") {
+        M.bare_timer = true;
+        SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(std::max(number(argc, argv, 2, 33), 1)), nullptr);
+    }
+    if (mode == L"morph") {
+        auto [w1, h1, w2, h2] = morph_sizes;
+        if (hold(1.0) && morph(w1, h1, w2, h2, 0, 1) && hold(2.5) && morph(w1, h1, w2, h2, 1, 0)) hold(1.5);
+        return 0;
     }
     SetTimer(M.window, TIMER_TICK, 1000, nullptr);
     SetTimer(M.window, TIMER_LIFETIME, 600000, nullptr);

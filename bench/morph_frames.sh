@@ -4,7 +4,11 @@
 # CYCLES times, and the frames its ORLU_FRAMELOG gained meanwhile are split into opening
 # (the open spring rising), closing (falling) and settled frames. For each program it gives
 # the median and 90th percentile of the frame's render time, the median step between frames
-# and the frame rate that step gives, against the 60 Hz the springs ask for.
+# and the frame rate that step gives, against the 60 Hz the springs ask for. Beside it, in
+# the same cycles, the least program of the same work ("least"): the minimal island of our
+# own (bench/minimal_island_winbench.cpp "morph") morphing a window between the same sizes
+# (MORPH_SIZES, the collapsed and the open island's window at scale 1: 208 56 470 198) over
+# half a second at 60 Hz, each frame drawn whole.
 #   bench/morph_frames.sh [CYCLES]
 # ORLU_BEFORE=path/to/orlu.exe adds an older build, the programs alternating cycle by cycle
 # so that a machine whose load changes weighs on both alike. KEEP_FRAMES=folder keeps each
@@ -16,7 +20,9 @@ CYCLES=${1:-4}
 ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe}
 BEFORE=${ORLU_BEFORE:-}
 PROBE=$BUILD_DIR/windows/programs/window_probe.exe
-for program in "$ORLU" "$PROBE" ${BEFORE:+"$BEFORE"}; do
+MINIMAL=$BUILD_DIR/windows/programs/minimal_island_winbench.exe
+MORPH_SIZES=${MORPH_SIZES:-208 56 470 198}
+for program in "$ORLU" "$PROBE" "$MINIMAL" ${BEFORE:+"$BEFORE"}; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
 done
 keep_settings # data_dir, settings; restore_settings puts them back
@@ -73,10 +79,20 @@ cycle() {
     wait "$launcher" 2>/dev/null
 }
 
-programs="orlu${BEFORE:+ before}"
+# least_cycle: one open and close of the least program (it ends by itself).
+least_cycle() {
+    : >"$WORK/frames.log"
+    # shellcheck disable=SC2086 # the sizes are four arguments
+    ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$MINIMAL" morph $MORPH_SIZES >/dev/null 2>&1
+    cat "$WORK/frames.log" >>"$WORK/least"
+    [ -n "${KEEP_FRAMES:-}" ] && cp "$WORK/least" "$KEEP_FRAMES/least.frames"
+}
+
+programs="orlu least${BEFORE:+ before}"
 for program in $programs; do : >"$WORK/$program"; done
 for round in $(seq 1 "$CYCLES"); do
     cycle orlu "$ORLU"
+    least_cycle
     [ -n "$BEFORE" ] && cycle before "$BEFORE"
     say "morph_frames: cycle $round of $CYCLES done (load $(cut -d' ' -f1-3 /proc/loadavg))"
 done

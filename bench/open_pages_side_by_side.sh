@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# The open island's cost page by page, beside the minimal island of our own
-# (bench/minimal_island_winbench.cpp: "open", a still open island; "face" for the collapsed
-# state), under the same Wine, prefix and display. Each state starts orlu.exe showing one
+# The open island's cost page by page, beside the least program of each state: the minimal
+# island of our own (bench/minimal_island_winbench.cpp) doing no more than the state asks
+# for, under the same Wine, prefix and display: a still open island ("open") for the pages
+# whose frames change only on the one-second tick; a bare frame timer of the island's period
+# ("timer 33") for Water at rest; a box of the changed size at the same period ("box W H MS
+# [DRAW_MS]") for the buddy (43 × 46 every 33 ms asleep, 332 × 53 working), the seek row
+# (344 × 22 once a second, on the 15 ms timer), Home's rings (120 × 60 once a second) and a
+# caret (4 × 18 every 650 ms); the face ("face") for the collapsed island. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -19,8 +24,7 @@
 #   bench/open_pages_side_by_side.sh [SECONDS] [ROUNDS]
 # STATES="music mascot" picks states. Each round runs every state once, the programs
 # alternating (orlu, minimal, before), so that a machine whose load changes meanwhile weighs
-# on all alike (the minimal island, the same in every open state, runs once per mode a
-# round); the table gives the medians of the rounds: cpu (every process of the prefix,
+# on all alike (the minimal island runs once per mode a round, for every state of that mode); the table gives the medians of the rounds: cpu (every process of the prefix,
 # % of one core), wakes/s, memory and frames/s (the lines of ORLU_FRAMELOG, which both
 # programs write), and per thread the CPU share and wakes/s of each program.
 # ORLU_BEFORE=path/to/orlu.exe adds an older build to the same rounds. Build first
@@ -135,10 +139,10 @@ measure() {
     : >"$WORK/frames.log"
     away
     if [ "$program" = minimal ]; then
-        local mode=open
-        [ "$state" = equaliser ] && mode=face
-        [ "$state" = floor ] && mode=open-frames
-        ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" "$mode" >/dev/null 2>&1 &
+        local mode
+        mode=$(minimal_mode "$state")
+        # shellcheck disable=SC2086 # the mode's words are its arguments
+        ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" $mode >/dev/null 2>&1 &
     else
         settings_for "$state"
         local expanded=1 media=""
@@ -168,15 +172,28 @@ mkdir -p "$data_dir"
 : >"$WORK/runs"
 : >"$WORK/threads"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-# The minimal island does the same in every open state: each round measures each of its
-# modes once, at the first state that asks for it, and gives that run to the round's other
-# states of the mode.
-minimal_mode() { case $1 in equaliser) echo face ;; floor) echo open-frames ;; *) echo open ;; esac; }
+# The least program of each state (see the top). Each round measures each mode once, at the
+# first state that asks for it, and gives that run to the round's other states of the mode.
+minimal_mode() {
+    case $1 in
+    equaliser) echo face ;;
+    floor) echo open-frames ;;
+    music) echo box 344 22 15 1000 ;;
+    mascot) echo box 43 46 33 ;;
+    working) echo box 332 53 33 ;;
+    water) echo timer 33 ;;
+    caret) echo box 4 18 650 ;;
+    home) echo box 120 60 1000 ;;
+    todo) echo box 4 18 33 650 ;;
+    *) echo open ;;
+    esac
+}
 for round in $(seq 1 "$ROUNDS"); do
     measured=" "
     for state in $STATES; do
         [ "$state" = floor ] || measure "$state" orlu "$ORLU"
         mode=$(minimal_mode "$state")
+        mode=${mode// /_}
         if [[ "$measured" != *" $mode "* ]]; then
             threads_before=$(wc -l <"$WORK/threads")
             measure "$state" minimal "$MINIMAL"

@@ -1,7 +1,8 @@
 #pragma once
 // Diagnostic logs, off unless the environment names a file:
 //   ORLU_EVENTLOG  one line per event: milliseconds since the log's origin, then the text
-//   ORLU_FRAMELOG  one line per frame step
+//   ORLU_FRAMELOG  one line per frame drawn: ms since the frame before (clamped as a frame's
+//                  step), render ms, open and expand positions
 // Each line is appended by opening, writing and closing the file; failures are ignored.
 #include <string>
 #include <string_view>

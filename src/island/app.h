@@ -17,6 +17,7 @@
 #include "core/jalali.h"
 #include "core/channel.h"
 #include "core/clock.h"
+#include "island/frame_pacing.h"
 #include "island/island_state.h"
 #include "island/music_frame_win.h"
 #include "island/notices.h"
@@ -105,6 +106,12 @@ struct App : IslandState {
     bool animating = false;
     int frame_timer_period = 0; // 0 off, 15 or 33 ms
     std::string rest_frame_key; // what the last frame of the open island at rest showed (rest_frames.h)
+    // When the last frame's content next changes by the clock alone (frame_pacing.h): a frame
+    // timer tick before then draws nothing.
+    NextChange next_change;
+    // The Water glass's waves run on a clock of their own that moves only while the level does.
+    float water_wave_seconds = 0;
+    std::optional<Instant> water_waves_moved;
     std::optional<Instant> frame_timer_armed_at;
     std::optional<Instant> last_frame;
     int hud_poll_frames = 0;

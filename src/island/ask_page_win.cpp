@@ -104,6 +104,7 @@ void draw_input(DrawContext& ctx, App& app, float f, float a, const HitTarget& h
             ctx.target->FillRectangle({x + 1, 46 + f, x + 2.5f, 62 + f}, ctx.solid(AMBER.with_alpha(a)));
         }
         start_frames(app); // the caret blinks
+        app.next_change.after(MonoClock::now(), caret_change_in(seconds_since(app.started_at)));
     }
 }
 

@@ -10,6 +10,8 @@
 #include "island/island_actions.h"
 #include "island/island_services.h"
 #include "island/island_timers.h"
+#include "island/music_frame_win.h"
+#include "island/rest_frames.h"
 #include "core/log.h"
 #include "render/island_frame.h"
 
@@ -19,6 +21,26 @@
 
 namespace orlu {
 namespace {
+
+// When the frame log's last frame was drawn.
+std::optional<Instant> last_logged_frame;
+
+// Draws one frame and, when it drew, writes it to the frame log: every frame drawn is
+// logged, whether the loop, the frame timer, the one-second tick or a handler asked for it,
+// each with the time since the frame drawn before it, clamped as a frame's step is (so that
+// frames per second come out of the log whatever drew them).
+Result<FrameDrawn> draw_frame(App& app, FrameScope scope) {
+    Instant started = MonoClock::now();
+    Result<FrameDrawn> frame = render_frame(app, scope);
+    schedule_frame_timer(app);
+    if (frame_log_enabled() && frame && frame.value() == FrameDrawn::Yes) {
+        double since_last = frame_step_seconds(last_logged_frame, started) * 1000.0;
+        last_logged_frame = started;
+        write_frame_log(since_last, seconds_between(started, MonoClock::now()) * 1000.0,
+                        app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
+    }
+    return frame;
+}
 
 // Waits for the vertical blank of the island's monitor (DwmFlush when there is no output
 // or the wait fails). When neither waited, the rest of a 1/60 s frame is slept out.
@@ -33,7 +55,6 @@ void pace_frame(App& app, Instant frame_started) {
 }
 
 void frame_step(App& app) {
-    bool moved = any_spring_moving(app.springs, app.spring_map);
     Instant now = MonoClock::now();
     float step = frame_step_seconds(app.last_frame, now);
     app.last_frame = now;
@@ -51,21 +72,10 @@ void frame_step(App& app) {
     // pixel wider than the island until something moves again.
     if (!any_spring_moving(app)) advance_springs(app.springs, app.spring_map, 0);
 
-    Instant render_started = MonoClock::now();
-    bool drawn = false;
-    if (!app.suspended) {
-        // A frame in which no spring moved (one a painter asked for: a caret, bubbles) draws
-        // what changed; a moving frame draws whole.
-        FrameScope scope = moved ? FrameScope::Whole : FrameScope::Changes;
-        Result<FrameDrawn> frame = render_frame(app, scope);
-        drawn = scope == FrameScope::Whole || (frame && frame.value() == FrameDrawn::Yes);
-        schedule_frame_timer(app);
-    }
-    if (frame_log_enabled() && drawn) {
-        double render_ms = seconds_between(render_started, MonoClock::now()) * 1000.0;
-        write_frame_log(step * 1000.0, render_ms, app.springs[SPRING_OPEN].position,
-                        app.springs[SPRING_EXPAND].position);
-    }
+    // Every frame draws what changed: a spring that moves inside the page (a lyric line, a
+    // scroll) changes part of it, and a frame whose window moves or grows is whole because
+    // the canvas finds it so.
+    if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
 
     if (any_spring_moving(app) && !app.suspended) {
         pace_frame(app, now);
@@ -124,36 +134,40 @@ void schedule_frame_timer(App& app) {
 }
 
 void redraw(App& app) {
-    if (!app.suspended) {
-        (void)render_frame(app);
-        schedule_frame_timer(app);
-    }
+    if (!app.suspended) (void)draw_frame(app, FrameScope::Whole);
     if (any_spring_moving(app)) start_frames(app);
 }
 
 void redraw_changes(App& app) {
-    if (!app.suspended) {
-        (void)render_frame(app, FrameScope::Changes);
-        schedule_frame_timer(app);
-    }
+    if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
     if (any_spring_moving(app)) start_frames(app);
 }
+
+namespace {
+
+// A frame timer tick draws only when the last frame's content has changed by now, or the
+// equaliser has a level to show (the level is read here: it reaches the island by no
+// message). A tick at rest costs the reading of a clock.
+bool tick_draws(App& app, Instant now) {
+    if (app.next_change.due(now)) return true;
+    if (!app.media.playing) return false;
+    update_music_frame(app, now);
+    return app.music.audio_level > EQUALISER_STILL_LEVEL;
+}
+
+} // namespace
 
 void on_frame_timer() {
     with_app([](App& app) {
         if (app.animating) return; // the loop draws
-        if (!app.suspended) {
-            // A timer frame draws what changed since the last frame: the equaliser, the seek
-            // row, a caret, the buddy; nothing when nothing did.
-            Instant render_started = MonoClock::now();
-            int period = app.frame_timer_period;
-            Result<FrameDrawn> drawn = render_frame(app, FrameScope::Changes);
-            schedule_frame_timer(app);
-            // A timer frame advances no spring; its step is the timer's period (15 or 33 ms).
-            if (frame_log_enabled() && drawn && drawn.value() == FrameDrawn::Yes)
-                write_frame_log(period, seconds_between(render_started, MonoClock::now()) * 1000.0,
-                                app.springs[SPRING_OPEN].position, app.springs[SPRING_EXPAND].position);
+        if (!app.suspended && !tick_draws(app, MonoClock::now())) {
+            schedule_frame_timer(app); // the timer's inputs run out with time (a blink, a fresh status)
+            if (event_log_enabled()) write_event_log("tick at rest");
+            return;
         }
+        // A timer frame draws what changed since the last frame: the equaliser, the seek row,
+        // a caret, the buddy; nothing when nothing did. It advances no spring.
+        if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
         if (any_spring_moving(app)) start_frames(app);
     });
 }

@@ -1,6 +1,7 @@
 #include "island/frame_pacing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orlu {
 
@@ -37,6 +38,26 @@ int frame_timer_period_ms(const FrameTimerInputs& in) {
 double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds) {
     if (wait_elapsed_seconds >= WAIT_RETURNED_AT_ONCE_SECONDS) return 0;
     return std::max(0.0, PACED_FRAME_SECONDS - frame_elapsed_seconds);
+}
+
+void NextChange::after(Instant now, double seconds) {
+    if (std::isnan(seconds) || (std::isinf(seconds) && seconds > 0)) return;
+    if (seconds <= 0) return at(now);
+    at(now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+namespace {
+constexpr double CARET_CYCLE = 2.0;   // in units of 2 t
+constexpr double CARET_SHOWN = 1.3;
+} // namespace
+
+bool caret_shown(double seconds) { return std::fmod(2 * seconds, CARET_CYCLE) < CARET_SHOWN; }
+
+double caret_change_in(double seconds) {
+    double phase = std::fmod(2 * seconds, CARET_CYCLE);
+    if (phase < 0) phase += CARET_CYCLE;
+    double edge = phase < CARET_SHOWN ? CARET_SHOWN : CARET_CYCLE;
+    return (edge - phase) / 2 + CHANGE_MARGIN_SECONDS;
 }
 
 } // namespace orlu

@@ -1,8 +1,8 @@
 #pragma once
 // The arithmetic of the frame loop, kept apart from the window so that it is tested
 // without one: the step a frame advances by, the rest test over every spring, the period
-// of the idle frame timer and the sleep that stands in for a vertical blank that did not
-// wait.
+// of the idle frame timer, the sleep that stands in for a vertical blank that did not
+// wait, and when a frame's content next changes by the clock alone.
 #include "core/clock.h"
 #include "core/springs.h"
 
@@ -53,5 +53,35 @@ int frame_timer_period_ms(const FrameTimerInputs& inputs);
 inline constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
 inline constexpr double WAIT_RETURNED_AT_ONCE_SECONDS = 0.0005;
 double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds);
+
+// When the island's content next looks different with nothing but time passing. A frame
+// starts it at never; each painter that animates off the clock while it draws puts in when
+// its part next changes (the seek row at its next second or pixel, the caret at its next
+// blink), or that it changes in every frame (the equaliser while its levels move). A frame
+// timer tick before the earliest draws nothing: whatever else changes reaches the island
+// as a message, and its handler draws.
+class NextChange {
+public:
+    void reset() { earliest_.reset(); }
+    void at(Instant when) {
+        if (!earliest_ || when < *earliest_) earliest_ = when;
+    }
+    // `seconds` from `now`; an infinite or NaN wait puts in nothing, a negative one now.
+    void after(Instant now, double seconds);
+    void every_frame(Instant now) { at(now); }
+    // True when a frame at `now` may show something the last frame did not.
+    bool due(Instant now) const { return earliest_ && now >= *earliest_; }
+    std::optional<Instant> earliest() const { return earliest_; }
+
+private:
+    std::optional<Instant> earliest_;
+};
+
+// A text caret blinks on the app's clock: shown while (2 t mod 2) < 1.3, t in seconds.
+bool caret_shown(double seconds);
+// The seconds from `seconds` until the caret next turns on or off, and a hair more
+// (CHANGE_MARGIN_SECONDS), so that a painter whose clock reads in float sees the edge passed.
+inline constexpr double CHANGE_MARGIN_SECONDS = 0.001;
+double caret_change_in(double seconds);
 
 } // namespace orlu

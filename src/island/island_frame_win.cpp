@@ -13,6 +13,7 @@
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "island/rest_frames.h"
+#include "island/pages.h"
 #include "island/tools_win.h"
 #include "render/banner_win.h"
 #include "render/hud_win.h"
@@ -198,6 +199,26 @@ bool compose_morph_body(App& app, MorphBitmap& morph, DrawContext& ctx, const Pa
     return true;
 }
 
+// The open island at rest on a page whose painter puts in when it next changes by the
+// clock (or that changes by none): Music, Water, Ask and the tool pages. The agent pages'
+// buddy and the Focus page's figure move in every frame.
+bool pages_say_when_they_change(const App& app) {
+    if (!open_island_settled(app) || app.focus.deadline || app.water_due) return false;
+    switch (current_page_kind(app)) {
+    case PageKind::Music:
+    case PageKind::Home:
+    case PageKind::Calendar:
+    case PageKind::Ask:
+    case PageKind::Water:
+    case PageKind::Shelf:
+    case PageKind::Todo: return true;
+    case PageKind::ClaudeCode:
+    case PageKind::Codex:
+    case PageKind::Focus: return false;
+    }
+    return false;
+}
+
 } // namespace
 
 Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
@@ -250,6 +271,10 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     }
     update_music_frame(app, now);
     if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
+    // The painters of the open pages say when what they draw next changes; anything else
+    // the island shows may change in every frame.
+    app.next_change.reset();
+    if (!pages_say_when_they_change(app)) app.next_change.every_frame(now);
 
     // The wings' contents and the springs that follow them.
     FrameInput frame;

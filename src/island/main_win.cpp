@@ -68,11 +68,7 @@ void apply_start_expanded() {
             app.springs[SPRING_OPEN] = {1, 0, 1, 390, 0.78f};
             app.springs[SPRING_EXPAND] = {1, 0, 1, 300, 0.75f};
         }
-        if (!app.suspended) {
-            (void)render_frame(app);
-            schedule_frame_timer(app);
-        }
-        if (any_spring_moving(app)) start_frames(app);
+        redraw(app);
     });
 }
 

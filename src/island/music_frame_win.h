@@ -30,6 +30,10 @@ struct MusicFrame {
     float audio_level = 0;
 };
 
+// Below this level the equaliser's bars move by less than a hundredth of a unit: they
+// stand still.
+inline constexpr float EQUALISER_STILL_LEVEL = 0.0005f;
+
 // The frame pass's music steps, after App.media was copied: a new cover becomes a bitmap
 // and starts its crossfade; a new track restarts the text slide, resets the lyrics scroll
 // and asks for its lyrics (when online lyrics are on); the audio level follows the peak.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/jalali.h"
 #include "island/hit_test_win.h"
@@ -60,6 +61,7 @@ struct ShownLyrics {
     std::optional<LyricsMessage> message;
     std::vector<std::string> lines; // the texts drawn, in order
     int current = -1;
+    double change_in = std::numeric_limits<double>::infinity(); // playback seconds to the next line
 };
 
 ShownLyrics shown_lyrics(const App& app, const MusicView& view) {
@@ -75,9 +77,11 @@ ShownLyrics shown_lyrics(const App& app, const MusicView& view) {
     if (state.status == LyricsStatus::Synced) {
         for (const LyricLine& line : state.lines) shown.lines.push_back(line.text);
         shown.current = synced_line_index(state.lines, q);
+        shown.change_in = synced_line_change_in(state.lines, q);
     } else if (state.status == LyricsStatus::Plain) {
         shown.lines = non_blank_lines(state.plain);
         shown.current = plain_line_index(shown.lines.size(), q, view.media.duration).value_or(-1);
+        shown.change_in = plain_line_change_in(shown.lines.size(), q, view.media.duration);
     }
     shown.message = lyrics_message(view.media.has_session, state.status, app.settings.lyrics_online, shown.lines.size());
     return shown;
@@ -93,6 +97,7 @@ void draw_lyrics_view(DrawContext& ctx, App& app, const MusicView& view) {
                          WHITE.with_alpha(0.5f * view.lyrics_alpha));
         return;
     }
+    if (view.media.playing) app.next_change.after(MonoClock::now(), shown.change_in);
     Spring& scroll = app.springs[SPRING_LYRICS_SCROLL];
     if (aim_lyric_spring(scroll, shown.current)) start_frames(app);
     float s = scroll.position;
@@ -145,7 +150,11 @@ void draw_cover(DrawContext& ctx, App& app, const MusicView& view, const FrameIn
     const std::string& artist = view.media.artist;
     draw_island_text(ctx, artist, has_rtl_script(artist) ? TextStyle::BodyFa : TextStyle::Body,
                      {x0, 56 + f, xr, 76 + f}, WHITE.with_alpha(0.58f * ta));
-    if (view.media.playing) draw_equalizer(ctx, frame, 442, 44 + f, 14, 2.6f, 2, ca);
+    if (view.media.playing) {
+        draw_equalizer(ctx, frame, 442, 44 + f, 14, 2.6f, 2, ca);
+        // The bars move while there is a level to show; a silent track's stand still.
+        if (frame.audio_level > EQUALISER_STILL_LEVEL) app.next_change.every_frame(MonoClock::now());
+    }
 }
 
 // ---- seek row ----
@@ -157,6 +166,8 @@ void draw_seek_row(DrawContext& ctx, App& app, const MusicView& view) {
     double duration = view.media.duration;
     float hs = hover_of(app, HitTag::SeekBar, view.hovered);
     float frac = static_cast<float>(seek_fraction(view.p, duration, session));
+    if (view.media.playing)
+        app.next_change.after(MonoClock::now(), seek_row_change_in(view.p, duration, session, ctx.scale));
 
     SeekTimes times = seek_times(view.p, duration, session);
     PersianDigits digits = app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off;

@@ -28,7 +28,7 @@ bool hovered_index(const HitTarget& hovered, HitTag a, HitTag b, size_t index) {
 void dashed_box(DrawContext& ctx, const Rect& box, Colour fill, Colour outline) {
     D2D1_ROUNDED_RECT round{to_d2d(box), 14, 14};
     ctx.target->FillRoundedRectangle(round, ctx.solid(fill));
-    ctx.target->DrawRoundedRectangle(round, ctx.solid(outline), 1.2f, ctx.res->dash_stroke_style.get());
+    draw_dashed_rounded_rect(ctx, round, 1.2f, outline);
 }
 
 void draw_icon(DrawContext& ctx, std::string_view key, float x, float y, float size, Colour colour) {
@@ -183,6 +183,7 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
             fill_rect(ctx, {112 + x + 1, top + 1, 112 + x + 2.5f, top + std::max(line, 13.0f) - 1}, ACCENT.with_alpha(c));
         }
         start_frames(app); // the caret blinks
+        app.next_change.after(MonoClock::now(), caret_change_in(seconds));
     }
     ctx.target->PopAxisAlignedClip();
 }

@@ -73,7 +73,9 @@ void draw_input_row(DrawContext& ctx, App& app, UiLanguage lang, const std::stri
                          WHITE.with_alpha(0.3f * E));
     else
         draw_island_text(ctx, text, style, {276, top, 416, bottom}, WHITE.with_alpha(E));
-    float c = std::fmod(2 * static_cast<float>(seconds_between(app.started_at, MonoClock::now())), 2.0f);
+    float seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
+    float c = std::fmod(2 * seconds, 2.0f);
+    app.next_change.after(MonoClock::now(), caret_change_in(seconds));
     if (c < 1.3f) {
         float x = rtl ? 274 : 277 + std::min(text.empty() ? 0.0f : measure_text_width(*ctx.res, text, style), 140.0f);
         fill_rect(ctx, {x, cy - 7, x + 1.5f, cy + 7}, ACCENT.with_alpha(E));

@@ -96,11 +96,18 @@ void paint_water_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
     ctx.target->FillEllipse({{354, cy}, 44, 44}, ctx.solid(WHITE.with_alpha(0.05f * a)));
     float l = std::clamp(level, 0.0f, 1.0f);
     float t_seconds = static_cast<float>(seconds_between(app.started_at, now));
+    // The waves run while the level moves and stand still when it rests, so that a glass at
+    // rest needs no frames.
+    bool level_moving = !spring_at_rest(fill);
+    if (level_moving && app.water_waves_moved)
+        app.water_wave_seconds += static_cast<float>(std::min(seconds_between(*app.water_waves_moved, now), 0.1));
+    app.water_waves_moved = level_moving ? std::optional(now) : std::nullopt;
+    float waves = app.water_wave_seconds;
     if (l > 0.003f) {
         float baseline = cy + 44 - 88 * l;
         float k = 1 - 0.8f * std::fabs(l - 0.5f);
-        draw_wave(ctx, cy, baseline, 2.4f * k, 1.9f + 1.7f * t_seconds, Colour{0.48f, 0.824f, 1.0f, 0.4f * a});
-        draw_wave(ctx, cy, baseline, 2.0f * k, 2.4f * t_seconds, Colour{0.3f, 0.615f, 1.0f, 0.95f * a});
+        draw_wave(ctx, cy, baseline, 2.4f * k, 1.9f + 1.7f * waves, Colour{0.48f, 0.824f, 1.0f, 0.4f * a});
+        draw_wave(ctx, cy, baseline, 2.0f * k, 2.4f * waves, Colour{0.3f, 0.615f, 1.0f, 0.95f * a});
         if (app.water.last_added) {
             double since = seconds_between(*app.water.last_added, now);
             if (since < 1.8) {

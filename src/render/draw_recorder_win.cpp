@@ -166,6 +166,10 @@ void restore_brush(const BrushState& state) {
 struct HashedPath {
     ComPtr<ID2D1Geometry> geometry;
     uint64_t content = 0;
+    // The box of every point the figures were given, control points included: a Bézier lies
+    // within the hull of its points, so nothing the path draws (before its stroke's reach)
+    // falls outside. Empty for a path with no points.
+    std::optional<D2D1_RECT_F> points;
 };
 thread_local std::unordered_map<const ID2D1Geometry*, HashedPath> hashed_paths;
 thread_local bool recording = false;
@@ -361,6 +365,9 @@ struct DrawRecorder::Command {
     D2D1_TEXT_ANTIALIAS_MODE text_antialias = D2D1_TEXT_ANTIALIAS_MODE_DEFAULT;
     ComPtr<IDWriteRenderingParams> rendering_params;
     PixelRect bounds{};
+    // The device pixels the command sets whatever lay under them (an opaque fill's inside,
+    // a clear), within its clips; empty for most.
+    PixelRect cover{};
     D2D1_RECT_F rect{};   // shapes, clips, bitmap and mask destinations, text boxes
     D2D1_RECT_F source{}; // bitmap and mask sources
     bool has_rect = false;
@@ -399,6 +406,52 @@ struct DrawRecorder::Command {
     UINT32 bidi = 0;
 };
 
+// The layouts of the texts drawn with DrawText, kept from frame to frame: a text drawn
+// again with the same format and box is drawn from the layout made for it the first time
+// (what DrawText itself makes and draws), so that it is not laid out anew each frame.
+struct DrawRecorder::Layouts {
+    struct Entry {
+        ComPtr<IDWriteTextFormat> format;
+        float width = 0, height = 0;
+        ComPtr<IDWriteTextLayout> layout;
+        uint64_t used = 0; // the last frame that drew it
+    };
+    std::unordered_map<std::wstring, std::vector<Entry>> by_text;
+    uint64_t frame = 0;
+    // Frames a layout is kept without being drawn.
+    static constexpr uint64_t KEPT_FRAMES = 120;
+
+    IDWriteTextLayout* find(IDWriteFactory* dwrite, const std::wstring& text, IDWriteTextFormat* format, float width,
+                            float height) {
+        std::vector<Entry>& entries = by_text[text];
+        for (Entry& e : entries) {
+            if (e.format.get() == format && e.width == width && e.height == height) {
+                e.used = frame;
+                return e.layout.get();
+            }
+        }
+        ComPtr<IDWriteTextLayout> layout;
+        if (!dwrite || FAILED(dwrite->CreateTextLayout(text.data(), static_cast<UINT32>(text.size()), format, width,
+                                                       height, layout.put())) ||
+            !layout) {
+            if (entries.empty()) by_text.erase(text);
+            return nullptr;
+        }
+        format->AddRef();
+        entries.push_back({ComPtr<IDWriteTextFormat>::adopt(format), width, height, layout, frame});
+        return entries.back().layout.get();
+    }
+
+    void next_frame() {
+        ++frame;
+        if (frame % 30 != 0) return;
+        for (auto it = by_text.begin(); it != by_text.end();) {
+            std::erase_if(it->second, [&](const Entry& e) { return frame - e.used > KEPT_FRAMES; });
+            it = it->second.empty() ? by_text.erase(it) : std::next(it);
+        }
+    }
+};
+
 struct DrawRecorder::Frame {
     std::vector<Command> commands;
     std::vector<DrawKey> keys;
@@ -419,12 +472,17 @@ struct DrawRecorder::State {
     // The device box each clip or layer leaves and the hash of the clips and layers in force.
     std::vector<PixelRect> boxes;
     std::vector<uint64_t> nesting;
+    // The pixels each clip or layer lets through whole: the inside of the clips, nothing
+    // within a layer (its opacity, mask or brush may let what lies under show).
+    std::vector<PixelRect> whole;
     PixelRect box() const { return boxes.empty() ? surface : boxes.back(); }
     uint64_t nest() const { return nesting.empty() ? 0 : nesting.back(); }
+    PixelRect whole_box() const { return whole.empty() ? surface : whole.back(); }
 };
 
 DrawRecorder::DrawRecorder()
-    : frame_(std::make_unique<Frame>()), kept_(std::make_unique<Frame>()), state_(std::make_unique<State>()) {
+    : frame_(std::make_unique<Frame>()), kept_(std::make_unique<Frame>()), state_(std::make_unique<State>()),
+      layouts_(std::make_unique<Layouts>()) {
     ++live_recorders;
 }
 
@@ -432,6 +490,7 @@ DrawRecorder::~DrawRecorder() {
     end_frame();
     frame_.reset();
     kept_.reset();
+    layouts_.reset();
     if (--live_recorders == 0) hashed_paths.clear();
 }
 
@@ -445,6 +504,7 @@ void DrawRecorder::begin_frame(ID2D1RenderTarget* resources, IDWriteFactory* dwr
     frame_->clear();
     *state_ = State{};
     state_->surface = surface;
+    layouts_->next_frame();
     drop_unheld_paths();
     recording = true;
 }
@@ -488,6 +548,43 @@ PixelRect DrawRecorder::clipped(PixelRect box) const {
 }
 
 namespace {
+
+PixelRect meet(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool is_empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+// The device pixels whose squares lie wholly inside a rectangle of the current transform's
+// space and of the clips in force, less a pixel at each edge: none unless the transform
+// keeps rectangles upright.
+PixelRect DrawRecorder::inside_of(const D2D1_RECT_F& local) const {
+    const D2D1_MATRIX_3X2_F& m = state_->transform;
+    if (m._12 != 0 || m._21 != 0) return {};
+    float x0 = (local.left * m._11 + m._31) * scale_, x1 = (local.right * m._11 + m._31) * scale_;
+    float y0 = (local.top * m._22 + m._32) * scale_, y1 = (local.bottom * m._22 + m._32) * scale_;
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    auto to_pixel = [](float v) { return static_cast<int32_t>(std::fmax(std::fmin(v, 1e7f), -1e7f)); };
+    // A pixel's width in from each edge, where antialiasing may leave a pixel not quite whole.
+    PixelRect r{to_pixel(std::ceil(std::min(x0, x1))) + 1, to_pixel(std::ceil(std::min(y0, y1))) + 1,
+                to_pixel(std::floor(std::max(x0, x1))) - 1, to_pixel(std::floor(std::max(y0, y1))) - 1};
+    r = meet(r, state_->whole_box());
+    return is_empty(r) ? PixelRect{} : r;
+}
+
+namespace {
+
+// Whether a brush paints every pixel it covers opaque.
+bool opaque(const BrushState& brush) {
+    return brush.kind == BrushKind::Solid && brush.opacity >= 1 && brush.colour.a >= 1;
+}
 
 // How much a stroke of this width, under this transform, reaches out, in units before it.
 float half_stroke(float width, float reach) { return std::fabs(width) / 2 * reach; }
@@ -647,6 +744,9 @@ void DrawRecorder::FillRectangle(const D2D1_RECT_F* rect, ID2D1Brush* brush) {
     c.rect = *rect;
     c.has_rect = true;
     c.brush = capture_brush(brush);
+    if (opaque(c.brush))
+        c.cover = inside_of({std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                             std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)});
     PixelRect bounds = box_of(*rect, 0);
     record(std::move(c), bounds);
 }
@@ -674,6 +774,16 @@ void DrawRecorder::FillRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brus
     c.radius_x = rect->radiusX;
     c.radius_y = rect->radiusY;
     c.brush = capture_brush(brush);
+    if (opaque(c.brush)) {
+        // The larger of the two upright rectangles the corners leave whole.
+        D2D1_RECT_F r{std::min(rect->rect.left, rect->rect.right), std::min(rect->rect.top, rect->rect.bottom),
+                      std::max(rect->rect.left, rect->rect.right), std::max(rect->rect.top, rect->rect.bottom)};
+        float rx = std::min(std::fabs(rect->radiusX), (r.right - r.left) / 2);
+        float ry = std::min(std::fabs(rect->radiusY), (r.bottom - r.top) / 2);
+        PixelRect wide = inside_of({r.left, r.top + ry, r.right, r.bottom - ry});
+        PixelRect tall = inside_of({r.left + rx, r.top, r.right - rx, r.bottom});
+        c.cover = box_area(wide) >= box_area(tall) ? wide : tall;
+    }
     PixelRect bounds = box_of(rect->rect, 0);
     record(std::move(c), bounds);
 }
@@ -708,12 +818,19 @@ void DrawRecorder::FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) {
 
 namespace {
 
-// A geometry's bounds under no transform; none when it has no figures.
+// A geometry's bounds under no transform; none when they cannot be known, and then the
+// command may touch all of its clip. A path built through the hashing sink is bounded by
+// its own points: Wine's GetBounds gives no proper box for a hollow, open figure of
+// Béziers (an arc), and a command is never dropped for that.
 std::optional<D2D1_RECT_F> geometry_bounds(ID2D1Geometry* geometry) {
+    auto found = hashed_paths.find(geometry);
+    if (found != hashed_paths.end()) return found->second.points;
     D2D1_RECT_F r{};
     D2D1_MATRIX_3X2_F none = identity();
-    if (FAILED(geometry->GetBounds(&none, &r))) return D2D1_RECT_F{-1e6f, -1e6f, 1e6f, 1e6f};
+    if (FAILED(geometry->GetBounds(&none, &r))) return std::nullopt;
     if (!(r.left <= r.right) || !(r.top <= r.bottom)) return std::nullopt;
+    if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) || !std::isfinite(r.bottom))
+        return std::nullopt;
     return r;
 }
 
@@ -722,27 +839,25 @@ std::optional<D2D1_RECT_F> geometry_bounds(ID2D1Geometry* geometry) {
 void DrawRecorder::DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
     if (!geometry) return;
     std::optional<D2D1_RECT_F> local = geometry_bounds(geometry);
-    if (!local) return;
     Command c;
     c.op = Op::DrawGeometry;
     c.geometry = hold(geometry);
     c.width = width;
     c.brush = capture_brush(brush);
     c.style = hold(style);
-    PixelRect bounds = box_of(*local, half_stroke(width, stroke_reach(style, true)));
+    PixelRect bounds = local ? box_of(*local, half_stroke(width, stroke_reach(style, true))) : clipped(state_->box());
     record(std::move(c), bounds);
 }
 
 void DrawRecorder::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D1Brush* opacity_brush) {
     if (!geometry) return;
     std::optional<D2D1_RECT_F> local = geometry_bounds(geometry);
-    if (!local) return;
     Command c;
     c.op = Op::FillGeometry;
     c.geometry = hold(geometry);
     c.brush = capture_brush(brush);
     c.opacity_brush = capture_brush(opacity_brush);
-    PixelRect bounds = box_of(*local, 0);
+    PixelRect bounds = local ? box_of(*local, 0) : clipped(state_->box());
     record(std::move(c), bounds);
 }
 
@@ -803,19 +918,19 @@ void DrawRecorder::DrawText(const WCHAR* text, UINT length, IDWriteTextFormat* f
     c.brush = capture_brush(brush);
     c.mode = static_cast<uint32_t>(options);
     c.measuring = static_cast<uint32_t>(measuring);
-    // Clipped text stays in its box; other text reaches as far as its glyphs do, which a
-    // layout of the same box tells (Direct2D lays the text out so itself).
+    // Direct2D lays a text out in its box and draws the layout from the box's corner: an
+    // upright box in natural measuring is drawn so from a kept layout.
+    if (measuring == DWRITE_MEASURING_MODE_NATURAL && rect->left <= rect->right && rect->top <= rect->bottom)
+        c.layout = hold(layouts_->find(dwrite_, c.text, format, rect->right - rect->left, rect->bottom - rect->top));
+    // Clipped text stays in its box; other text reaches as far as its glyphs do, which the
+    // layout tells.
     PixelRect bounds = clipped(state_->box());
     if (options & D2D1_DRAW_TEXT_OPTIONS_CLIP) {
         bounds = box_of(*rect, 0);
-    } else if (dwrite_) {
-        ComPtr<IDWriteTextLayout> layout;
+    } else if (c.layout) {
         GlyphWalker walker;
-        if (SUCCEEDED(dwrite_->CreateTextLayout(text, length, format, rect->right - rect->left, rect->bottom - rect->top,
-                                                layout.put())) &&
-            layout && SUCCEEDED(layout->Draw(nullptr, &walker, rect->left, rect->top)) && !walker.unknown) {
+        if (SUCCEEDED(c.layout->Draw(nullptr, &walker, rect->left, rect->top)) && !walker.unknown)
             bounds = walker.extent.left <= walker.extent.right ? box_of(walker.extent, 0) : PixelRect{};
-        }
     }
     record(std::move(c), bounds);
 }
@@ -913,14 +1028,20 @@ void DrawRecorder::PushLayer(const D2D1_LAYER_PARAMETERS* parameters, ID2D1Layer
     record(std::move(c), {});
     state_->boxes.push_back(box);
     state_->nesting.push_back(h.value);
+    state_->whole.push_back({});
 }
 
 void DrawRecorder::PopLayer() {
     Command c;
     c.op = Op::PopLayer;
     record(std::move(c), {});
+    pop_state();
+}
+
+void DrawRecorder::pop_state() {
     if (!state_->boxes.empty()) state_->boxes.pop_back();
     if (!state_->nesting.empty()) state_->nesting.pop_back();
+    if (!state_->whole.empty()) state_->whole.pop_back();
 }
 
 HRESULT DrawRecorder::Flush(D2D1_TAG* tag1, D2D1_TAG* tag2) {
@@ -957,6 +1078,9 @@ void DrawRecorder::PushAxisAlignedClip(const D2D1_RECT_F* rect, D2D1_ANTIALIAS_M
     c.has_rect = true;
     c.mode = static_cast<uint32_t>(mode);
     PixelRect box = box_of(*rect, 0);
+    D2D1_RECT_F upright{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                        std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+    PixelRect whole = inside_of(upright);
     Hasher h;
     h.add(state_->nest());
     h.add(Op::PushClip);
@@ -966,14 +1090,14 @@ void DrawRecorder::PushAxisAlignedClip(const D2D1_RECT_F* rect, D2D1_ANTIALIAS_M
     record(std::move(c), {});
     state_->boxes.push_back(box);
     state_->nesting.push_back(h.value);
+    state_->whole.push_back(whole);
 }
 
 void DrawRecorder::PopAxisAlignedClip() {
     Command c;
     c.op = Op::PopClip;
     record(std::move(c), {});
-    if (!state_->boxes.empty()) state_->boxes.pop_back();
-    if (!state_->nesting.empty()) state_->nesting.pop_back();
+    pop_state();
 }
 
 void DrawRecorder::Clear(const D2D1_COLOR_F* colour) {
@@ -981,6 +1105,7 @@ void DrawRecorder::Clear(const D2D1_COLOR_F* colour) {
     c.op = Op::Clear;
     c.has_colour = colour != nullptr;
     if (colour) c.colour = *colour;
+    c.cover = state_->whole_box();
     record(std::move(c), clipped(state_->box()));
 }
 
@@ -1015,13 +1140,46 @@ BOOL DrawRecorder::IsSupported(const D2D1_RENDER_TARGET_PROPERTIES* properties) 
 
 // ---- Replay -----------------------------------------------------------------------------
 
-namespace {
-
-bool touches(const PixelRect& a, const PixelRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// Which commands change a pixel of `box`: a drawing command that touches it and that no
+// later command covers there, and a clip or layer that encloses one of those.
+std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
+    const std::vector<Command>& commands = frame_->commands;
+    std::vector<uint8_t> needed(commands.size(), 0);
+    std::vector<PixelRect> covers; // later commands' covers within the box
+    for (size_t i = commands.size(); i-- > 0;) {
+        const Command& c = commands[i];
+        if (!draws(c.op)) continue;
+        PixelRect part = meet(c.bounds, box);
+        if (is_empty(part)) continue;
+        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& r) { return contains(r, part); })) continue;
+        needed[i] = 1;
+        PixelRect cover = meet(c.cover, box);
+        if (is_empty(cover)) continue;
+        std::erase_if(covers, [&](const PixelRect& r) { return contains(cover, r); });
+        covers.push_back(cover);
+    }
+    // A clip or layer is pushed and popped when anything it encloses is drawn.
+    std::vector<size_t> open;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        Op op = commands[i].op;
+        if (op == Op::PushClip || op == Op::PushLayer) {
+            open.push_back(i);
+        } else if (op == Op::PopClip || op == Op::PopLayer) {
+            if (open.empty()) {
+                needed[i] = 1; // unbalanced: handed on as the painters gave it
+                continue;
+            }
+            size_t push = open.back();
+            open.pop_back();
+            needed[i] = needed[push];
+            if (needed[push] && !open.empty()) needed[open.back()] = 1;
+        } else if (needed[i] && !open.empty()) {
+            needed[open.back()] = 1;
+        }
+    }
+    for (size_t push : open) needed[push] = 1; // never popped: kept, as a whole replay would
+    return needed;
 }
-
-} // namespace
 
 void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const {
     D2D1_MATRIX_3X2_F transform{};
@@ -1043,8 +1201,10 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const
         if (text_antialias != wanted) target->SetTextAntialiasMode(text_antialias = wanted);
         if (params != c.rendering_params.get()) target->SetTextRenderingParams(params = c.rendering_params.get());
     };
-    for (const Command& c : frame_->commands) {
-        if (draws(c.op) && !touches(c.bounds, box)) continue;
+    std::vector<uint8_t> needed = needed_in(box);
+    for (size_t i = 0; i < frame_->commands.size(); ++i) {
+        if (!needed[i]) continue;
+        const Command& c = frame_->commands[i];
         prepare(c);
         restore_brush(c.brush);
         restore_brush(c.opacity_brush);
@@ -1099,6 +1259,11 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const
                                static_cast<D2D1_BITMAP_INTERPOLATION_MODE>(c.mode), c.has_source ? &c.source : nullptr);
             break;
         case Op::Text:
+            if (c.layout) {
+                target->DrawTextLayout({c.rect.left, c.rect.top}, c.layout.get(), brush,
+                                       static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode));
+                break;
+            }
             target->DrawText(c.text.c_str(), static_cast<UINT32>(c.text.size()), c.format.get(), &c.rect, brush,
                              static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode), static_cast<DWRITE_MEASURING_MODE>(c.measuring));
             break;
@@ -1160,18 +1325,21 @@ public:
         hash_.add(uint8_t{3});
         hash_.add(start);
         hash_.add(begin);
+        grow(start);
         sink_->BeginFigure(start, begin);
     }
     void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
         hash_.add(uint8_t{4});
         hash_.add(count);
         if (count) hash_.bytes(points, count * sizeof(D2D1_POINT_2F));
+        for (UINT i = 0; i < count; ++i) grow(points[i]);
         sink_->AddLines(points, count);
     }
     void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
         hash_.add(uint8_t{5});
         hash_.add(count);
         if (count) hash_.bytes(beziers, count * sizeof(D2D1_BEZIER_SEGMENT));
+        for (UINT i = 0; i < count; ++i) grow(beziers[i]);
         sink_->AddBeziers(beziers, count);
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
@@ -1183,41 +1351,66 @@ public:
         HRESULT hr = sink_->Close();
         if (SUCCEEDED(hr) && recording && path_) {
             ID2D1Geometry* geometry = path_.get();
-            hashed_paths[geometry] = HashedPath{hold(geometry), hash_.value};
+            hashed_paths[geometry] = HashedPath{hold(geometry), hash_.value, unbounded_ ? std::nullopt : points_};
         }
         return hr;
     }
     void STDMETHODCALLTYPE AddLine(D2D1_POINT_2F point) override {
         hash_.add(uint8_t{7});
         hash_.add(point);
+        grow(point);
         sink_->AddLine(point);
     }
     void STDMETHODCALLTYPE AddBezier(const D2D1_BEZIER_SEGMENT* bezier) override {
         hash_.add(uint8_t{8});
         hash_.add(*bezier);
+        grow(*bezier);
         sink_->AddBezier(bezier);
     }
     void STDMETHODCALLTYPE AddQuadraticBezier(const D2D1_QUADRATIC_BEZIER_SEGMENT* bezier) override {
         hash_.add(uint8_t{9});
         hash_.add(*bezier);
+        grow(*bezier);
         sink_->AddQuadraticBezier(bezier);
     }
     void STDMETHODCALLTYPE AddQuadraticBeziers(const D2D1_QUADRATIC_BEZIER_SEGMENT* beziers, UINT count) override {
         hash_.add(uint8_t{10});
         hash_.add(count);
         if (count) hash_.bytes(beziers, count * sizeof(D2D1_QUADRATIC_BEZIER_SEGMENT));
+        for (UINT i = 0; i < count; ++i) grow(beziers[i]);
         sink_->AddQuadraticBeziers(beziers, count);
     }
     void STDMETHODCALLTYPE AddArc(const D2D1_ARC_SEGMENT* arc) override {
         hash_.add(uint8_t{11});
         hash_.add(*arc);
+        unbounded_ = true;
         sink_->AddArc(arc);
     }
 
 private:
+    void grow(D2D1_POINT_2F p) {
+        if (!points_) {
+            points_ = D2D1_RECT_F{p.x, p.y, p.x, p.y};
+            return;
+        }
+        points_ = D2D1_RECT_F{std::min(points_->left, p.x), std::min(points_->top, p.y), std::max(points_->right, p.x),
+                              std::max(points_->bottom, p.y)};
+    }
+    void grow(const D2D1_BEZIER_SEGMENT& b) {
+        grow(b.point1);
+        grow(b.point2);
+        grow(b.point3);
+    }
+    void grow(const D2D1_QUADRATIC_BEZIER_SEGMENT& b) {
+        grow(b.point1);
+        grow(b.point2);
+    }
+
     ComPtr<ID2D1PathGeometry> path_;
     ComPtr<ID2D1GeometrySink> sink_;
     Hasher hash_;
+    std::optional<D2D1_RECT_F> points_;
+    bool unbounded_ = false; // an arc, whose box the sink does not work out
     ULONG references_ = 1;
 };
 

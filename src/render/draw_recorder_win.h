@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/com_ptr.h"
 #include "render/frame_damage.h"
@@ -34,9 +35,10 @@ public:
     // This frame's commands and the last frame kept.
     std::span<const DrawKey> keys() const;
     std::span<const DrawKey> kept_keys() const;
-    // Replays this frame's commands that touch `box` into `target`, between its BeginDraw
-    // and EndDraw, in the order drawn; clips and layers are replayed whatever they enclose.
-    // The target's transform is left as the last command set it.
+    // Replays into `target`, between its BeginDraw and EndDraw and in the order drawn, the
+    // commands of this frame that change a pixel of `box`: those that touch it and that a
+    // later opaque fill or clear does not cover there, and the clips and layers around them.
+    // The target's transform is left as the last command replayed set it.
     void replay(ID2D1RenderTarget* target, const PixelRect& box) const;
     // This frame becomes the one the next frame is compared with (its resources are held
     // until then, so that a pointer seen in both frames is the same object).
@@ -142,13 +144,18 @@ public:
 
 private:
     struct State;
+    struct Layouts;
     void record(Command&& command, PixelRect bounds);
     PixelRect box_of(const D2D1_RECT_F& local, float inflate) const;
+    PixelRect inside_of(const D2D1_RECT_F& local) const;
     PixelRect clipped(PixelRect box) const;
+    void pop_state();
+    std::vector<uint8_t> needed_in(const PixelRect& box) const;
 
     std::unique_ptr<Frame> frame_;
     std::unique_ptr<Frame> kept_;
     std::unique_ptr<State> state_;
+    std::unique_ptr<Layouts> layouts_;
     ID2D1RenderTarget* resources_ = nullptr;
     IDWriteFactory* dwrite_ = nullptr;
     float scale_ = 1;

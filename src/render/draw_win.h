@@ -79,7 +79,6 @@ struct DrawResources {
     // Working, NeedsYou, Done.
     std::array<ComPtr<ID2D1RadialGradientBrush>, 3> status_glow_brushes;
     ComPtr<ID2D1StrokeStyle> stroke_style;
-    ComPtr<ID2D1StrokeStyle> dash_stroke_style;
     TextStyles text_styles;
     IconMap icon_map;
     bool icon_font = false; // "Segoe Fluent Icons" resolves on this machine
@@ -163,6 +162,9 @@ bool runs_right_to_left(std::string_view text, TextStyle style);
 ComPtr<IDWriteTextLayout> island_text_layout(const DrawResources& res, std::string_view text, TextStyle style,
                                              float width, float height);
 void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour);
+// A rounded rectangle's outline in dashes of two widths with gaps of two widths, round-capped,
+// from the top edge's left end clockwise.
+void draw_dashed_rounded_rect(DrawContext& ctx, const D2D1_ROUNDED_RECT& round, float width, Colour colour);
 void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,
               Colour colour);
 

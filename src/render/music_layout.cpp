@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/numeric.h"
 #include "core/text.h"
@@ -29,6 +30,39 @@ SeekTimes seek_times(double position, double duration, bool has_session) {
 double seek_fraction(double position, double duration, bool has_session) {
     if (!(duration > 0) || !has_session) return 0;
     return position / duration;
+}
+
+double seek_row_change_in(double position, double duration, bool has_session, float scale) {
+    constexpr double NEVER = std::numeric_limits<double>::infinity();
+    if (!(duration > 0) || !has_session || !(scale > 0) || std::isnan(position)) return NEVER;
+    double p = std::max(position, 0.0);
+    // media_clock_text truncates: the elapsed time turns at the next whole second, the
+    // remaining time when duration − p falls below its own whole second.
+    double wait = std::floor(p) + 1 - p;
+    double remaining = duration - p;
+    if (remaining > 0) wait = std::min(wait, remaining - std::floor(remaining));
+    if (p < duration) {
+        // The end is drawn at round(x · scale): it moves when x · scale passes the next half pixel.
+        double x = (SEEK_TRACK_LEFT + SEEK_TRACK_WIDTH * p / duration) * scale;
+        double next_half = std::floor(x + 0.5) + 0.5;
+        wait = std::min(wait, (next_half - x) * duration / (SEEK_TRACK_WIDTH * scale));
+    }
+    return std::max(wait, 0.0) + SEEK_CHANGE_MARGIN;
+}
+
+double synced_line_change_in(std::span<const LyricLine> lines, double q) {
+    auto after = std::upper_bound(lines.begin(), lines.end(), q,
+                                  [](double time, const LyricLine& line) { return time < line.time; });
+    if (after == lines.end()) return std::numeric_limits<double>::infinity();
+    return after->time - q + SEEK_CHANGE_MARGIN;
+}
+
+double plain_line_change_in(size_t non_blank_lines, double q, double duration) {
+    if (non_blank_lines < 2 || !(duration > 0)) return std::numeric_limits<double>::infinity();
+    double n = static_cast<double>(non_blank_lines);
+    double index = std::floor(n * std::max(q, 0.0) / duration);
+    if (index >= n - 1) return std::numeric_limits<double>::infinity();
+    return (index + 1) * duration / n - q + SEEK_CHANGE_MARGIN;
 }
 
 int synced_line_index(std::span<const LyricLine> lines, double q) {

@@ -30,6 +30,15 @@ SeekTimes seek_times(double position, double duration, bool has_session);
 // The filled share of the seek track, 0 without a duration or a session.
 double seek_fraction(double position, double duration, bool has_session);
 
+// The playback seconds from `position` until the seek row next looks different while the
+// track plays: the elapsed or the remaining time reaches its next whole second, or the
+// fill's end (248 units from x = 146, rounded to the device pixel at `scale`) its next
+// pixel. Infinite without a duration or a session. Always a hair past the change (CHANGE_MARGIN), never 0.
+inline constexpr double SEEK_TRACK_LEFT = 146;
+inline constexpr double SEEK_TRACK_WIDTH = 248;
+inline constexpr double SEEK_CHANGE_MARGIN = 0.001;
+double seek_row_change_in(double position, double duration, bool has_session, float scale);
+
 // Lines are shown 0.2 s early.
 inline constexpr double LYRIC_LEAD_SECONDS = 0.2;
 // The index of the last line whose time is at or before `q`; -1 before the first line.
@@ -38,6 +47,11 @@ int synced_line_index(std::span<const LyricLine> lines, double q);
 // blank, clamp(floor(n × q / duration), 0, n − 1); q / duration counts as 0 without a
 // duration. Nothing when there is no such line (the page then says nothing was found).
 std::optional<int> plain_line_index(size_t non_blank_lines, double q, double duration);
+// The seconds from `q` (the playback time with the lead) until the current line changes:
+// the next synced line's time, or the next share of the plain lines. Infinite when no line
+// comes after the current one.
+double synced_line_change_in(std::span<const LyricLine> lines, double q);
+double plain_line_change_in(size_t non_blank_lines, double q, double duration);
 // The lines of a plain text that are not blank after trimming, in order.
 std::vector<std::string> non_blank_lines(std::span<const std::string> lines);
 

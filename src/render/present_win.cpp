@@ -33,34 +33,14 @@ void IslandCanvas::forget() {
 }
 
 Result<void> IslandCanvas::bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect) {
-    // Binding makes a new surface in the target (under Wine, a new texture): the same box
-    // as the last frame keeps the one it has.
+    // Binding makes a new surface in the target (under Wine, a new texture) that holds no
+    // frame yet: the same box as the last frame keeps the one it has, with the last frame.
     if (bound_dc_ == dc && EqualRect(&bound_, &rect)) return Ok{};
     bound_dc_ = nullptr;
+    recorder_.forget_kept_frame();
     TRY(check(target->BindDC(dc, &rect)));
     bound_dc_ = dc;
     bound_ = rect;
-    return Ok{};
-}
-
-Result<void> IslandCanvas::make_bitmap(ID2D1DCRenderTarget* target, const SurfaceTarget& surface, float scale) {
-    back_.reset();
-    back_bitmap_.reset();
-    recorder_.forget_kept_frame();
-    D2D1_SIZE_U pixels{static_cast<UINT32>(surface.width), static_cast<UINT32>(surface.height)};
-    ComPtr<ID2D1BitmapRenderTarget> back;
-    HRESULT hr = target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
-                                                      D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE, back.put());
-    back = TRY(check_interface(hr, std::move(back)));
-    back->SetDpi(96 * scale, 96 * scale);
-    back->SetTextAntialiasMode(target->GetTextAntialiasMode());
-    ComPtr<ID2D1Bitmap> bitmap;
-    hr = back->GetBitmap(bitmap.put());
-    back_bitmap_ = TRY(check_interface(hr, std::move(bitmap)));
-    back_ = std::move(back);
-    back_width_ = surface.width;
-    back_height_ = surface.height;
-    back_scale_ = scale;
     return Ok{};
 }
 
@@ -77,27 +57,36 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         placement.height = region.height;
         whole = true;
     }
-    RECT window_rect{0, 0, placement.width, placement.height};
-    if (!back_ || back_width_ != surface.width || back_height_ != surface.height || back_scale_ != scale) {
-        // The window's target makes the bitmap, and it must be bound to a DC for that.
-        TRY(bind(target, surface.memory_dc, window_rect));
-        TRY(make_bitmap(target, surface, scale));
-        whole = true;
+    if (surface_width_ != surface.width || surface_height_ != surface.height || surface_scale_ != scale) {
+        surface_width_ = surface.width;
+        surface_height_ = surface.height;
+        surface_scale_ = scale;
+        recorder_.forget_kept_frame();
+    }
+    const RECT window_rect{0, 0, placement.width, placement.height};
+    Result<void> bound = bind(target, surface.memory_dc, window_rect);
+    if (!bound) {
+        forget();
+        return bound.release_error();
     }
 
-    const PixelRect window_box{placement.offset_x, 0, placement.offset_x + placement.width, placement.height};
+    // The frame is recorded where the window shows it: its pixels from the window's top-left.
+    const PixelRect window_box{0, 0, placement.width, placement.height};
     recorder_.begin_frame(target, res.dwrite_factory.get(), scale, window_box);
-    DrawContext ctx{&res, &recorder_, {}, 0, 0, scale};
+    DrawContext ctx{&res, &recorder_, {}, static_cast<float>(placement.offset_x), 0, scale};
+    ctx.reset_transform(); // the painter's first steps draw under the layer's matrix as it starts
     Result<void> painted = paint(ctx);
     recorder_.end_frame();
     if (!painted) {
-        recorder_.forget_kept_frame(); // the bitmap keeps a frame no list describes
+        recorder_.forget_kept_frame(); // the target keeps a frame no list describes
         return painted.release_error();
     }
 
     // A frame that may follow a move or a resize of the window (place_window's SetWindowPos
     // gives it the whole surface) places it; a frame of changes leaves it where the last frame
     // put it and hands over only its pixels, which spares Wine a move of the window per frame.
+    // Without a kept frame (a new surface, a failed frame) the target holds nothing to build on.
+    if (recorder_.kept_keys().empty()) whole = true;
     const bool place = whole;
     std::vector<PixelRect> boxes{window_box};
     if (!whole) {
@@ -116,53 +105,28 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
 
-    back_->BeginDraw();
+    target->BeginDraw();
     for (const PixelRect& box : boxes) {
-        back_->SetTransform(&IDENTITY);
+        target->SetTransform(&IDENTITY);
         D2D1_RECT_F clip = to_units(box, scale);
-        back_->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-        back_->Clear({0, 0, 0, 0});
-        recorder_.replay(back_.get(), box);
-        back_->SetTransform(&IDENTITY);
-        back_->PopAxisAlignedClip();
+        target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+        target->Clear({0, 0, 0, 0});
+        recorder_.replay(target, box);
+        target->SetTransform(&IDENTITY);
+        target->PopAxisAlignedClip();
     }
-    HRESULT drawn = back_->EndDraw();
+    HRESULT drawn = target->EndDraw();
     if (FAILED(drawn)) {
-        // A lost device takes the bitmap with it; the next frame makes a new one.
-        back_.reset();
-        back_bitmap_.reset();
+        // A lost device takes the target's surface with it; the next frame binds a new one.
         forget();
         return check(drawn).release_error();
     }
-
-    // The changed part of the bitmap into the surface, pixel for pixel.
-    PixelRect all = union_box(boxes);
-    RECT area{std::max<LONG>(all.left - placement.offset_x, 0), std::max<LONG>(all.top, 0),
-              std::min<LONG>(all.right - placement.offset_x, placement.width), std::min<LONG>(all.bottom, placement.height)};
-    if (area.right <= area.left || area.bottom <= area.top) {
-        recorder_.keep_frame();
-        return FramePresented{};
-    }
-    Result<void> bound = bind(target, surface.memory_dc, area);
-    if (!bound) {
-        forget();
-        return bound.release_error();
-    }
-    PixelRect source_box{static_cast<int32_t>(area.left) + placement.offset_x, static_cast<int32_t>(area.top),
-                         static_cast<int32_t>(area.right) + placement.offset_x, static_cast<int32_t>(area.bottom)};
-    D2D1_RECT_F source = to_units(source_box, scale);
-    D2D1_RECT_F destination =
-        to_units({0, 0, static_cast<int32_t>(area.right - area.left), static_cast<int32_t>(area.bottom - area.top)}, scale);
-    target->BeginDraw();
-    target->SetTransform(&IDENTITY);
-    target->Clear({0, 0, 0, 0});
-    target->DrawBitmap(back_bitmap_.get(), &destination, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &source);
-    HRESULT copied = target->EndDraw();
-    if (FAILED(copied)) {
-        forget();
-        return check(copied).release_error();
-    }
     recorder_.keep_frame();
+
+    PixelRect all = union_box(boxes);
+    RECT area{std::max<LONG>(all.left, 0), std::max<LONG>(all.top, 0), std::min<LONG>(all.right, placement.width),
+              std::min<LONG>(all.bottom, placement.height)};
+    if (area.right <= area.left || area.bottom <= area.top) return FramePresented{};
 
     POINT destination_point{surface.origin.x + placement.offset_x, surface.origin.y + placement.offset_y};
     SIZE size{placement.width, placement.height};

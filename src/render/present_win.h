@@ -1,8 +1,8 @@
 #pragma once
 // The frame rendering pass's drawing half: sizes the layered window to the part of the
-// island surface the island occupies, records the frame painter's drawing, redraws into the
-// island's own bitmap the parts that differ from the last frame drawn (all of it when asked
-// to or when the window moved) and hands those pixels to the window.
+// island surface the island occupies, records the frame painter's drawing, redraws the parts
+// that differ from the last frame drawn (all of it when asked to or when the window moved)
+// and hands those pixels to the window.
 // UI thread only.
 #include <windows.h>
 
@@ -41,13 +41,16 @@ struct FramePresented {
 
 using FramePainter = std::function<Result<void>(DrawContext&)>;
 
-// The island's pixels as last drawn, in a bitmap of the surface's size made by the window's
-// target, with the draw list they came from. A frame records the painter, compares the list
-// with the last one and redraws the boxes that changed into the bitmap, each clipped and
-// cleared first; then the union of the boxes is copied 1:1 into the surface and presented.
-// Drawing always lands at the same place in the same bitmap, so a box redrawn alone gets the
-// very pixels a whole frame would. A new bitmap (the first frame, a size or scale change, a
-// device loss) starts whole.
+// The island's pixels as last drawn, with the draw list they came from. The window's target
+// stays bound to the window's part of the surface, and its own surface keeps the last frame
+// between frames. A frame records the painter where the window shows it (from the window's
+// top-left), compares the list with the last one and redraws in the window's target the
+// boxes that changed, each clipped and cleared first, and the window is told only their
+// union changed. A whole frame (the window moved or grew, the surface or the scale changed,
+// most of it changed) is drawn in the same target in one pass. Every frame is drawn by the
+// same target at the same place, so a box redrawn alone gets the very pixels a whole frame
+// would (a second bitmap, drawn into and copied over, cost a whole frame twice, and
+// Direct2D's targets do not agree on every pixel).
 class IslandCanvas {
 public:
     Result<FramePresented> present(ID2D1DCRenderTarget* target, DrawResources& resources, const SurfaceTarget& surface,
@@ -57,14 +60,11 @@ public:
     void forget();
 
 private:
-    Result<void> make_bitmap(ID2D1DCRenderTarget* target, const SurfaceTarget& surface, float scale);
     Result<void> bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect);
 
     DrawRecorder recorder_;
-    ComPtr<ID2D1BitmapRenderTarget> back_;
-    ComPtr<ID2D1Bitmap> back_bitmap_;
-    int32_t back_width_ = 0, back_height_ = 0;
-    float back_scale_ = 0;
+    int32_t surface_width_ = 0, surface_height_ = 0;
+    float surface_scale_ = 0;
     HDC bound_dc_ = nullptr;
     RECT bound_{};
 };

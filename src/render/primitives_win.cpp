@@ -2,7 +2,9 @@
 // buttons and the page header. Each recolours the one shared solid brush before it draws.
 // UI thread only, between BeginDraw and EndDraw.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/win_error.h"
 #include "core/bidi.h"
@@ -95,11 +97,6 @@ Result<void> create_target_resources(DrawResources& res, ID2D1RenderTarget* targ
     ComPtr<ID2D1StrokeStyle> stroke;
     hr = res.d2d_factory->CreateStrokeStyle(round, nullptr, 0, stroke.put());
     res.stroke_style = TRY(check_interface(hr, stroke));
-    D2D1_STROKE_STYLE_PROPERTIES dashed = round;
-    dashed.dashStyle = D2D1_DASH_STYLE_DASH;
-    ComPtr<ID2D1StrokeStyle> dash;
-    hr = res.d2d_factory->CreateStrokeStyle(dashed, nullptr, 0, dash.put());
-    res.dash_stroke_style = TRY(check_interface(hr, dash));
     return Ok{};
 }
 
@@ -233,6 +230,89 @@ void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, f
     sink->EndFigure(D2D1_FIGURE_END_OPEN);
     if (FAILED(sink->Close())) return;
     ctx.target->DrawGeometry(geometry.get(), brush, width, ctx.res->stroke_style.get());
+}
+
+namespace {
+
+// A walk along a rounded rectangle's outline, clockwise from the top edge's left end: its
+// four sides and four quarter circles one after another.
+struct RoundedOutline {
+    float left, top, right, bottom, radius;
+
+    float side_x() const { return right - left - 2 * radius; }
+    float side_y() const { return bottom - top - 2 * radius; }
+    float quarter() const { return radius * std::numbers::pi_v<float> / 2; }
+    float length() const { return 2 * side_x() + 2 * side_y() + 4 * quarter(); }
+
+    // Where each of the eight pieces ends along the outline, and whether it is a curve.
+    std::array<float, 8> ends() const {
+        std::array<float, 8> e{};
+        const float lengths[8] = {side_x(), quarter(), side_y(), quarter(), side_x(), quarter(), side_y(), quarter()};
+        float sum = 0;
+        for (size_t i = 0; i < 8; ++i) e[i] = sum += lengths[i];
+        return e;
+    }
+    static bool curved(size_t piece) { return piece % 2 == 1; }
+
+    // The point `s` units along the outline.
+    D2D1_POINT_2F at(float s) const {
+        const float pi = std::numbers::pi_v<float>;
+        auto corner = [&](float cx, float cy, float from, float along) -> D2D1_POINT_2F {
+            float a = from + (radius > 0 ? along / radius : 0);
+            return {cx + radius * std::cos(a), cy + radius * std::sin(a)};
+        };
+        if (s < side_x()) return {left + radius + s, top};
+        s -= side_x();
+        if (s < quarter()) return corner(right - radius, top + radius, -pi / 2, s);
+        s -= quarter();
+        if (s < side_y()) return {right, top + radius + s};
+        s -= side_y();
+        if (s < quarter()) return corner(right - radius, bottom - radius, 0, s);
+        s -= quarter();
+        if (s < side_x()) return {right - radius - s, bottom};
+        s -= side_x();
+        if (s < quarter()) return corner(left + radius, bottom - radius, pi / 2, s);
+        s -= quarter();
+        if (s < side_y()) return {left, bottom - radius - s};
+        s -= side_y();
+        return corner(left + radius, top + radius, pi, std::min(s, quarter()));
+    }
+};
+
+} // namespace
+
+void draw_dashed_rounded_rect(DrawContext& ctx, const D2D1_ROUNDED_RECT& round, float width, Colour colour) {
+    RoundedOutline outline{std::min(round.rect.left, round.rect.right), std::min(round.rect.top, round.rect.bottom),
+                           std::max(round.rect.left, round.rect.right), std::max(round.rect.top, round.rect.bottom), 0};
+    outline.radius = std::clamp(std::min(round.radiusX, round.radiusY), 0.0f,
+                                std::min(outline.right - outline.left, outline.bottom - outline.top) / 2);
+    float length = outline.length();
+    float dash = 2 * width; // Direct2D's dash: two widths drawn, two left out
+    if (!(length > 0) || !(dash > 0) || length / dash > 4000) return;
+    ComPtr<ID2D1GeometrySink> sink;
+    ComPtr<ID2D1PathGeometry> geometry = open_figure_geometry(ctx, sink);
+    if (!geometry) return;
+    // Wine's Direct2D draws a dashed stroke style solid, so each dash is a figure of its own:
+    // a straight part is one line (Wine's joins between lines in one direction go astray),
+    // a curved part steps short enough to read as the curve.
+    constexpr float STEP = 1;
+    const std::array<float, 8> ends = outline.ends();
+    for (float start = 0; start < length; start += 2 * dash) {
+        float end = std::min(start + dash, length);
+        sink->BeginFigure(outline.at(start), D2D1_FIGURE_BEGIN_HOLLOW);
+        float s = start;
+        for (size_t piece = 0; piece < ends.size() && s < end; ++piece) {
+            if (ends[piece] <= s) continue;
+            float stop = std::min(ends[piece], end);
+            if (RoundedOutline::curved(piece))
+                for (float step = s + STEP; step < stop; step += STEP) sink->AddLine(outline.at(step));
+            if (stop > s) sink->AddLine(outline.at(stop));
+            s = stop;
+        }
+        sink->EndFigure(D2D1_FIGURE_END_OPEN);
+    }
+    if (FAILED(sink->Close())) return;
+    ctx.target->DrawGeometry(geometry.get(), ctx.solid(colour), width, ctx.res->stroke_style.get());
 }
 
 ComPtr<ID2D1LinearGradientBrush> create_linear_gradient_brush(DrawContext& ctx, float x0, float x1,

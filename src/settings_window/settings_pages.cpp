@@ -20,6 +20,30 @@ std::string pick_language_text(UiLanguage lang, std::string_view english, std::s
     return std::string(lang == UiLanguage::English ? english : persian);
 }
 
+std::optional<std::vector<size_t>> changed_settings_rows(std::span<const SettingsSection> before,
+                                                         std::span<const SettingsSection> after) {
+    if (before.size() != after.size()) return std::nullopt;
+    std::vector<size_t> changed;
+    size_t index = 0;
+    for (size_t s = 0; s < before.size(); ++s) {
+        const SettingsSection& old_section = before[s];
+        const SettingsSection& new_section = after[s];
+        if (old_section.title != new_section.title || old_section.rows.size() != new_section.rows.size())
+            return std::nullopt;
+        for (size_t r = 0; r < old_section.rows.size(); ++r, ++index) {
+            const SettingsRow& a = old_section.rows[r];
+            const SettingsRow& b = new_section.rows[r];
+            // A row of another height moves every row under it.
+            if (settings_row_height(a) != settings_row_height(b) || a.control.index() != b.control.index())
+                return std::nullopt;
+            if (a.title != b.title || a.description != b.description || a.preview != b.preview ||
+                !(a.control == b.control))
+                changed.push_back(index);
+        }
+    }
+    return changed;
+}
+
 float settings_row_height(const SettingsRow& row) {
     bool described = !row.description.empty();
     bool two_lines = row.description_lines > 1;

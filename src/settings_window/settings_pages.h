@@ -168,6 +168,12 @@ inline constexpr size_t ONE_LINE_INFO_VALUE = 32;
 // The row's height: by control, lower without a description, higher with two lines of it.
 float settings_row_height(const SettingsRow& row);
 
+// The rows (counted over the sections in order) whose texts or values differ between two
+// builds of the same page, or nothing when the builds are not the same rows (a section or
+// a row came or went, a heading changed): then the whole page is new.
+std::optional<std::vector<size_t>> changed_settings_rows(std::span<const SettingsSection> before,
+                                                         std::span<const SettingsSection> after);
+
 // ---- outside facts ----------------------------------------------------------------------
 
 struct MonitorFact {

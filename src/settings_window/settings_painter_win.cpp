@@ -607,9 +607,83 @@ Result<bool> paint_settings_window(SettingsWindowState& state) {
     return paint_settings_frame(state, state.render_target.get(), W, H);
 }
 
-Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
-    Settings settings = current_settings();
+namespace {
+
+// What the window shows at this moment from the settings, the clock and the outside facts.
+struct SettingsMoment {
+    Settings settings;
+    bool search_mode = false;
+    uint8_t island_status = 4;
+    ActivityStats figures;
+    std::vector<SettingsSection> sections;
+    std::string header; // everything the header and the sidebar show that may change by itself
+};
+
+SettingsMoment settings_moment(SettingsWindowState& state) {
+    SettingsMoment moment;
+    moment.settings = current_settings();
+    const Settings& settings = moment.settings;
+    moment.search_mode = settings_search_mode(state.search, state.page);
+    moment.island_status = combined_island_status(agent_card_status(CardAgent::Claude).state,
+                                                  agent_card_status(CardAgent::Codex).state);
+    LocalTime now = current_clock().local_now();
+    std::string today = local_date_text(now);
+    moment.figures = activity_day_streak(state.activity, today);
+    if (!state.facts) state.facts = std::make_shared<CachedSettingsFacts>();
+    moment.sections = moment.search_mode
+                          ? search_settings(settings, *state.facts, state.search)
+                          : build_settings_page(state.page, settings, *state.facts, state.activity, state.search, today);
+    std::string& header = moment.header;
+    header = header_date_text(settings.lang, now);
+    header += '\n';
+    header += header_time_text(settings.lang, now, settings.clock, locale_uses_24_hour_clock());
+    header += '\n';
+    header += std::to_string(moment.island_status) + ' ' + std::to_string(moment.figures.today) + ' ' + today;
+    header += ' ';
+    header += std::to_string(static_cast<int>(settings.lang)) + ' ' + std::to_string(static_cast<int>(settings.theme));
+    header += ' ' + std::to_string(state.page) + ' ' + state.search;
+    return moment;
+}
+
+// The band at the top that the miniature island's clock sits in.
+constexpr float HEADER_CLOCK_BOTTOM = 32;
+
+} // namespace
+
+std::vector<Rect> settings_refresh_areas(SettingsWindowState& state, float W, float H) {
+    const Rect whole{0, 0, W, H};
+    if (!state.shown.valid) return {whole};
+    SettingsMoment moment = settings_moment(state);
+    SettingsShown& shown = state.shown;
+    std::vector<Rect> areas;
+    std::optional<std::vector<size_t>> changed = changed_settings_rows(shown.sections, moment.sections);
+    if (!changed) return {whole};
+    if (moment.header != shown.header) {
+        // Only the clock runs on by itself; anything else the header shows is news to all of it.
+        bool clock_only = moment.header.substr(moment.header.find('\n', moment.header.find('\n') + 1)) ==
+                          shown.header.substr(shown.header.find('\n', shown.header.find('\n') + 1));
+        if (!clock_only) return {whole};
+        areas.push_back({0, 0, W, HEADER_CLOCK_BOTTOM});
+    }
+    for (size_t index : *changed) {
+        if (index >= shown.row_boxes.size() || !shown.row_boxes[index]) continue; // not on screen
+        Rect box = *shown.row_boxes[index];
+        box.top = std::max(box.top, shown.header_height);
+        if (box.bottom > box.top) areas.push_back(box);
+    }
+    // A row off screen that changed is drawn when it is scrolled to; the rows of this moment
+    // are what the next refresh compares with.
+    shown.sections = std::move(moment.sections);
+    shown.header = std::move(moment.header);
+    return areas;
+}
+
+namespace {
+
+Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
     Instant now = MonoClock::now();
+    SettingsMoment moment = settings_moment(state);
+    const Settings& settings = moment.settings;
     bool persian = settings.lang == UiLanguage::Persian;
     state.persian_layout = persian;
 
@@ -618,17 +692,10 @@ Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget*
     double t_page = seconds_between(state.page_shown_at, now);
     if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.more = true;
     p.t = std::clamp(p.spring(5, settings.theme == SettingsTheme::Light ? 1.0f : 0.0f, 300, 1), 0.0f, 1.0f);
-    bool search_mode = settings_search_mode(state.search, state.page);
-    uint8_t island_status = combined_island_status(agent_card_status(CardAgent::Claude).state,
-                                                   agent_card_status(CardAgent::Codex).state);
-    std::string today = local_date_text(current_clock().local_now());
-    ActivityStats figures = activity_day_streak(state.activity, today);
-
-    // The content, built from the settings and the outside facts of this moment.
-    if (!state.facts) state.facts = std::make_shared<CachedSettingsFacts>();
-    std::vector<SettingsSection> sections =
-        search_mode ? search_settings(settings, *state.facts, state.search)
-                    : build_settings_page(state.page, settings, *state.facts, state.activity, state.search, today);
+    bool search_mode = moment.search_mode;
+    uint8_t island_status = moment.island_status;
+    const ActivityStats& figures = moment.figures;
+    std::vector<SettingsSection>& sections = moment.sections;
 
     target->BeginDraw();
     target->SetTransform(D2D1::Matrix3x2F::Identity());
@@ -678,6 +745,21 @@ Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget*
 
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
+
+    // What the next refresh compares with: each drawn row's strip across the window.
+    std::vector<size_t> first_row(sections.size() + 1, 0);
+    for (size_t i = 0; i < sections.size(); ++i) first_row[i + 1] = first_row[i] + sections[i].rows.size();
+    SettingsShown& shown = state.shown;
+    shown.row_boxes.assign(first_row.back(), std::nullopt);
+    for (const RowPlan& row : plan.rows) {
+        size_t index = first_row[row.section] + row.row;
+        if (row.drawn && index < shown.row_boxes.size())
+            shown.row_boxes[index] = Rect{0, row.top + row.offset, W, row.top + row.offset + row.height};
+    }
+    shown.header_height = hh;
+    shown.header = std::move(moment.header);
+    shown.sections = std::move(sections);
+    shown.valid = true;
     HRESULT hr = target->EndDraw();
     if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) { // MinGW spells it as an unsigned literal
         // The device is gone: its resources are made again at the next paint.
@@ -689,6 +771,12 @@ Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget*
     }
     TRY(check(hr));
     return p.more;
+}
+
+} // namespace
+
+Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
+    return paint_frame(state, target, W, H);
 }
 
 } // namespace orlu

@@ -15,4 +15,10 @@ Result<bool> paint_settings_window(SettingsWindowState& state);
 // or a bitmap's in tests); the state's brush and glows must belong to that target.
 Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H);
 
+// The one-second refresh: the parts of the window (DIPs) whose values changed since the last
+// paint (rows whose texts or values differ, the header when its clock or status did), all
+// of it when the page's rows are no longer the same, or nothing. The rows of this moment
+// become the ones the next refresh compares with.
+std::vector<Rect> settings_refresh_areas(SettingsWindowState& state, float W, float H);
+
 } // namespace orlu

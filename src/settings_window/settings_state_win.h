@@ -24,6 +24,7 @@
 #include "platform/com_ptr.h"
 #include "render/draw_win.h"
 #include "settings_window/settings_hits.h"
+#include "settings_window/settings_pages.h"
 #include "settings_window/settings_resources_win.h"
 
 namespace orlu {
@@ -35,6 +36,17 @@ inline constexpr UINT_PTR TIMER_SETTINGS_FRAME = 2;
 inline constexpr UINT SETTINGS_FRAME_MS = 15;
 
 class CachedSettingsFacts;
+
+// What the last paint showed of what the clock and the outside facts drive, for the
+// one-second refresh to compare with: the page's rows and where each drawn row lies, and
+// the header's clock and status.
+struct SettingsShown {
+    bool valid = false;
+    std::vector<SettingsSection> sections;
+    std::vector<std::optional<Rect>> row_boxes; // window DIPs, by row counted over the sections
+    std::string header;
+    float header_height = 0;
+};
 
 struct SettingsWindowState {
     std::vector<SettingsHit> hits;
@@ -73,6 +85,7 @@ struct SettingsWindowState {
     bool icon_font = false;      // "Segoe Fluent Icons" is on this machine
     // The outside facts the pages show, each read at most once a second.
     std::shared_ptr<CachedSettingsFacts> facts;
+    SettingsShown shown;
 };
 
 BorrowCell<SettingsWindowState>& settings_state_cell();

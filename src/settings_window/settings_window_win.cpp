@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/clock.h"
 #include "core/files.h"
@@ -150,6 +151,22 @@ void on_paint(HWND window) {
         else state.last_paint.reset(); // the animation clock stops
     });
     EndPaint(window, &paint);
+}
+
+// The one-second refresh: a repaint costs every text of the page again, so only the rows
+// whose values changed (a limit's countdown, the clock) are invalidated, or nothing.
+void on_refresh(HWND window) {
+    std::vector<Rect> areas = cell().with(
+        [](SettingsWindowState& state) {
+            return settings_refresh_areas(state, client_width_dip(state), client_height_dip(state));
+        },
+        std::vector<Rect>{});
+    float scale = cell().with([](SettingsWindowState& state) { return state.scale; }, 1.0f);
+    for (const Rect& area : areas) {
+        RECT pixels{static_cast<LONG>(std::floor(area.left * scale)), static_cast<LONG>(std::floor(area.top * scale)),
+                    static_cast<LONG>(std::ceil(area.right * scale)), static_cast<LONG>(std::ceil(area.bottom * scale))};
+        InvalidateRect(window, &pixels, FALSE);
+    }
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -435,8 +452,11 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: on_paint(window); return 0;
     case WM_TIMER:
-        if (wparam == TIMER_SETTINGS_FRAME) KillTimer(window, TIMER_SETTINGS_FRAME);
-        if (wparam == TIMER_SETTINGS_REFRESH || wparam == TIMER_SETTINGS_FRAME) InvalidateRect(window, nullptr, FALSE);
+        if (wparam == TIMER_SETTINGS_FRAME) {
+            KillTimer(window, TIMER_SETTINGS_FRAME);
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        if (wparam == TIMER_SETTINGS_REFRESH) on_refresh(window);
         return 0;
     case WM_SETCURSOR:
         if (LOWORD(lparam) == HTCLIENT) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace orlu {
 namespace {
 
@@ -89,6 +92,36 @@ TEST(FramePacing, SleepsOutTheFrameOnlyWhenThePacingWaitReturnedAtOnce) {
     EXPECT_NEAR(pacing_fallback_sleep(0.004, 0.00001), 1.0 / 60.0 - 0.004, 1e-9);
     EXPECT_EQ(pacing_fallback_sleep(0.004, 0.012), 0.0) << "a real vertical blank paced the frame";
     EXPECT_EQ(pacing_fallback_sleep(0.030, 0.0), 0.0) << "a slow frame needs no sleep";
+}
+
+TEST(CaretChange, TheCaretKeepsItsLookUntilTheWaitEndsAndTurnsAtIt) {
+    for (double t : {0.0, 0.3, 0.649, 0.65, 0.9, 100.1, 100.75, 4000.999}) {
+        double wait = caret_change_in(t);
+        ASSERT_GT(wait, 0) << t;
+        ASSERT_LE(wait, 0.65 + CHANGE_MARGIN_SECONDS) << t;
+        for (double step = 0.001; step < wait - 2 * CHANGE_MARGIN_SECONDS; step += 0.001)
+            ASSERT_EQ(caret_shown(t + step), caret_shown(t)) << t << " +" << step;
+        EXPECT_NE(caret_shown(t + wait), caret_shown(t)) << t;
+    }
+}
+
+TEST(NextChange, ATickIsDueFromTheEarliestChangeOnAndNeverWithoutOne) {
+    Instant t0 = MonoClock::now();
+    auto ms = [t0](int n) { return t0 + std::chrono::milliseconds(n); };
+    NextChange change;
+    EXPECT_FALSE(change.due(ms(100000))) << "nothing animates";
+    change.after(t0, 0.5);
+    change.after(t0, 0.2);
+    change.after(t0, std::numeric_limits<double>::infinity());
+    change.after(t0, std::nan(""));
+    EXPECT_FALSE(change.due(ms(199)));
+    EXPECT_TRUE(change.due(ms(200)));
+    change.reset();
+    change.every_frame(ms(10));
+    EXPECT_TRUE(change.due(ms(10)));
+    change.reset();
+    change.after(t0, -1);
+    EXPECT_TRUE(change.due(t0)) << "a change already passed is due now";
 }
 
 TEST(IslandTimers, OnlyOneShotTimersAreArmedAgainWhenUnserved) {

@@ -128,23 +128,25 @@ struct OpenIsland {
         IslandGeometry g = island_geometry(input.shape);
         WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
         auto recorder = std::make_unique<DrawRecorder>();
-        recorder->begin_frame(s.target.get(), s.res.dwrite_factory.get(), s.scale,
-                              {region.x, 0, region.x + region.width, region.height});
-        DrawContext ctx{&s.res, recorder.get(), {}, 0, 0, s.scale};
+        // Where the canvas records it: from the window's top-left.
+        recorder->begin_frame(s.target.get(), s.res.dwrite_factory.get(), s.scale, {0, 0, region.width, region.height});
+        DrawContext ctx{&s.res, recorder.get(), {}, static_cast<float>(region.x), 0, s.scale};
         EXPECT_TRUE(paint_island(ctx, input, g, CompactContent::Nothing, CompactContent::Nothing).is_ok());
         recorder->end_frame();
         return recorder;
     }
 };
 
-Result<FramePresented> present(IslandCanvas& canvas, Surface& s, WindowPlacement& placement, const DrawRecorder& frame,
-                               FrameScope scope) {
+WindowRegion open_window(const Surface& s) {
     FrameInput open;
     open.shape.springs[SPRING_OPEN] = 1;
     open.shape.springs[SPRING_EXPAND] = 1;
-    IslandGeometry g = island_geometry(open.shape);
-    WindowRegion region = island_window_region(g, false, s.scale, s.width, s.height);
-    return canvas.present(s.target.get(), s.res, s.surface(), placement, region, s.scale,
+    return island_window_region(island_geometry(open.shape), false, s.scale, s.width, s.height);
+}
+
+Result<FramePresented> present(IslandCanvas& canvas, Surface& s, WindowPlacement& placement, const DrawRecorder& frame,
+                               FrameScope scope) {
+    return canvas.present(s.target.get(), s.res, s.surface(), placement, open_window(s), s.scale,
                           [&](DrawContext& ctx) -> Result<void> {
                               frame.replay(ctx.target, EVERYTHING);
                               return Ok{};
@@ -169,7 +171,12 @@ Outcome redraw_changes(Surface& s, const DrawRecorder& before, const DrawRecorde
     EXPECT_TRUE(partial.is_ok());
     if (partial) outcome.partial_frame = partial.value();
     outcome.partial = s.window_pixels(placement);
+    // In the surface's pixels, as the rectangles below are.
     outcome.changed = changed_boxes(before.keys(), after.keys(), 256).value_or(std::vector<PixelRect>{});
+    for (PixelRect& box : outcome.changed) {
+        box.left += open_window(s).x;
+        box.right += open_window(s).x;
+    }
 
     IslandCanvas whole_canvas;
     WindowPlacement whole_placement;
@@ -286,16 +293,18 @@ TEST(PartialFrames, AgentPagesRedrawTheBuddyAndTheActivityAsAWholeFrameWould) {
 
 TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
     // Frames of changes in a row: each may copy the box the last one copied as well as its
-    // own, and the window must still show what one whole frame of the last state shows.
+    // own, and the window must still show what one whole frame of the last state shows. A
+    // whole frame among them (as when the window grew) is what the frames after it build on.
     Surface s(1.25f);
     OpenIsland island(PageKind::ClaudeCode);
     island.app.settings.claude = true;
     IslandCanvas canvas;
     WindowPlacement placement;
     std::unique_ptr<DrawRecorder> last;
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 7; ++frame) {
         last = island.record(s);
-        ASSERT_TRUE(present(canvas, s, placement, *last, frame == 0 ? FrameScope::Whole : FrameScope::Changes).is_ok());
+        FrameScope scope = frame == 0 || frame == 3 ? FrameScope::Whole : FrameScope::Changes;
+        ASSERT_TRUE(present(canvas, s, placement, *last, scope).is_ok());
         let_time_pass(island.app, 0.23);
     }
     std::vector<uint32_t> partial = s.window_pixels(placement);
@@ -337,6 +346,31 @@ TEST(PartialFrames, AFrameThatShowsWhatTheLastShowedDrawsNothing) {
         auto again = present(canvas, s, placement, *second, FrameScope::Changes);
         ASSERT_TRUE(again.is_ok());
         EXPECT_FALSE(again.value().drawn);
+    }
+}
+
+TEST(PartialFrames, TheWindowShowsTheIslandFromItsOwnLeftEdge) {
+    // The frame pass's own painter, as orlu.exe draws: the open island's body lies in the
+    // window from its left edge to its right, whatever part of the surface the window shows.
+    for (float scale : {1.0f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::Home);
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        ASSERT_GT(placement.offset_x, 0) << "the window shows a part of the surface";
+        std::vector<uint32_t> pixels = s.window_pixels(placement);
+        // 6 units inside the body's left and right edges, half way down: opaque black.
+        IslandGeometry g = island_geometry(input.shape);
+        auto y = static_cast<int32_t>((g.top + g.bottom) / 2 * scale);
+        for (float edge : {g.left + 6, g.right - 6}) {
+            auto x = static_cast<int32_t>(edge * scale) - placement.offset_x;
+            EXPECT_EQ(pixels[static_cast<size_t>(y) * placement.width + x], 0xff000000u) << "x " << x << " y " << y;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace orlu {
 namespace {
@@ -34,6 +36,69 @@ TEST(SeekTimes, ShowElapsedAndRemainingOnlyWithASessionAndADuration) {
     EXPECT_DOUBLE_EQ(seek_fraction(61.4, 65, true), 61.4 / 65);
     EXPECT_DOUBLE_EQ(seek_fraction(61.4, 65, false), 0);
     EXPECT_DOUBLE_EQ(seek_fraction(61.4, 0, true), 0);
+}
+
+// What the seek row shows at a position: both times and the device pixel its fill ends on,
+// as the Music page draws them.
+struct SeekRowLook {
+    std::string elapsed, remaining;
+    long end_pixel;
+    bool operator==(const SeekRowLook&) const = default;
+};
+SeekRowLook seek_row_look(double position, double duration, float scale) {
+    SeekTimes times = seek_times(position, duration, true);
+    float frac = static_cast<float>(seek_fraction(position, duration, true));
+    return {times.elapsed, times.remaining, std::lround((146 + 248 * std::min(frac, 1.0f)) * scale)};
+}
+
+TEST(SeekRowChange, NothingTheRowShowsChangesBeforeTheWaitAndSomethingDoesAtIt) {
+    struct Case {
+        double duration;
+        float scale;
+        double from;
+    } cases[] = {
+        {213, 1.25f, 20.1}, {213, 1.0f, 0}, {213.6, 1.5f, 99.95}, {30, 2.0f, 7.3}, {4000, 1.0f, 3599.2}, {213, 1.25f, 212.7},
+    };
+    for (const Case& c : cases) {
+        double p = c.from;
+        // Walk a few changes on from each start, checking the row in fine steps between them.
+        for (int change = 0; change < 6 && p < c.duration; ++change) {
+            double wait = seek_row_change_in(p, c.duration, true, c.scale);
+            ASSERT_GT(wait, 0) << c.duration << " at " << p;
+            SeekRowLook now = seek_row_look(p, c.duration, c.scale);
+            for (double step = 0.002; step < wait - SEEK_CHANGE_MARGIN - 0.002; step += 0.002)
+                ASSERT_EQ(seek_row_look(p + step, c.duration, c.scale), now)
+                    << c.duration << "@" << c.scale << " from " << p << " changed at +" << step << " before +" << wait;
+            if (p + wait < c.duration) {
+                EXPECT_FALSE(seek_row_look(p + wait, c.duration, c.scale) == now)
+                    << c.duration << "@" << c.scale << " from " << p << ": nothing changed at +" << wait;
+            }
+            p += wait;
+        }
+    }
+}
+
+TEST(SeekRowChange, ARowWithoutATrackNeverChanges) {
+    EXPECT_TRUE(std::isinf(seek_row_change_in(10, 0, true, 1)));
+    EXPECT_TRUE(std::isinf(seek_row_change_in(10, 213, false, 1)));
+    EXPECT_TRUE(std::isinf(seek_row_change_in(std::nan(""), 213, true, 1)));
+}
+
+TEST(LyricLineChange, TheCurrentLineTurnsWhenTheWaitEnds) {
+    std::vector<LyricLine> lines{{1.0, "one"}, {4.5, "two"}, {9.0, "three"}};
+    for (double q : {0.0, 1.0, 3.2, 4.49, 8.0}) {
+        double wait = synced_line_change_in(lines, q);
+        EXPECT_EQ(synced_line_index(lines, q + wait - 2 * SEEK_CHANGE_MARGIN), synced_line_index(lines, q)) << q;
+        EXPECT_EQ(synced_line_index(lines, q + wait), synced_line_index(lines, q) + 1) << q;
+    }
+    EXPECT_TRUE(std::isinf(synced_line_change_in(lines, 9.0))) << "after the last line";
+    for (double q : {0.0, 13.0, 70.9}) {
+        double wait = plain_line_change_in(5, q, 213);
+        EXPECT_EQ(plain_line_index(5, q + wait - 2 * SEEK_CHANGE_MARGIN, 213), plain_line_index(5, q, 213)) << q;
+        EXPECT_EQ(*plain_line_index(5, q + wait, 213), *plain_line_index(5, q, 213) + 1) << q;
+    }
+    EXPECT_TRUE(std::isinf(plain_line_change_in(5, 200, 213))) << "on the last line";
+    EXPECT_TRUE(std::isinf(plain_line_change_in(1, 0, 213)));
 }
 
 TEST(LyricLineIndex, SyncedLinesCountFromTheirTimeAndPlainOnesScrollWithThePlayback) {

@@ -92,17 +92,21 @@ public:
         return ctx;
     }
 
+    // Ends the frame and reads its pixels; a picture is written when it has a name.
     void end(const char* picture_name) {
         EXPECT_HRESULT_SUCCEEDED(target_->EndDraw());
-        read_pixels();
-        write_png(picture_folder() / (std::string(picture_name) + ".png"));
+        capture(picture_name);
     }
 
     // For painters that open and close their own frame on the bitmap's target.
     ID2D1RenderTarget* target() { return target_.get(); }
     void capture(const char* picture_name) {
         read_pixels();
-        write_png(picture_folder() / (std::string(picture_name) + ".png"));
+        if (picture_name) write_png(picture_folder() / (std::string(picture_name) + ".png"), pixels_);
+    }
+    // Writes pixels read before as a picture.
+    void write_picture(const char* picture_name, const std::vector<Pixel>& pixels) {
+        write_png(picture_folder() / (std::string(picture_name) + ".png"), pixels);
     }
 
     Pixel at(uint32_t x, uint32_t y) const { return pixels_[size_t{y} * width_ + x]; }
@@ -111,6 +115,9 @@ public:
         return at(static_cast<uint32_t>(x * scale_), static_cast<uint32_t>(y * scale_));
     }
     uint32_t width() const { return width_; }
+    float scale() const { return scale_; }
+    // The last picture read, row by row.
+    const std::vector<Pixel>& pixels() const { return pixels_; }
     uint32_t height() const { return height_; }
     DrawResources& resources() { return resources_; }
 
@@ -122,7 +129,7 @@ private:
                                                      reinterpret_cast<BYTE*>(pixels_.data())));
     }
 
-    void write_png(const std::filesystem::path& path) {
+    void write_png(const std::filesystem::path& path, const std::vector<Pixel>& pixels) {
         ComPtr<IWICStream> stream;
         ComPtr<IWICBitmapEncoder> encoder;
         ComPtr<IWICBitmapFrameEncode> frame;
@@ -136,7 +143,7 @@ private:
         WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
         frame->SetPixelFormat(&format);
         // PNG wants straight alpha: undo the premultiplication.
-        std::vector<Pixel> straight = pixels_;
+        std::vector<Pixel> straight = pixels;
         for (Pixel& p : straight) {
             if (p.a == 0 || p.a == 255) continue;
             p.r = static_cast<uint8_t>(std::min(255, p.r * 255 / p.a));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/bidi.h"
 #include "island/commands.h"
@@ -580,6 +581,37 @@ TEST(SettingsPages, PersianTextsKeepTheirZeroWidthNonJoiners) {
         for (auto& row : section.rows) shown.push_back(row.title);
     for (std::string_view text : corrected)
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+}
+
+// The row at `index`, counted over the sections in order.
+const SettingsRow& flat_row(const std::vector<SettingsSection>& sections, size_t index) {
+    for (const SettingsSection& section : sections) {
+        if (index < section.rows.size()) return section.rows[index];
+        index -= section.rows.size();
+    }
+    throw std::out_of_range("no such row");
+}
+
+TEST(ChangedSettingsRows, OnlyTheRowsWhoseValuesChangedAreNew) {
+    Settings settings;
+    FakeFacts facts;
+    std::vector<SettingsSection> general = page(0, settings, facts);
+    EXPECT_EQ(changed_settings_rows(general, page(0, settings, facts)), std::vector<size_t>{}) << "nothing changed";
+
+    facts.autostart = true;
+    std::vector<SettingsSection> started = page(0, settings, facts);
+    std::vector<size_t> changed = changed_settings_rows(general, started).value_or(std::vector<size_t>{99});
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(flat_row(started, changed[0]).title, "Start with Windows");
+    EXPECT_TRUE(std::get<ToggleControl>(flat_row(started, changed[0]).control).on);
+
+    std::vector<ActivityRecord> records;
+    for (int i = 0; i < 400; ++i) records.push_back(entry("2026-12-1" + std::to_string(i % 5), "task " + std::to_string(i), "orbit"));
+    std::vector<SettingsSection> log = activity(records, "");
+    EXPECT_EQ(changed_settings_rows(log, activity(records, "")), std::vector<size_t>{}) << "400 records at rest";
+    records.push_back(entry("2026-12-14", "one more", "orbit"));
+    EXPECT_EQ(changed_settings_rows(log, activity(records, "")), std::nullopt) << "a new record is a new page";
+    EXPECT_EQ(changed_settings_rows(general, log), std::nullopt) << "another page";
 }
 
 } // namespace

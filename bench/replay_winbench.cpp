@@ -1,0 +1,163 @@
+// Times the replay of a frame's draw list into the boxes a frame of changes redraws: the
+// sleeping mascot's box on the Claude Code page and the seek row's and equaliser's boxes on
+// the Music page, each found as the frame pass finds them (two frames of the page compared),
+// replayed into the island's kept bitmap (a compatible target of the DC target) as the frame
+// pass does. Beside it the same boxes cleared with nothing replayed (the floor), the replay of
+// the whole window, and the recording of the page.
+// Run under Wine: build/windows/programs/replay_winbench.exe [frames]
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "island/app.h"
+#include "island/page_bodies.h"
+#include "island/pages_frame_win.h"
+#include "render/draw_recorder_win.h"
+#include "winbench.h"
+
+using namespace orlu;
+using namespace orlu::bench;
+
+namespace {
+
+constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
+
+struct OpenPage {
+    App app;
+    PageFrameSources sources;
+
+    explicit OpenPage(PageKind page) {
+        app.springs = initial_fixed_springs(LyricsView::Hidden);
+        for (size_t slot : {SPRING_OPEN, SPRING_EXPAND, SPRING_PAGE_ENTER, SPRING_ART_FADE, SPRING_TRACK_CHANGE})
+            app.springs[slot] = {1, 0, 1, 300, 1};
+        app.springs[SPRING_COMPACT_WIDTH] = {180, 0, 180, 300, 1};
+        app.pages = {page};
+        app.page = 0;
+        app.started_at = MonoClock::now() - std::chrono::seconds(100);
+        app.session_picked_at = app.started_at;
+        sources.clock.now = LocalTime{.year = 2026, .month = 12, .day = 14, .hour = 9, .minute = 5, .weekday = 1};
+        sources.clock.clock = ClockFormat::Hour24;
+    }
+
+    void record(DrawRecorder& recorder, DcRenderer& renderer, float scale, const PixelRect& window) {
+        sources.bodies = page_bodies(app);
+        FrameInput input;
+        for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) input.shape.springs[i] = app.springs[i].position;
+        input.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
+            app.page_areas.clear();
+            app.session_dots.clear();
+            app.ask_examples.clear();
+            paint_pages(ctx, app, sources, reveal, g);
+        };
+        IslandGeometry g = island_geometry(input.shape);
+        recorder.begin_frame(renderer.target.get(), renderer.res.dwrite_factory.get(), scale, window);
+        DrawContext ctx{&renderer.res, &recorder, {}, 0, 0, scale};
+        (void)paint_island(ctx, input, g, CompactContent::Nothing, CompactContent::Nothing);
+        recorder.end_frame();
+    }
+
+    void let_time_pass(double seconds) {
+        auto step = std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds));
+        app.started_at -= step;
+        app.media.last_updated -= static_cast<int64_t>(seconds * 1e7);
+    }
+};
+
+struct Figures {
+    double record_ms = 0, boxes_ms = 0, whole_ms = 0, empty_ms = 0;
+    std::vector<PixelRect> boxes;
+};
+
+// Records the page, lets `step` seconds pass and records it again: the boxes that differ
+// are what a frame of changes replays.
+Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget* back, float scale,
+                  const PixelRect& window, double step, int count) {
+    Figures figures;
+    DrawRecorder recorder;
+    page.record(recorder, renderer, scale, window);
+    recorder.keep_frame();
+    page.let_time_pass(step);
+    page.record(recorder, renderer, scale, window);
+    auto changed = changed_boxes(recorder.kept_keys(), recorder.keys(), 256);
+    if (changed) figures.boxes = merge_boxes(std::move(*changed), window, 4, 2048);
+    auto replay = [&](std::span<const PixelRect> boxes, bool draw = true) {
+        return milliseconds_per_frame(count, [&](int) {
+            back->BeginDraw();
+            for (const PixelRect& box : boxes) {
+                back->SetTransform(&IDENTITY);
+                D2D1_RECT_F clip{box.left / scale, box.top / scale, box.right / scale, box.bottom / scale};
+                back->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+                back->Clear({0, 0, 0, 0});
+                if (draw) recorder.replay(back, box);
+                back->SetTransform(&IDENTITY);
+                back->PopAxisAlignedClip();
+            }
+            return SUCCEEDED(back->EndDraw());
+        });
+    };
+    replay(figures.boxes); // warm up
+    figures.boxes_ms = replay(figures.boxes);
+    figures.empty_ms = replay(figures.boxes, false);
+    const PixelRect whole[] = {window};
+    figures.whole_ms = replay(whole);
+    DrawRecorder again;
+    figures.record_ms = milliseconds_per_frame(count, [&](int) {
+        page.record(again, renderer, scale, window);
+        return true;
+    });
+    return figures;
+}
+
+void print(const char* name, const Figures& f, float scale) {
+    std::printf("%s (scale %.2f): replay of the changed boxes %.3f ms (the same boxes cleared, nothing replayed:"
+                " %.3f ms), of the whole window %.3f ms, recording %.3f ms; boxes",
+                name, scale, f.boxes_ms, f.empty_ms, f.whole_ms, f.record_ms);
+    for (const PixelRect& b : f.boxes) std::printf(" %dx%d", b.right - b.left, b.bottom - b.top);
+    std::printf("\n");
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    int count = frame_count(argc, argv, 200);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    load_asset_fonts();
+    const float scale = 1.25f;
+    auto renderer = create_dc_renderer(scale, D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+    if (!renderer) return 1;
+    SurfaceDc dc = create_surface_dc(scale);
+    RECT bound{0, 0, dc.width, dc.height};
+    renderer->target->BindDC(dc.memory, &bound);
+    D2D1_SIZE_U pixels{static_cast<UINT32>(dc.width), static_cast<UINT32>(dc.height)};
+    ComPtr<ID2D1BitmapRenderTarget> back;
+    if (FAILED(renderer->target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
+                                                              D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE, back.put())))
+        return 1;
+    back->SetDpi(96 * scale, 96 * scale);
+    back->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+
+    FrameInput open;
+    open.shape.springs[SPRING_OPEN] = 1;
+    open.shape.springs[SPRING_EXPAND] = 1;
+    WindowRegion region = island_window_region(island_geometry(open.shape), false, scale, dc.width, dc.height);
+    const PixelRect window{region.x, 0, region.x + region.width, region.height};
+
+    OpenPage mascot(PageKind::ClaudeCode);
+    mascot.app.settings.claude = true;
+    print("Claude Code page, sleeping mascot", time_page(mascot, *renderer, back.get(), scale, window, 0.23, count),
+          scale);
+
+    OpenPage music(PageKind::Music);
+    NowPlaying& media = music.app.media;
+    media.title = "Paper Lanterns";
+    media.artist = "The Example Band";
+    media.duration = 213;
+    media.position = 20;
+    media.last_updated = system_time_ticks();
+    media.has_session = media.playing = media.seekable = true;
+    music.app.music.audio_level = 0.6f;
+    print("Music page, playing", time_page(music, *renderer, back.get(), scale, window, 1.3, count), scale);
+    return 0;
+}

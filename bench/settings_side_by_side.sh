@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The settings window's cost at rest under Wine: orlu.exe starts collapsed with RECORDS
+# records in its activity log (400 by default), and each run samples it in four states in a
+# row: the island alone ("closed"), the settings window open on General ("general"), open on
+# Activity ("activity"), and the island alone again after the window closed ("after"). The
+# table gives the medians of the rounds: cpu (every process of the prefix, % of one core),
+# wakes/s, the program's memory and frames/s; "after" against "closed" is what the window
+# kept when it closed.
+#   bench/settings_side_by_side.sh [SECONDS] [ROUNDS]
+# ORLU_BEFORE=path/to/orlu.exe adds an older build to the same rounds, the programs
+# alternating. Build first (scripts/build).
+set -uo pipefail
+source "$(dirname "$0")/../scripts/common.sh"
+source "$(dirname "$0")/side_by_side.bash"
+SECONDS_TO_RUN=${1:-10}
+ROUNDS=${2:-3}
+SETTLE=${SETTLE:-4}
+RECORDS=${RECORDS:-400}
+PROGRAMS=$BUILD_DIR/windows/programs
+ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe}
+BEFORE=${ORLU_BEFORE:-}
+PROBE=$PROGRAMS/window_probe.exe
+DRIVER=$PROGRAMS/settings_driver.exe
+for program in "$ORLU" "$PROBE" "$DRIVER" ${BEFORE:+"$BEFORE"}; do
+    [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
+done
+keep_settings # data_dir, settings; restore_settings puts them back
+WORK=$(mktemp -d)
+activity=$data_dir/activity.txt
+saved_activity=""
+cleanup() {
+    if [ -n "$saved_activity" ]; then mv "$saved_activity" "$activity"; else rm -f "$activity"; fi
+    stop_wine
+    stop_display
+    restore_settings
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+start_display || exit 1
+"$WINE" "$PROBE" info >/dev/null 2>&1 # the wineserver and services are up
+mkdir -p "$data_dir"
+[ -f "$activity" ] && { saved_activity=$(mktemp); cp "$activity" "$saved_activity"; }
+: >"$settings"
+# RECORDS finished turns over the last days, as the hook bridge appends them.
+for i in $(seq 1 "$RECORDS"); do
+    printf '{"a":"%s","d":"2026-12-%02d","t":"%02d:%02d","p":"project%d","q":"task number %d","ok":true,"s":%d,"f":%d,"c":%d}\n' \
+        "$([ $((i % 3)) = 0 ] && echo codex || echo claude)" $((1 + i % 16)) $((i % 24)) $((i % 60)) $((i % 7)) "$i" \
+        $((30 + i)) $((i % 5)) $((i % 9))
+done >"$activity"
+
+settings_count() { "$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | sed -n 's/^count=//p'; }
+# wait_count N: until N settings windows are open (up to 20 s).
+wait_count() {
+    for _ in $(seq 1 100); do
+        [ "$(settings_count)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    say "settings_side_by_side: no $1 settings windows"
+    return 1
+}
+
+# run PROGRAM EXE: one start, the four states in a row, close.
+run() {
+    local program=$1 exe=$2
+    : >"$WORK/frames.log"
+    ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" >/dev/null 2>&1 &
+    local launcher=$!
+    local pid
+    pid=$(wait_program "$exe")
+    sleep "$SETTLE"
+    sample closed "$program" "$exe" "$pid" "$WORK/frames.log"
+    "$WINE" "$DRIVER" open 1 >/dev/null 2>&1 # General
+    wait_count 1
+    sleep "$SETTLE"
+    sample general "$program" "$exe" "$pid" "$WORK/frames.log"
+    "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
+    wait_count 0
+    "$WINE" "$DRIVER" open 8 >/dev/null 2>&1 # Activity
+    wait_count 1
+    sleep "$SETTLE"
+    sample activity "$program" "$exe" "$pid" "$WORK/frames.log"
+    "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
+    wait_count 0
+    sleep "$SETTLE"
+    sample after "$program" "$exe" "$pid" "$WORK/frames.log"
+    "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
+    wait "$launcher" 2>/dev/null
+    WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
+}
+
+: >"$WORK/runs"
+: >"$WORK/threads"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for round in $(seq 1 "$ROUNDS"); do
+    run orlu "$ORLU"
+    [ -n "$BEFORE" ] && run before "$BEFORE"
+    say "settings_side_by_side: round $round of $ROUNDS done (load $(cut -d' ' -f1-3 /proc/loadavg))"
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+echo "the settings window at rest over $SECONDS_TO_RUN s per state under Wine, $RECORDS activity records, median of"
+echo "$ROUNDS rounds (every process of the prefix; memory of the program); load average $load_before before,"
+echo "$load_after after, on $(nproc) cores:"
+programs="orlu${BEFORE:+ before}"
+report_runs "closed general activity after" "$programs"
