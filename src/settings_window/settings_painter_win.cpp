@@ -636,7 +636,7 @@ SettingsMoment settings_moment(SettingsWindowState& state) {
     std::string& header = moment.header;
     header = header_date_text(settings.lang, now);
     header += '\n';
-    header += header_time_text(settings.lang, now, settings.clock, locale_uses_24_hour_clock());
+    header += header_time_text(settings.lang, now, settings.clock);
     header += '\n';
     header += std::to_string(moment.island_status) + ' ' + std::to_string(moment.figures.today) + ' ' + today;
     header += ' ';
