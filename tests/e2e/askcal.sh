@@ -201,7 +201,9 @@ sleep 1.2
 shot calendar
 check calendar_shows_the_month_title shows calendar "$month_name"
 
-# Day 2 is a holiday of the served answer; its number is drawn red, a plain day's is not.
+# Day 2 is a holiday of the served answer; its number is drawn red, a plain day's is not. A
+# pixel is red when its red leads green and blue; a past holiday is a dim red, and the stem of
+# its thin "1" spreads over two columns of half-covered pixels.
 red_pixels() { # island x, y of a cell centre
     convert "$shots/calendar.png" -crop "16x12+$(($1 + 690 - 8))+$(($2 - 6))" +repage txt:- 2>/dev/null |
         python3 -c '
@@ -210,7 +212,7 @@ n = 0
 for line in sys.stdin:
     m = re.search(r"\((\d+),(\d+),(\d+)", line)
     r, g, b = (int(m.group(i)) for i in (1, 2, 3)) if m else (0, 0, 0)
-    if r > 90 and r - g > 40 and r - b > 40: n += 1
+    if r > 60 and r - g > 40 and r - b > 40: n += 1
 print(n)'
 }
 read -r hx hy px py < <(python3 - "$jy" "$jm" "$jd" <<'PY'
