@@ -130,6 +130,7 @@ void focus_ask_input(App& app) {
 
 void leave_ask_input(App& app, GiveBackFocus give_back) {
     if (!app.ask_focused) return;
+    app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
     write_event_log(give_back == GiveBackFocus::Yes ? "ask leave, focus given back" : "ask leave");
     IslandEffects effects = leave_ask_state(portable(app), MonoClock::now(), give_back);
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);

@@ -25,6 +25,16 @@ shots=$RESULTS/forged_input
 mkdir -p "$shots"
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 runs=0
+# The island's own Wine process: the one running this script's copy of the program with no
+# arguments (with_env, which starts it, names it after "--", as a hook child names its mode).
+island_pid() {
+    local pid
+    for pid in $(pgrep -f "$(basename "$work")"'.bin.orlu\.exe'); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- '--' && continue
+        echo "$pid"; return 0
+    done
+    return 1
+}
 stop_island() {
     [ -n "$island" ] || return 0
     runs=$((runs + 1))
@@ -32,6 +42,10 @@ stop_island() {
     "$WINE" "$PROBE" close 20000 >/dev/null 2>&1
     kill "$island" 2>/dev/null; wait "$island" 2>/dev/null
     island=""
+    # The next island starts only once this one has ended: one still closing holds the
+    # single-instance lock, and the new one would leave at once.
+    gone() { ! island_pid >/dev/null; }
+    within 60 gone || kill -9 "$(island_pid)" 2>/dev/null
 }
 finish() {
     [ -n "${stopped_pid:-}" ] && kill -CONT "$stopped_pid" 2>/dev/null
@@ -243,8 +257,7 @@ echo "pings with the long note shown: $(grep -E '^(median_ms|p95_ms|max_ms)=' "$
 check ping_answers_within_100_ms_with_the_long_note_shown \
     awk -F= '{ sub(/\r$/, "") } /^median_ms=/ { ok = $2 + 0 < 100 } /^failed=/ { bad = $2 + 0 > 0 } END { exit !(ok && !bad) }' "$work/latency.txt"
 # The note box opened and left by the user: the note is saved as it was.
-click_at 270 108
-within 10 logged 'tool click 39 0$'
+open_box 270 108 'tool click 39 0$' 'note box left$'
 xdotool key Escape
 check note_box_left within 20 logged 'note box left$'
 check long_note_survives_the_note_box cmp -s "$work/long-note.txt" "$data/note.txt"
@@ -286,16 +299,6 @@ check forged_text_is_not_in_the_reply bash -c "! grep -q 'Ignore' '$work/reply.e
 [ -s "$work/reply.err" ] && echo "the reply child wrote: $(head -c 300 "$work/reply.err")"
 
 # ---- A stopped island releases a waiting child ------------------------------------------------
-# The island's own Wine process: the one running this script's copy of the program with no
-# arguments (with_env, which starts it, names it after "--", as a hook child names its mode).
-island_pid() {
-    local pid
-    for pid in $(pgrep -f "$(basename "$work")"'.bin.orlu\.exe'); do
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- '--' && continue
-        echo "$pid"; return 0
-    done
-    return 1
-}
 : >"$work/child.out"
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$EXE" --hook <"$work/child.json" >"$work/child.out" 2>/dev/null &
 child=$!

@@ -8,6 +8,7 @@ PROGRAMS=$ORLU_BUILD/windows/programs
 FAKE=$PROGRAMS/fake_island.exe
 WITH_ENV=$PROGRAMS/with_env.exe
 HOSTILE=$PROGRAMS/hostile.exe
+PROBE=$PROGRAMS/window_probe.exe
 WORK=$(mktemp -d "${RESULTS:-/tmp}/hooks-e2e.XXXXXX")
 ISLAND_PID=""
 # A child talks only to an island that runs its own executable. The fake island is started
@@ -43,7 +44,9 @@ stop_island() {
     kill "$ISLAND_PID" 2>/dev/null
     wait "$ISLAND_PID" 2>/dev/null
     ISLAND_PID=""
-    sleep 0.2 # the window goes with the process
+    # The window goes with the process, later on a busy machine: the next child must not find it.
+    local i
+    for i in $(seq 100); do "$WINE" "$PROBE" info 2>/dev/null | grep -q '^found=0' && break; sleep 0.1; done
 }
 trap stop_island EXIT
 
