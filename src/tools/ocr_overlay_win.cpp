@@ -145,10 +145,12 @@ void close_ocr_overlay() {
 // screen by shrinking first, and the island comes back, before the window is destroyed
 // (see shrink_window).
 void destroy_overlay(HWND window) {
+    HWND island = nullptr;
     bool first = overlay_cell().with(
-        [](OverlayState& s) {
+        [&](OverlayState& s) {
             if (s.destroying) return false;
             s.destroying = true;
+            island = s.island;
             return true;
         },
         false);
@@ -156,6 +158,10 @@ void destroy_overlay(HWND window) {
     shrink_window(window);
     close_ocr_overlay();
     DestroyWindow(window);
+    // The island's frame drawn as the overlay went often reaches the screen only when Wine's
+    // wait on the overlay's destruction (see shrink_window) has ended, and then not always;
+    // one more drawn after that wait does.
+    if (island) SendMessageW(island, MSG_OCR_ISLAND_BACK, 0, 0);
 }
 
 void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, UINT extra) {
