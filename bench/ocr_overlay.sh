@@ -2,8 +2,9 @@
 # How long the screen-text overlay takes to come and go under Wine: ROUNDS times, Ctrl+Alt+O
 # is typed with xdotool and the time runs until the overlay window shows and until the
 # screen is dimmed; then Esc, and the time runs until the window is gone, the screen is
-# bright again and the island shows again. window_probe watches both windows from outside,
-# screen_pixel_watch.py one pixel of the screen, and both stamp each change with the wall
+# bright again, the island shows again and its black body is drawn again. window_probe watches
+# both windows from outside (one shrunk to a pixel counts as gone), screen_pixel_watch.py a
+# pixel of the backdrop and one of the island's body, and both stamp each change with the wall
 # clock, which the key presses are stamped with too. Prints each round and the medians, in
 # milliseconds.
 #   bench/ocr_overlay.sh [ROUNDS]
@@ -70,8 +71,8 @@ if [ -n "${ASK_FIRST:-}" ]; then
     sleep 2
 fi
 
-watch_pixel() { # file: the screen at a point of the backdrop, away from the island and the hint
-    python3 "$(dirname "$0")/screen_pixel_watch.py" 480 800 30 >"$1" 2>/dev/null &
+watch_pixel() { # file [x y]: the screen at a point of the backdrop, away from the island and the hint
+    python3 "$(dirname "$0")/screen_pixel_watch.py" "${2:-480}" "${3:-800}" 30 >"$1" 2>/dev/null &
     pids+=($!)
     until_line "$1" '^pixel=' 20
 }
@@ -80,7 +81,7 @@ first_after() {
     tr -d '\r' <"$1" | sed -n "s/^$2.* at=//p" | awk -v from="$3" '$1 >= from { print; exit }'
 }
 sleep 3 # the island settled: its hotkeys registered, its first frames drawn
-for name in shown dimmed gone undimmed back; do : >"$WORK/$name"; done
+for name in shown dimmed gone undimmed back drawn; do : >"$WORK/$name"; done
 for round in $(seq 1 "$ROUNDS"); do
     # Keys reach Wine through a window of its own that has the keyboard.
     "$WINE" "$PROBE" focus 60000 >"$WORK/focus.txt" 2>&1 &
@@ -90,6 +91,7 @@ for round in $(seq 1 "$ROUNDS"); do
     watch_window OrluOcrOverlay "$WORK/overlay.txt"
     watch_window OrluNotchWindow "$WORK/island.txt"
     watch_pixel "$WORK/pixel.txt"
+    watch_pixel "$WORK/body.txt" 925 20 # the island's black body, beside its face
     pressed=$(now_ms)
     xdotool key ctrl+alt+o
     until_line "$WORK/overlay.txt" '^visible=1' 20 || { say "round $round: no overlay"; continue; }
@@ -101,24 +103,26 @@ for round in $(seq 1 "$ROUNDS"); do
     within_round() { [ -n "$(first_after "$1" "$2" "$escaped")" ]; }
     for _ in $(seq 1 500); do within_round "$WORK/island.txt" 'visible=1' && break; sleep 0.02; done
     for _ in $(seq 1 500); do within_round "$WORK/pixel.txt" 'pixel=200,205,215' && break; sleep 0.02; done
+    for _ in $(seq 1 250); do within_round "$WORK/body.txt" 'pixel=0,0,0' && break; sleep 0.02; done
     shown=$(first_after "$WORK/overlay.txt" 'visible=1' "$pressed")
     dimmed=$(first_after "$WORK/pixel.txt" 'pixel=80,82,86' "$pressed")
     gone=$(first_after "$WORK/overlay.txt" 'visible=0' "$escaped")
     undimmed=$(first_after "$WORK/pixel.txt" 'pixel=200,205,215' "$escaped")
     back=$(first_after "$WORK/island.txt" 'visible=1' "$escaped")
+    drawn=$(first_after "$WORK/body.txt" 'pixel=0,0,0' "$escaped")
     line="round $round:"
-    for name in shown dimmed gone undimmed back; do
+    for name in shown dimmed gone undimmed back drawn; do
         stamp=${!name}
         from=$pressed
-        case $name in gone | undimmed | back) from=$escaped ;; esac
+        case $name in gone | undimmed | back | drawn) from=$escaped ;; esac
         [ -n "$stamp" ] && { echo $((stamp - from)) >>"$WORK/$name"; line="$line $name $((stamp - from))"; }
     done
     echo "$line ms"
-    for pid in "${pids[@]: -4}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]: -5}"; do kill "$pid" 2>/dev/null; done
     wait "$keyboard" 2>/dev/null
     # Wine may still be holding the closed overlay's window for its 2 s (see ocr_overlay_win.cpp),
     # with the island's thread waiting; the next round starts after that.
     sleep 3
 done
 echo "median, ms after Ctrl+Alt+O: overlay window shown $(median <"$WORK/shown"), screen dimmed $(median <"$WORK/dimmed")"
-echo "median, ms after Esc: overlay window gone $(median <"$WORK/gone"), screen undimmed $(median <"$WORK/undimmed"), island shown $(median <"$WORK/back")"
+echo "median, ms after Esc: overlay window gone $(median <"$WORK/gone"), screen undimmed $(median <"$WORK/undimmed"), island shown $(median <"$WORK/back"), island drawn $(median <"$WORK/drawn")"

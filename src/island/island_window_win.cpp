@@ -254,6 +254,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
         });
         return true;
     case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
+    case MSG_OCR_ISLAND_BACK: with_app(redraw); return true;
     case MSG_RETAKE_KEYBOARD: with_app(confirm_keyboard_taken_back); return true;
     default: return false;
     }

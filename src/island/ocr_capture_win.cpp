@@ -25,8 +25,8 @@ void start_ocr_capture() {
     });
     if (!request) return;
     write_event_log("ocr capture");
-    // The capture runs with the App free, so that the island's own messages meanwhile (its
-    // hiding and showing) are served.
+    // The capture runs with the App free, so that the island's own messages meanwhile (the
+    // whole frame it draws when the overlay gives it its place back) are served.
     open_ocr_overlay(*request);
 }
 

@@ -16,6 +16,7 @@
 #include "island/tools_win.h"
 #include "feeds/sounds.h"
 #include "tools/data_files.h"
+#include "tools/ocr_win.h"
 
 namespace orlu {
 namespace {
@@ -133,6 +134,9 @@ void second_tick() {
         }
         tick_audio_endpoint(app, app.tick_count++);
 
+        // The capture overlay is ours, no full-screen program: the island, shrunk under it,
+        // neither hides from it (which would hold the overlay's thread) nor rises above it.
+        if (ocr_overlay_open()) return;
         if (!serve_full_screen(app)) return;
         if (!app.suspended) {
             if (window_above(app.hwnd))

@@ -116,7 +116,15 @@ void shrink_window(HWND window) {
     place_window(window, RECT{rect.left, rect.top, rect.left + 1, rect.top + 1});
 }
 
-// Returns the overlay to None: frees what the capture made and shows the island again.
+// The island back where it stood before the capture. Shrinking it kept one pixel of its
+// picture, and its frames of changes hand over only what changed, so it is asked to draw
+// itself whole again (at once: the message is sent, and the App is free here).
+void give_island_back(HWND island, const RECT& rect) {
+    place_window(island, rect);
+    SendMessageW(island, MSG_OCR_ISLAND_BACK, 0, 0);
+}
+
+// Returns the overlay to None: frees what the capture made and gives the island its place back.
 void close_ocr_overlay() {
     HWND island = nullptr;
     RECT island_rect{};
@@ -130,19 +138,19 @@ void close_ocr_overlay() {
         s.window = nullptr;
         s.dragging = false;
     });
-    if (!island) return;
-    place_window(island, island_rect);
-    ShowWindow(island, SW_SHOWNOACTIVATE);
+    if (island) give_island_back(island, island_rect);
 }
 
 // Destroys the overlay window once, with the state not borrowed. The overlay leaves the
 // screen by shrinking first, and the island comes back, before the window is destroyed
 // (see shrink_window).
 void destroy_overlay(HWND window) {
+    HWND island = nullptr;
     bool first = overlay_cell().with(
-        [](OverlayState& s) {
+        [&](OverlayState& s) {
             if (s.destroying) return false;
             s.destroying = true;
+            island = s.island;
             return true;
         },
         false);
@@ -150,6 +158,10 @@ void destroy_overlay(HWND window) {
     shrink_window(window);
     close_ocr_overlay();
     DestroyWindow(window);
+    // The island's frame drawn as the overlay went often reaches the screen only when Wine's
+    // wait on the overlay's destruction (see shrink_window) has ended, and then not always;
+    // one more drawn after that wait does.
+    if (island) SendMessageW(island, MSG_OCR_ISLAND_BACK, 0, 0);
 }
 
 void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, UINT extra) {
@@ -314,16 +326,13 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     if (width < 1 || height < 1) return;
     POINT pointer{};
     GetCursorPos(&pointer);
-    // The island leaves the picture by shrinking, which takes effect at once; it is hidden
-    // once the overlay covers the screen (see shrink_window for the wait a hiding may take,
-    // which then holds the overlay's first frame back, but no longer the capture).
+    // The island leaves the picture by shrinking, which takes effect at once, and stays
+    // shrunk, under the overlay, until the overlay goes. It is never hidden: once it has had
+    // the keyboard, hiding it would hold this thread, and the overlay's first frame, for the
+    // wait described at shrink_window.
     RECT island_rect{};
     GetWindowRect(request.island, &island_rect);
     shrink_window(request.island);
-    auto give_island_back = [&] {
-        place_window(request.island, island_rect);
-        ShowWindow(request.island, SW_SHOWNOACTIVATE);
-    };
     Sleep(110); // until the windows under the island have drawn themselves again
 
     HDC screen = GetDC(nullptr);
@@ -332,7 +341,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     if (!shot || !dimmed) {
         if (shot) shot->release();
         ReleaseDC(nullptr, screen);
-        give_island_back();
+        give_island_back(request.island, island_rect);
         return;
     }
     BitBlt(shot->dc, 0, 0, width, height, screen, left, top, SRCCOPY | CAPTUREBLT);
@@ -361,7 +370,7 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!instance) {
         release_resources(fresh);
-        give_island_back();
+        give_island_back(request.island, island_rect);
         return;
     }
     WNDCLASSW window_class{};
@@ -389,7 +398,6 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetFocus(window);
-    ShowWindow(request.island, SW_HIDE); // behind the overlay now, shrunk out of sight already
 }
 
 } // namespace orlu

@@ -17,16 +17,19 @@
 namespace orlu {
 
 inline constexpr UINT MSG_OCR_RESULT_READY = WM_APP + 49;
+// Sent to the island when the overlay gives it its place back, in which it is to draw
+// itself whole again (while the overlay showed it kept one pixel).
+inline constexpr UINT MSG_OCR_ISLAND_BACK = WM_APP + 43;
 inline constexpr wchar_t OCR_OVERLAY_CLASS[] = L"OrluOcrOverlay";
 
 struct OcrCaptureRequest {
-    HWND island = nullptr; // hidden while the overlay shows, shown again when it closes
+    HWND island = nullptr; // shrunk out of sight while the overlay shows, given its place back when it closes
     std::shared_ptr<OcrResultSlot> slot;
     UiLanguage language = UiLanguage::English;
 };
 
 // Freezes the screen and opens the overlay; nothing when one is open already or the
-// screen cannot be captured (the island is shown again then).
+// screen cannot be captured (the island is given its place back then).
 void open_ocr_overlay(const OcrCaptureRequest& request);
 bool ocr_overlay_open();
 

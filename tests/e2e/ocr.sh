@@ -26,7 +26,16 @@ trap cleanup EXIT
 
 win() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
-visible() { "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1'; }
+# The island on the screen: shown and larger than the one pixel it shrinks to while the
+# overlay shows.
+visible() {
+    local info rect l t r b
+    info=$("$WINE" "$PROBE" info 2>/dev/null | tr -d '\r')
+    grep -q '^visible=1' <<<"$info" || return 1
+    rect=$(sed -n 's/^rect=//p' <<<"$info")
+    IFS=, read -r l t r b <<<"$rect"
+    [ -n "$b" ] && [ $((r - l)) -gt 1 ] && [ $((b - t)) -gt 1 ]
+}
 hidden() { ! visible; }
 wait_for() { within 20 "$@"; }
 # The colour of one pixel of a screenshot as "r g b".
@@ -54,6 +63,8 @@ dimmed_everywhere() { # name, before
     done
 }
 same_at() { [ "$(pixel "$1" "$3" "$4")" = "$(pixel "$2" "$3" "$4")" ]; }
+# The island's place in the shot NAME shows the dimmed backdrop, as everywhere else does.
+island_place_dimmed() { [ "$(pixel "$1" 960 15)" = "$(pixel "$1" 480 800)" ]; }
 # The text Tesseract reads in a part of a screenshot (X Y W H), light text made dark on
 # light and scaled up four times; the picture read is kept as ocr-NAME.png.
 reads() { # name, text, x, y, w, h
@@ -95,6 +106,7 @@ overlay_drawn() { shot overlay; dimmed_everywhere overlay before >/dev/null; }
 wait_for overlay_drawn
 check overlay_dims_the_whole_screen dimmed_everywhere overlay before
 check overlay_hides_the_island hidden
+check island_not_in_the_overlay island_place_dimmed overlay
 check overlay_shows_the_hint shot_reads overlay "Drag over the text" 720 45 480 50
 
 # --- a drag draws the frame and the size label, the selection undimmed ---
@@ -109,12 +121,15 @@ check outside_stays_dimmed dimmed_at dragging before 700 350
 check frame_is_drawn [ "$(pixel dragging 399 350)" = "255 190 90" ]
 check size_label_box_is_drawn [ "$(pixel dragging 401 272)" = "20 20 24" ]
 check size_label_reads_the_size shot_reads dragging "200" 398 268 100 28
+check island_stays_out_of_the_overlay island_place_dimmed dragging
 xdotool key Escape
 # Wine waits up to 2 s for a window manager to take a full-screen window down; there is none.
 sleep 2
 wait_for visible
 xdotool mouseup 1
 check esc_brings_the_island_back visible
+island_drawn_again() { shot back; same_at back before 925 20; }
+check esc_draws_the_island_again within 20 island_drawn_again
 overlay_gone() { shot cancelled; same_at cancelled before 960 540; }
 check esc_ends_the_overlay wait_for overlay_gone
 check esc_recognises_nothing bash -c "! grep -q 'ocr no-engine' '$events'"

@@ -13,6 +13,7 @@
 //                                     typed with xdotool reach Wine only through one)
 //   window_probe watch <class> <ms>   prints "visible=1|0 at=<Unix time in ms>" each time a
 //                                     top-level window of that class shows or goes, for timing
+//                                     (one shrunk to a pixel counts as gone)
 // Prints key=value lines; exits 0 when the island window was found (and, for close, ended).
 #include <windows.h>
 
@@ -183,7 +184,10 @@ int watch(const wchar_t* window_class, DWORD ms) {
     DWORD end = GetTickCount() + ms;
     while (GetTickCount() < end) {
         HWND window = FindWindowW(window_class, nullptr);
-        int now_shown = window && IsWindowVisible(window) ? 1 : 0;
+        RECT rect{};
+        bool sized = window && GetWindowRect(window, &rect) && rect.right - rect.left > 1 &&
+                     rect.bottom - rect.top > 1;
+        int now_shown = sized && IsWindowVisible(window) ? 1 : 0;
         if (now_shown != shown) {
             std::printf("visible=%d at=%lld\n", now_shown, static_cast<long long>(unix_ms_now()));
             std::fflush(stdout);

@@ -47,6 +47,21 @@ void count_destroys(HWND overlay) {
 
 LPARAM point(int x, int y) { return MAKELPARAM(x, y); }
 
+// Out of sight while the overlay shows: hidden, or shrunk to one pixel that the overlay covers.
+bool out_of_sight(HWND island, HWND overlay) {
+    RECT r{};
+    if (!IsWindowVisible(island)) return true;
+    return GetWindowRect(island, &r) && r.right - r.left <= 1 && r.bottom - r.top <= 1 &&
+           WindowFromPoint(POINT{r.left, r.top}) == overlay;
+}
+
+// Back as it stood before the capture: shown, in its place and at its size.
+bool back_in_place(HWND island) {
+    RECT r{};
+    return IsWindowVisible(island) && GetWindowRect(island, &r) && r.left == 0 && r.top == 0 && r.right == 20 &&
+           r.bottom == 20;
+}
+
 // Esc, a right click or the loss of the keyboard: the overlay is destroyed once (the
 // messages its destruction sends find the state free), it closes for good, its surfaces
 // are freed and the island shows again; a new capture opens after it.
@@ -59,7 +74,7 @@ TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
     HWND overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
     if (!overlay) GTEST_SKIP() << "no screen to capture here";
     EXPECT_TRUE(ocr_overlay_open());
-    EXPECT_FALSE(IsWindowVisible(island)) << "the island hides while the overlay shows";
+    EXPECT_TRUE(out_of_sight(island, overlay)) << "the island leaves the screen while the overlay shows";
     EXPECT_GE(committed_mb(), before + 8) << "the screen is held in memory while the overlay shows";
 
     open_ocr_overlay({island, slot, UiLanguage::English});
@@ -73,7 +88,7 @@ TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
     EXPECT_FALSE(IsWindow(overlay));
     EXPECT_EQ(destroy_messages, 1);
     EXPECT_FALSE(ocr_overlay_open());
-    EXPECT_TRUE(IsWindowVisible(island));
+    EXPECT_TRUE(back_in_place(island));
     EXPECT_LE(committed_mb(), before + 2) << "the captured screen is freed with the overlay";
     EXPECT_FALSE(slot->result) << "a cancel recognises nothing";
 
@@ -85,7 +100,7 @@ TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
         drain();
         EXPECT_FALSE(IsWindow(again));
         EXPECT_FALSE(ocr_overlay_open());
-        EXPECT_TRUE(IsWindowVisible(island));
+        EXPECT_TRUE(back_in_place(island));
     }
     EXPECT_LE(committed_mb(), before + 2);
     DestroyWindow(island);
@@ -105,7 +120,7 @@ TEST(OcrOverlay, ADragIsReadAndTheIslandTold) {
     SendMessageW(overlay, WM_LBUTTONUP, 0, point(33, 36));
     drain();
     EXPECT_FALSE(IsWindow(overlay));
-    EXPECT_TRUE(IsWindowVisible(island));
+    EXPECT_TRUE(back_in_place(island));
     Sleep(300);
     EXPECT_FALSE(slot->result) << "3 × 6 px is too small to read";
 
