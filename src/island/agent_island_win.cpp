@@ -424,7 +424,6 @@ void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus) {
         }
         app.session_picked_at = MonoClock::now();
     }
-    app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
     if (restore_focus && app.previous_foreground) SetForegroundWindow(app.previous_foreground);

@@ -23,14 +23,6 @@ void focus_ask_input(App& app);
 void leave_ask_input(App& app, GiveBackFocus give_back);
 // The reply box and the note take the keyboard focus the same way as the ask box.
 void take_keyboard_focus(App& app);
-// Whether losing the keyboard to `to` (WM_KILLFOCUS) is the loss that Wine's X11 driver
-// causes right after the island took the keyboard. The island then takes it back at once
-// instead of ending its inputs (take_keyboard_back, inside WM_KILLFOCUS, so that the keys
-// Wine hands on next reach the island), and once more on MSG_RETAKE_KEYBOARD when that did
-// not hold (confirm_keyboard_taken_back).
-bool keyboard_lost_to_remapping(App& app, HWND to);
-void take_keyboard_back(App& app);
-void confirm_keyboard_taken_back(App& app);
 
 void rebuild_pages(App& app);
 void go_to_page(App& app, size_t index);

@@ -72,7 +72,6 @@ void rearm_released_collapse(App& app) {
 }
 
 void take_keyboard_focus(App& app) {
-    app.keyboard_taken_at = MonoClock::now();
     app.previous_foreground = GetForegroundWindow();
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE));
@@ -82,42 +81,6 @@ void take_keyboard_focus(App& app) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     SetForegroundWindow(app.hwnd);
     SetFocus(app.hwnd);
-}
-
-namespace {
-
-// Wine names the desktop as the foreground window when no window has the keyboard.
-bool no_window_has_keyboard() {
-    HWND foreground = GetForegroundWindow();
-    return !foreground || foreground == GetDesktopWindow();
-}
-
-} // namespace
-
-// Without a window manager, Wine's X11 driver maps a window anew the first time it is
-// activated (the window becomes "managed" then), and the keyboard the island has just taken
-// goes with the old mapping: the focus moves to no window at all, which nothing a person does
-// causes, as any click or key elsewhere gives it to some window. The island takes it back,
-// once for each taking, when that loss comes soon after it.
-bool keyboard_lost_to_remapping(App& app, HWND to) {
-    constexpr auto SOON = std::chrono::seconds(2);
-    std::optional<Instant> taken = std::exchange(app.keyboard_taken_at, std::nullopt);
-    if (to || !no_window_has_keyboard() || !taken || MonoClock::now() - *taken > SOON) return false;
-    app.keyboard_retake_pending = true;
-    return true;
-}
-
-void take_keyboard_back(App& app) {
-    if (!no_window_has_keyboard()) return; // another window has taken it meanwhile
-    write_event_log("keyboard taken back");
-    SetForegroundWindow(app.hwnd);
-    SetFocus(app.hwnd);
-}
-
-void confirm_keyboard_taken_back(App& app) {
-    if (!std::exchange(app.keyboard_retake_pending, false)) return; // only after our own loss
-    if (GetForegroundWindow() == app.hwnd && GetFocus() == app.hwnd) return;
-    take_keyboard_back(app);
 }
 
 void focus_ask_input(App& app) {
@@ -130,7 +93,6 @@ void focus_ask_input(App& app) {
 
 void leave_ask_input(App& app, GiveBackFocus give_back) {
     if (!app.ask_focused) return;
-    app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
     write_event_log(give_back == GiveBackFocus::Yes ? "ask leave, focus given back" : "ask leave");
     IslandEffects effects = leave_ask_state(portable(app), MonoClock::now(), give_back);
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);

@@ -55,12 +55,7 @@ void on_kill_focus(HWND to) {
         snprintf(buf, sizeof buf, "kill focus to %p %ls fg %p %ls", (void*)to, name, (void*)fg, fgname);
         write_event_log(buf);
     }
-    with_app([to](App& app) {
-        if (keyboard_lost_to_remapping(app, to)) {
-            take_keyboard_back(app);
-            PostMessageW(app.hwnd, MSG_RETAKE_KEYBOARD, 0, 0);
-            return;
-        }
+    with_app([](App& app) {
         end_page_inputs(app, HandBack::No);
         leave_ask_input(app, GiveBackFocus::No);
     });
@@ -255,7 +250,6 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return true;
     case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
     case MSG_OCR_ISLAND_BACK: with_app(redraw); return true;
-    case MSG_RETAKE_KEYBOARD: with_app(confirm_keyboard_taken_back); return true;
     default: return false;
     }
 }

@@ -32,7 +32,6 @@ int64_t unix_now() {
 }
 
 void put_back_no_activate(App& app, HandBack hand_back) {
-    app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
     if (hand_back == HandBack::Yes && app.previous_foreground) SetForegroundWindow(app.previous_foreground);
