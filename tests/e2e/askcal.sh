@@ -100,6 +100,14 @@ start_island() {
 }
 stop_island() {
     "$WINE" "$PROBE" close 5000 >/dev/null 2>&1
+    # An island that does not end (a fault at exit that starts Wine's debugger) is said so and
+    # ended, so that the checks after it still run.
+    ended() { ! kill -0 "$island" 2>/dev/null; }
+    if ! within 30 ended; then
+        echo "the island did not end within 30 s of its close: $(head -c 300 "$work/orlu.out" 2>/dev/null)"
+        pkill -f 'winedbg --auto' 2>/dev/null
+        kill "$island" 2>/dev/null
+    fi
     wait "$island" 2>/dev/null
     island=""
 }
