@@ -92,7 +92,7 @@ sleep 1
 check shelf_files_tab_shows_with_long_paths shows shelf-files "port.txt" 98 64 344 86 # Tesseract may part "re port"
 click_at 212 50
 xdotool mousemove 960 100
-check shelf_clipboard_tab_shows_the_long_clip shows shelf-clipboard "clip start" 98 66 344 82
+check shelf_clipboard_tab_shows_the_long_clip shows shelf-clipboard "start ccc" 98 66 344 82 # Tesseract may read "clip" as "CHP"
 click_at 288 50
 xdotool mousemove 960 100
 check shelf_note_tab_shows_the_long_note shows shelf-note "note start" 112 76 316 20
