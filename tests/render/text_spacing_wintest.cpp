@@ -12,13 +12,14 @@
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
 #include "render/text_styles.h"
+#include "render/glyph_runs.h"
 #include "render/wic_canvas.h"
 
 namespace orlu {
 namespace {
 
 // The glyphs a layout draws, with the face and size each is drawn in.
-class GlyphCollector final : public IDWriteTextRenderer {
+class GlyphCollector final : public GlyphRunSink {
 public:
     struct Glyph {
         ComPtr<IDWriteFontFace> face;
@@ -35,35 +36,6 @@ public:
         }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, BOOL, BOOL, IUnknown*) override {
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, BOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
-        *m = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* p) override {
-        *p = 1;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteTextRenderer) || iid == __uuidof(IDWritePixelSnapping)) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
 };
 
 TEST(TextSpacing, LettersInkWhereTheirOutlinesLie) {
