@@ -80,11 +80,12 @@ bool back_in_place(HWND island) {
 }
 
 // The overlay between captures: still a window, but one pixel at most, with no keyboard,
-// and never the window under the pointer.
+// never the window under the pointer, and with no taskbar or Alt+Tab entry.
 bool put_away(HWND overlay) {
     RECT r{};
     return IsWindow(overlay) && GetWindowRect(overlay, &r) && r.right - r.left <= 1 && r.bottom - r.top <= 1 &&
-           GetFocus() != overlay && WindowFromPoint(POINT{r.left, r.top}) != overlay;
+           GetFocus() != overlay && WindowFromPoint(POINT{r.left, r.top}) != overlay &&
+           (GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 }
 
 // Over the whole virtual screen, on top, with the keyboard.
@@ -152,6 +153,32 @@ TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
     EXPECT_LE(committed_mb(), before + 2);
     DestroyWindow(had_keyboard);
     DestroyWindow(island);
+}
+
+// When a capture ends the keyboard goes back to the window that had it; when that one has
+// gone meanwhile, to the next window below that takes it, never to the island.
+TEST(OcrOverlay, TheKeyboardGoesBackToTheWindowThatHadIt) {
+    enum class Meanwhile { Nothing, ItGoes };
+    for (Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::ItGoes}) {
+        HWND island = plain_window();
+        HWND other = plain_window();
+        HWND had_keyboard = plain_window();
+        SetForegroundWindow(had_keyboard);
+        auto slot = std::make_shared<OcrResultSlot>();
+        open_ocr_overlay({island, slot, UiLanguage::English});
+        HWND overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
+        if (!overlay) GTEST_SKIP() << "no screen to capture here";
+        ASSERT_EQ(GetForegroundWindow(), overlay);
+        SetWindowPos(island, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); // next below it
+        if (meanwhile == Meanwhile::ItGoes) DestroyWindow(had_keyboard);
+        SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
+        drain();
+        EXPECT_EQ(GetForegroundWindow(), meanwhile == Meanwhile::Nothing ? had_keyboard : other);
+        EXPECT_NE(GetFocus(), overlay);
+        if (IsWindow(had_keyboard)) DestroyWindow(had_keyboard);
+        DestroyWindow(other);
+        DestroyWindow(island);
+    }
 }
 
 // A finished drag: the overlay goes, the worker reads the selection on its own thread and
