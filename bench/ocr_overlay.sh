@@ -2,11 +2,14 @@
 # How long the screen-text overlay takes to come and go under Wine: ROUNDS times, Ctrl+Alt+O
 # is typed with xdotool and the time runs until the overlay window shows and until the
 # screen is dimmed; then Esc, and the time runs until the window is gone, the screen is
-# bright again, the island shows again and its black body is drawn again. window_probe watches
-# both windows from outside (one shrunk to a pixel counts as gone), screen_pixel_watch.py a
-# pixel of the backdrop and one of the island's body, and both stamp each change with the wall
-# clock, which the key presses are stamped with too. Prints each round and the medians, in
-# milliseconds.
+# bright again, the island shows again and its black body is drawn again. Then the overlay
+# once more, Esc, and 0.3 s after the overlay has gone a second Ctrl+Alt+O (a person who
+# pressed Esc too soon), timed until the overlay shows and the screen is dimmed again.
+# window_probe watches both windows from outside (one shrunk to a pixel counts as gone),
+# screen_pixel_watch.py a pixel of the backdrop and one of the island's body, and both stamp
+# each change with the wall clock, which the key presses are stamped with too. Prints each
+# round and the medians, in milliseconds. The first round is the overlay's first use; the
+# later ones open it again.
 #   bench/ocr_overlay.sh [ROUNDS]
 # With ASK_FIRST=1 the Ask box takes the keyboard once before the rounds (Wine treats a
 # window that has been active otherwise from then on). Build first (scripts/build).
@@ -81,7 +84,7 @@ first_after() {
     tr -d '\r' <"$1" | sed -n "s/^$2.* at=//p" | awk -v from="$3" '$1 >= from { print; exit }'
 }
 sleep 3 # the island settled: its hotkeys registered, its first frames drawn
-for name in shown dimmed gone undimmed back drawn; do : >"$WORK/$name"; done
+for name in shown dimmed gone undimmed back drawn again_shown again_dimmed; do : >"$WORK/$name"; done
 for round in $(seq 1 "$ROUNDS"); do
     # Keys reach Wine through a window of its own that has the keyboard.
     "$WINE" "$PROBE" focus 60000 >"$WORK/focus.txt" 2>&1 &
@@ -117,6 +120,28 @@ for round in $(seq 1 "$ROUNDS"); do
         case $name in gone | undimmed | back | drawn) from=$escaped ;; esac
         [ -n "$stamp" ] && { echo $((stamp - from)) >>"$WORK/$name"; line="$line $name $((stamp - from))"; }
     done
+    # Once more, and Ctrl+Alt+O again 0.3 s after the overlay has gone.
+    xdotool key ctrl+alt+o
+    for _ in $(seq 1 500); do [ -n "$(first_after "$WORK/pixel.txt" 'pixel=80,82,86' "$escaped")" ] && break; sleep 0.02; done
+    sleep 0.5
+    escaped=$(now_ms)
+    xdotool key Escape
+    for _ in $(seq 1 500); do within_round "$WORK/overlay.txt" 'visible=0' && break; sleep 0.02; done
+    sleep 0.3
+    again=$(now_ms)
+    xdotool key ctrl+alt+o
+    for _ in $(seq 1 500); do [ -n "$(first_after "$WORK/overlay.txt" 'visible=1' "$again")" ] && break; sleep 0.02; done
+    for _ in $(seq 1 250); do [ -n "$(first_after "$WORK/pixel.txt" 'pixel=80,82,86' "$again")" ] && break; sleep 0.02; done
+    again_shown=$(first_after "$WORK/overlay.txt" 'visible=1' "$again")
+    again_dimmed=$(first_after "$WORK/pixel.txt" 'pixel=80,82,86' "$again")
+    for name in again_shown again_dimmed; do
+        stamp=${!name}
+        [ -n "$stamp" ] && { echo $((stamp - again)) >>"$WORK/$name"; line="$line $name $((stamp - again))"; }
+    done
+    sleep 0.5
+    escaped=$(now_ms)
+    xdotool key Escape
+    for _ in $(seq 1 500); do within_round "$WORK/overlay.txt" 'visible=0' && break; sleep 0.02; done
     echo "$line ms"
     for pid in "${pids[@]: -5}"; do kill "$pid" 2>/dev/null; done
     wait "$keyboard" 2>/dev/null
@@ -126,3 +151,4 @@ for round in $(seq 1 "$ROUNDS"); do
 done
 echo "median, ms after Ctrl+Alt+O: overlay window shown $(median <"$WORK/shown"), screen dimmed $(median <"$WORK/dimmed")"
 echo "median, ms after Esc: overlay window gone $(median <"$WORK/gone"), screen undimmed $(median <"$WORK/undimmed"), island shown $(median <"$WORK/back"), island drawn $(median <"$WORK/drawn")"
+echo "median, ms after a second Ctrl+Alt+O 0.3 s after the overlay went: overlay window shown $(median <"$WORK/again_shown"), screen dimmed $(median <"$WORK/again_dimmed")"

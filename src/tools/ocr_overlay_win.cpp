@@ -1,11 +1,13 @@
 // The capture overlay: a full-screen window over a frozen, dimmed copy of the screen, in
 // which the user drags the rectangle to read.
-// UI thread only. The state is borrowed once per message and released before the window
-// is destroyed, so the messages that destruction sends find it free.
+// UI thread only. The state is borrowed once per message and released before the windows
+// are moved, so the messages that moving them sends find it free. The window is made on the
+// first capture and kept, out of sight, for the next ones.
 #include <windowsx.h>
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "core/borrow_cell.h"
 #include "platform/win_strings.h"
@@ -61,7 +63,8 @@ enum class OverlayMode : uint8_t { None, Idle, Selecting };
 struct OverlayState {
     HWND island = nullptr;
     RECT island_rect{}; // where the island stood before it left the capture
-    HWND window = nullptr;
+    HWND window = nullptr; // kept from the first capture on (see put_away)
+    HWND had_keyboard = nullptr; // the foreground window before the capture, given it back after
     DibSurface screenshot;
     DibSurface dimmed;
     HDC back_dc = nullptr;
@@ -77,7 +80,6 @@ struct OverlayState {
     int32_t anchor_x = 0, anchor_y = 0, x = 0, y = 0;
     bool persian = false;
     bool dragging = false;
-    bool destroying = false; // DestroyWindow has been asked for once
 };
 
 BorrowCell<OverlayState>& overlay_cell() {
@@ -116,6 +118,54 @@ void shrink_window(HWND window) {
     place_window(window, RECT{rect.left, rect.top, rect.left + 1, rect.top + 1});
 }
 
+// The overlay between captures: shrunk to its top-left pixel, which an empty region then
+// takes off the screen and out of reach of the pointer, and disabled, so that it has no
+// keyboard focus and cannot be activated. Destroying it instead would hold this thread for
+// Wine's wait (see shrink_window), and with it the island's frames; so it is kept, and
+// destroyed only with the island's thread.
+void put_away(HWND window) {
+    shrink_window(window);
+    SetWindowRgn(window, CreateRectRgn(0, 0, 0, 0), TRUE); // the window owns the region from here
+    EnableWindow(window, FALSE);
+}
+
+// The kept overlay, or a new one, over the whole virtual screen, on top, with the keyboard.
+HWND bring_out(HWND kept, HINSTANCE instance, const RECT& screen) {
+    int32_t width = screen.right - screen.left, height = screen.bottom - screen.top;
+    HWND window = kept;
+    if (window && IsWindow(window)) {
+        SetWindowRgn(window, nullptr, FALSE);
+        EnableWindow(window, TRUE);
+        SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, width, height, SWP_SHOWWINDOW);
+        InvalidateRect(window, nullptr, FALSE);
+    } else {
+        window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, OCR_OVERLAY_CLASS, L"", WS_POPUP, screen.left,
+                                 screen.top, width, height, nullptr, nullptr, instance, nullptr);
+        if (!window) return nullptr;
+        ShowWindow(window, SW_SHOW);
+    }
+    SetForegroundWindow(window);
+    SetFocus(window);
+    return window;
+}
+
+// Where the keyboard goes when a capture ends: back to the window that had it, as long as that
+// still takes it; otherwise to the first window below the overlay that does, as Windows gives
+// it on when an active window goes. The island takes it only when it asks for it itself.
+bool takes_keyboard(HWND window, HWND island) {
+    if (!window || window == island || !IsWindow(window) || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return false;
+    return !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+}
+void hand_keyboard_back(HWND overlay, HWND had_keyboard, HWND island) {
+    if (GetForegroundWindow() != overlay) return; // it went somewhere already
+    HWND next = had_keyboard;
+    for (HWND below = GetWindow(overlay, GW_HWNDNEXT); !takes_keyboard(next, island) && below;
+         below = GetWindow(below, GW_HWNDNEXT))
+        next = below;
+    if (takes_keyboard(next, island)) SetForegroundWindow(next);
+}
+
 // The island back where it stood before the capture. Shrinking it kept one pixel of its
 // picture, and its frames of changes hand over only what changed, so it is asked to draw
 // itself whole again (at once: the message is sent, and the App is free here).
@@ -124,44 +174,41 @@ void give_island_back(HWND island, const RECT& rect) {
     SendMessageW(island, MSG_OCR_ISLAND_BACK, 0, 0);
 }
 
-// Returns the overlay to None: frees what the capture made and gives the island its place back.
+// Returns the overlay to None, once however many cancels arrive: frees what the capture
+// made, puts the window away (first, so that it leaves the screen at once), gives the island
+// its place back and the keyboard to the window that had it. The state is not borrowed
+// while the windows are moved, so the messages that sends find it free.
 void close_ocr_overlay() {
-    HWND island = nullptr;
+    HWND island = nullptr, window = nullptr, had_keyboard = nullptr;
     RECT island_rect{};
-    overlay_cell().with([&](OverlayState& s) {
-        if (s.mode == OverlayMode::None) return;
-        s.mode = OverlayMode::None;
-        release_resources(s);
-        island = s.island;
-        island_rect = s.island_rect;
-        s.slot.reset();
-        s.window = nullptr;
-        s.dragging = false;
-    });
-    if (island) give_island_back(island, island_rect);
-}
-
-// Destroys the overlay window once, with the state not borrowed. The overlay leaves the
-// screen by shrinking first, and the island comes back, before the window is destroyed
-// (see shrink_window).
-void destroy_overlay(HWND window) {
-    HWND island = nullptr;
-    bool first = overlay_cell().with(
+    bool closing = overlay_cell().with(
         [&](OverlayState& s) {
-            if (s.destroying) return false;
-            s.destroying = true;
+            if (s.mode == OverlayMode::None) return false;
+            s.mode = OverlayMode::None;
+            release_resources(s);
             island = s.island;
+            island_rect = s.island_rect;
+            window = s.window;
+            had_keyboard = std::exchange(s.had_keyboard, nullptr);
+            s.slot.reset();
+            s.dragging = false;
             return true;
         },
         false);
-    if (!first) return;
-    shrink_window(window);
-    close_ocr_overlay();
-    DestroyWindow(window);
-    // The island's frame drawn as the overlay went often reaches the screen only when Wine's
-    // wait on the overlay's destruction (see shrink_window) has ended, and then not always;
-    // one more drawn after that wait does.
-    if (island) SendMessageW(island, MSG_OCR_ISLAND_BACK, 0, 0);
+    if (!closing) return;
+    if (window) {
+        if (GetCapture() == window) ReleaseCapture();
+        put_away(window);
+    }
+    if (island) give_island_back(island, island_rect);
+    if (window) hand_keyboard_back(window, had_keyboard, island);
+}
+
+// The window itself going (with the island's thread): nothing is left to put away.
+void forget_window(HWND window) {
+    overlay_cell().with([&](OverlayState& s) {
+        if (s.window == window) s.window = nullptr;
+    });
 }
 
 void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF colour, UINT extra) {
@@ -251,10 +298,11 @@ LRESULT CALLBACK ocr_overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, 
     case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
     case WM_KEYDOWN:
         if (wparam != VK_ESCAPE) break;
-        destroy_overlay(window);
+        close_ocr_overlay();
         return 0;
     case WM_RBUTTONDOWN:
-    case WM_KILLFOCUS: destroy_overlay(window); return 0;
+    case WM_KILLFOCUS:
+    case WM_CLOSE: close_ocr_overlay(); return 0; // Alt+F4 cancels too, and never destroys the kept window
     case WM_LBUTTONDOWN:
         overlay_cell().with([&](OverlayState& s) {
             if (s.mode == OverlayMode::None) return;
@@ -291,11 +339,14 @@ LRESULT CALLBACK ocr_overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, 
             },
             false);
         if (!released) return 0;
-        destroy_overlay(window);
+        close_ocr_overlay();
         if (job) std::thread(run_ocr, std::move(*job)).detach();
         return 0;
     }
-    case WM_DESTROY: close_ocr_overlay(); return 0;
+    case WM_DESTROY:
+        forget_window(window);
+        close_ocr_overlay();
+        return 0;
     default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
@@ -381,23 +432,25 @@ void open_ocr_overlay(const OcrCaptureRequest& request) {
     RegisterClassW(&window_class); // again on every capture; a repeat fails harmlessly
 
     fresh.island_rect = island_rect;
+    fresh.had_keyboard = GetForegroundWindow();
     fresh.slot = request.slot;
     fresh.width = width;
     fresh.height = height;
     fresh.mode = OverlayMode::Idle;
     fresh.persian = request.language == UiLanguage::Persian;
-    (void)overlay_cell().with([&](OverlayState& s) { s = fresh; });
+    HWND kept = nullptr;
+    (void)overlay_cell().with([&](OverlayState& s) {
+        kept = s.window;
+        fresh.window = kept;
+        s = fresh;
+    });
 
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, OCR_OVERLAY_CLASS, L"", WS_POPUP, left, top, width,
-                                  height, nullptr, nullptr, instance, nullptr);
+    HWND window = bring_out(kept, instance, RECT{left, top, left + width, top + height});
     if (!window) {
         close_ocr_overlay();
         return;
     }
     overlay_cell().with([&](OverlayState& s) { s.window = window; });
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    SetFocus(window);
 }
 
 } // namespace orlu

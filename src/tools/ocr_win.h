@@ -28,8 +28,9 @@ struct OcrCaptureRequest {
     UiLanguage language = UiLanguage::English;
 };
 
-// Freezes the screen and opens the overlay; nothing when one is open already or the
-// screen cannot be captured (the island is given its place back then).
+// Freezes the screen and opens the overlay, in the window kept from the last capture once
+// there has been one; nothing when one is open already or the screen cannot be captured
+// (the island is given its place back then).
 void open_ocr_overlay(const OcrCaptureRequest& request);
 bool ocr_overlay_open();
 

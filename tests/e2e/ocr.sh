@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reading text on the screen, under Wine on the virtual display: Ctrl+Alt+O dims the whole
 # screen and hides the island, a pointer drag draws the frame and its size label, Esc
-# cancels and the island comes back, a finished drag ends in the "no engine" notice (Wine
+# cancels and the island comes back and takes clicks, Ctrl+Alt+O opens the overlay again
+# and Esc closes it again, a finished drag ends in the "no engine" notice (Wine
 # has no recognition language) and leaves no file behind, and with the "ocr" setting off
 # the hotkey does nothing. Screenshots go to $RESULTS/ocr-capture/. Prints PASS/FAIL per check.
 set -u
@@ -91,7 +92,7 @@ wait_island_shown
 keyboard=$!
 wait_for grep -q '^focused=' "$work/focus.txt"
 xdotool mousemove 960 600
-steady_height >/dev/null # the island at rest in the picture that the dimmed ones are compared with
+collapsed=$(steady_height) # the island at rest in the picture that the dimmed ones are compared with
 sleep 0.5
 shot before
 
@@ -123,8 +124,6 @@ check size_label_box_is_drawn [ "$(pixel dragging 401 272)" = "20 20 24" ]
 check size_label_reads_the_size shot_reads dragging "200" 398 268 100 28
 check island_stays_out_of_the_overlay island_place_dimmed dragging
 xdotool key Escape
-# Wine waits up to 2 s for a window manager to take a full-screen window down; there is none.
-sleep 2
 wait_for visible
 xdotool mouseup 1
 check esc_brings_the_island_back visible
@@ -134,9 +133,39 @@ overlay_gone() { shot cancelled; same_at cancelled before 960 540; }
 check esc_ends_the_overlay wait_for overlay_gone
 check esc_recognises_nothing bash -c "! grep -q 'ocr no-engine' '$events'"
 
+# --- after Esc the island takes clicks again: the overlay, kept for the next capture, takes
+# none. The island opens under the pointer and a click on its page strip's third cell (island
+# x 183.5..210.5) turns the page; a busy machine may bring the strip up later than the click,
+# which is tried again until the page changes. ---
+height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
+open_now() { [ "$(height)" -gt "$collapsed" ]; }
+at_rest() { [ "$(height)" = "$collapsed" ]; }
+xdotool mousemove 700 500; sleep 0.2; xdotool mousemove 960 12
+within 20 open_now
+for attempt in 1 2 3; do
+    xdotool mousemove 960 171; sleep 0.8
+    xdotool mousemove 887 172; sleep 0.4
+    xdotool click 1
+    within 5 logged ' page 2$' && break
+done
+check island_takes_a_click_after_esc logged ' page 2$'
+xdotool mousemove 960 600
+within 20 at_rest
+
+# --- a second Ctrl+Alt+O opens the overlay again, and Esc closes it again ---
+shot before-again
+xdotool key ctrl+alt+o
+overlay_drawn_again() { shot overlay-again; dimmed_everywhere overlay-again before-again >/dev/null; }
+check second_ctrl_alt_o_dims_the_screen_again wait_for overlay_drawn_again
+check second_overlay_hides_the_island hidden
+xdotool key Escape
+check second_esc_brings_the_island_back wait_for visible
+again_gone() { shot cancelled-again; same_at cancelled-again before-again 960 540; }
+check second_esc_ends_the_overlay wait_for again_gone
+
 # --- a finished drag: no recognition language under Wine ---
 touch "$work/marker"
-"$WINE" "$PROBE" hotkey 4
+xdotool key ctrl+alt+o
 wait_for hidden
 wait_for overlay_drawn
 xdotool mousemove 300 500; sleep 0.3

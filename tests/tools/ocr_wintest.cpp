@@ -30,19 +30,36 @@ long committed_mb() {
     return static_cast<long>(counters.PagefileUsage / (1024 * 1024));
 }
 
-// Counts the WM_DESTROY messages the overlay receives, passing every message on; the
-// first one comes with a second cancel (Esc while the window is being destroyed, as the
-// loss of the keyboard focus during destruction brings).
+// Counts the WM_DESTROY messages the overlay receives (none: it is kept), passing every
+// message on; the first loss of the keyboard comes with a second cancel (Esc while the
+// overlay is closing, as the loss of the keyboard during its closing brings).
 WNDPROC overlay_proc = nullptr;
 int destroy_messages = 0;
+int focus_losses = 0;
 LRESULT CALLBACK counting_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_DESTROY && ++destroy_messages == 1) SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    if (message == WM_DESTROY) ++destroy_messages;
+    if (message == WM_KILLFOCUS && ++focus_losses == 1) SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
     return CallWindowProcW(overlay_proc, window, message, wparam, lparam);
 }
 void count_destroys(HWND overlay) {
     destroy_messages = 0;
-    overlay_proc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(overlay, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_proc)));
+    focus_losses = 0;
+    if (!overlay_proc)
+        overlay_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(overlay, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&counting_proc)));
+}
+
+// Counts the times the island is given its place back (MSG_OCR_ISLAND_BACK).
+WNDPROC island_proc = nullptr;
+int island_backs = 0;
+LRESULT CALLBACK island_counting_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == MSG_OCR_ISLAND_BACK) ++island_backs;
+    return CallWindowProcW(island_proc, window, message, wparam, lparam);
+}
+void count_island_backs(HWND island) {
+    island_backs = 0;
+    island_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(island, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&island_counting_proc)));
 }
 
 LPARAM point(int x, int y) { return MAKELPARAM(x, y); }
@@ -62,18 +79,41 @@ bool back_in_place(HWND island) {
            r.bottom == 20;
 }
 
-// Esc, a right click or the loss of the keyboard: the overlay is destroyed once (the
-// messages its destruction sends find the state free), it closes for good, its surfaces
-// are freed and the island shows again; a new capture opens after it.
+// The overlay between captures: still a window, but one pixel at most, with no keyboard,
+// never the window under the pointer, and with no taskbar or Alt+Tab entry.
+bool put_away(HWND overlay) {
+    RECT r{};
+    return IsWindow(overlay) && GetWindowRect(overlay, &r) && r.right - r.left <= 1 && r.bottom - r.top <= 1 &&
+           GetFocus() != overlay && WindowFromPoint(POINT{r.left, r.top}) != overlay &&
+           (GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+// Over the whole virtual screen, on top, with the keyboard.
+bool brought_out(HWND overlay) {
+    RECT r{};
+    return IsWindowVisible(overlay) && GetWindowRect(overlay, &r) &&
+           r.right - r.left == GetSystemMetrics(SM_CXVIRTUALSCREEN) &&
+           r.bottom - r.top == GetSystemMetrics(SM_CYVIRTUALSCREEN) && GetFocus() == overlay &&
+           WindowFromPoint(POINT{r.left + 5, r.top + 5}) == overlay;
+}
+
+// Esc, a right click or the loss of the keyboard: the overlay closes once (the messages its
+// closing sends find the state free), for good, its surfaces are freed, the island shows
+// again and the keyboard goes back to the window that had it; the overlay window is kept,
+// out of the way, and the next capture opens in it.
 TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
     HWND island = plain_window();
     ASSERT_NE(island, nullptr);
+    HWND had_keyboard = plain_window();
+    SetForegroundWindow(had_keyboard);
+    count_island_backs(island);
     auto slot = std::make_shared<OcrResultSlot>();
     long before = committed_mb();
     open_ocr_overlay({island, slot, UiLanguage::English});
     HWND overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
     if (!overlay) GTEST_SKIP() << "no screen to capture here";
     EXPECT_TRUE(ocr_overlay_open());
+    EXPECT_TRUE(brought_out(overlay));
     EXPECT_TRUE(out_of_sight(island, overlay)) << "the island leaves the screen while the overlay shows";
     EXPECT_GE(committed_mb(), before + 8) << "the screen is held in memory while the overlay shows";
 
@@ -82,28 +122,63 @@ TEST(OcrOverlay, CancelClosesOnceAndBringsTheIslandBack) {
 
     count_destroys(overlay);
     SetFocus(overlay);
-    SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0); // its destruction takes the focus away
+    SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0); // its closing takes the focus away
     SendMessageW(overlay, WM_KILLFOCUS, 0, 0);
     drain();
-    EXPECT_FALSE(IsWindow(overlay));
-    EXPECT_EQ(destroy_messages, 1);
+    EXPECT_GE(focus_losses, 1);
+    EXPECT_EQ(island_backs, 1) << "closed once";
+    EXPECT_EQ(destroy_messages, 0) << "the overlay window is kept";
+    EXPECT_TRUE(put_away(overlay));
+    EXPECT_EQ(GetForegroundWindow(), had_keyboard);
     EXPECT_FALSE(ocr_overlay_open());
     EXPECT_TRUE(back_in_place(island));
     EXPECT_LE(committed_mb(), before + 2) << "the captured screen is freed with the overlay";
     EXPECT_FALSE(slot->result) << "a cancel recognises nothing";
 
-    for (UINT cancel : {UINT(WM_RBUTTONDOWN), UINT(WM_KILLFOCUS)}) {
+    for (UINT cancel : {UINT(WM_RBUTTONDOWN), UINT(WM_KILLFOCUS), UINT(WM_CLOSE)}) {
         open_ocr_overlay({island, slot, UiLanguage::Persian});
         HWND again = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
         ASSERT_NE(again, nullptr) << "a new capture opens after a cancel";
+        EXPECT_EQ(again, overlay) << "in the kept window";
+        EXPECT_TRUE(brought_out(again));
+        EXPECT_TRUE(out_of_sight(island, again));
         SendMessageW(again, cancel, 0, 0);
         drain();
-        EXPECT_FALSE(IsWindow(again));
+        EXPECT_TRUE(put_away(again));
+        EXPECT_EQ(GetForegroundWindow(), had_keyboard);
         EXPECT_FALSE(ocr_overlay_open());
         EXPECT_TRUE(back_in_place(island));
     }
+    EXPECT_EQ(destroy_messages, 0);
     EXPECT_LE(committed_mb(), before + 2);
+    DestroyWindow(had_keyboard);
     DestroyWindow(island);
+}
+
+// When a capture ends the keyboard goes back to the window that had it; when that one has
+// gone meanwhile, to the next window below that takes it, never to the island.
+TEST(OcrOverlay, TheKeyboardGoesBackToTheWindowThatHadIt) {
+    enum class Meanwhile { Nothing, ItGoes };
+    for (Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::ItGoes}) {
+        HWND island = plain_window();
+        HWND other = plain_window();
+        HWND had_keyboard = plain_window();
+        SetForegroundWindow(had_keyboard);
+        auto slot = std::make_shared<OcrResultSlot>();
+        open_ocr_overlay({island, slot, UiLanguage::English});
+        HWND overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
+        if (!overlay) GTEST_SKIP() << "no screen to capture here";
+        ASSERT_EQ(GetForegroundWindow(), overlay);
+        SetWindowPos(island, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); // next below it
+        if (meanwhile == Meanwhile::ItGoes) DestroyWindow(had_keyboard);
+        SendMessageW(overlay, WM_KEYDOWN, VK_ESCAPE, 0);
+        drain();
+        EXPECT_EQ(GetForegroundWindow(), meanwhile == Meanwhile::Nothing ? had_keyboard : other);
+        EXPECT_NE(GetFocus(), overlay);
+        if (IsWindow(had_keyboard)) DestroyWindow(had_keyboard);
+        DestroyWindow(other);
+        DestroyWindow(island);
+    }
 }
 
 // A finished drag: the overlay goes, the worker reads the selection on its own thread and
@@ -119,7 +194,7 @@ TEST(OcrOverlay, ADragIsReadAndTheIslandTold) {
     SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, point(33, 36));
     SendMessageW(overlay, WM_LBUTTONUP, 0, point(33, 36));
     drain();
-    EXPECT_FALSE(IsWindow(overlay));
+    EXPECT_TRUE(put_away(overlay));
     EXPECT_TRUE(back_in_place(island));
     Sleep(300);
     EXPECT_FALSE(slot->result) << "3 × 6 px is too small to read";
@@ -138,7 +213,7 @@ TEST(OcrOverlay, ADragIsReadAndTheIslandTold) {
     }
     drain();
     EXPECT_TRUE(told);
-    EXPECT_FALSE(IsWindow(overlay));
+    EXPECT_TRUE(put_away(overlay));
     std::lock_guard lock(slot->mutex);
     ASSERT_TRUE(slot->result);
     EXPECT_LE(committed_mb(), before + 2) << "the captured screen and the scaled selection are freed";
