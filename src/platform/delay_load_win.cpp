@@ -45,10 +45,12 @@ HMODULE library_of(const ImgDelayDescr& descriptor) {
     return static_cast<HMODULE>(before);
 }
 
-// The library and the function (or "#ordinal") as one line ending in '\n'; names are cut
-// at 200 bytes, so the line always fits.
+// The library, the function (or "#ordinal") and the calling thread (in hexadecimal, as
+// Wine's debugger and logs number threads) as one line ending in '\n'; names are cut at
+// 200 bytes, so the line always fits.
 size_t format_failure(char* buffer, size_t capacity, bool missing_library, std::string_view library,
-                      std::string_view function, unsigned ordinal, unsigned long error) {
+                      std::string_view function, unsigned ordinal, unsigned long error,
+                      unsigned long thread) {
     if (!buffer || capacity == 0) return 0;
     char name[32];
     if (function.empty()) {
@@ -59,10 +61,12 @@ size_t format_failure(char* buffer, size_t capacity, bool missing_library, std::
     int function_length = static_cast<int>(std::min<size_t>(function.size(), 200));
     int length =
         missing_library
-            ? std::snprintf(buffer, capacity, "Error: could not load %.*s for %.*s (Windows error %lu)\n",
-                            library_length, library.data(), function_length, function.data(), error)
-            : std::snprintf(buffer, capacity, "Error: %.*s has no function %.*s (Windows error %lu)\n",
-                            library_length, library.data(), function_length, function.data(), error);
+            ? std::snprintf(buffer, capacity,
+                            "Error: could not load %.*s for %.*s (Windows error %lu) on thread %04lx\n",
+                            library_length, library.data(), function_length, function.data(), error, thread)
+            : std::snprintf(buffer, capacity,
+                            "Error: %.*s has no function %.*s (Windows error %lu) on thread %04lx\n",
+                            library_length, library.data(), function_length, function.data(), error, thread);
     if (length < 0) return 0;
     return std::min(static_cast<size_t>(length), capacity - 1);
 }
@@ -73,9 +77,10 @@ FARPROC WINAPI on_delay_load_failure(unsigned notification, PDelayLoadInfo info)
     if (!info || (notification != dliFailLoadLib && notification != dliFailGetProc)) return nullptr;
     bool by_name = info->dlp.fImportByName && info->dlp.szProcName;
     char line[512];
-    size_t length = format_failure(line, sizeof line, notification == dliFailLoadLib,
-                                   info->szDll ? info->szDll : "", by_name ? info->dlp.szProcName : "",
-                                   by_name ? 0 : info->dlp.dwOrdinal, info->dwLastError);
+    size_t length =
+        format_failure(line, sizeof line, notification == dliFailLoadLib, info->szDll ? info->szDll : "",
+                       by_name ? info->dlp.szProcName : "", by_name ? 0 : info->dlp.dwOrdinal,
+                       info->dwLastError, GetCurrentThreadId());
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
     if (event_log_enabled() && length > 0)

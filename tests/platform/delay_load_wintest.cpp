@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -118,22 +119,24 @@ TEST(DelayLoadReport, AFailedDelayLoadNamesItsLibraryAndFunctionBeforeTheHelperR
         const char* library;
         const char* function;
         DWORD code;
-        const char* line;
+        const char* line; // then " on thread N" for the calling thread
     };
     const Case cases[] = {
         {"orlu-missing-library.dll", "OrluMissingFunction", MODULE_NOT_FOUND,
-         "Error: could not load orlu-missing-library.dll for OrluMissingFunction (Windows error 126)\n"},
+         "Error: could not load orlu-missing-library.dll for OrluMissingFunction (Windows error 126)"},
         {"orlu-missing-library.dll", "#7", MODULE_NOT_FOUND,
-         "Error: could not load orlu-missing-library.dll for #7 (Windows error 126)\n"},
+         "Error: could not load orlu-missing-library.dll for #7 (Windows error 126)"},
         {"kernel32.dll", "OrluNoSuchFunction", PROCEDURE_NOT_FOUND,
-         "Error: kernel32.dll has no function OrluNoSuchFunction (Windows error 127)\n"},
+         "Error: kernel32.dll has no function OrluNoSuchFunction (Windows error 127)"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.line);
         FARPROC resolved = reinterpret_cast<FARPROC>(1);
         std::string report = resolve_and_read_report(prepare(imports[i], c.library, {c.function}), resolved);
-        EXPECT_EQ(report, c.line);
+        char thread[32];
+        std::snprintf(thread, sizeof thread, " on thread %04lx\n", GetCurrentThreadId());
+        EXPECT_EQ(report, c.line + std::string(thread));
         EXPECT_EQ(raised.count, 1); // the failure is still raised, once
         EXPECT_EQ(raised.code, c.code);
         EXPECT_TRUE(raised.reported_before);
