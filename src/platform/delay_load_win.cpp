@@ -1,3 +1,4 @@
+// The delay-load helper's hooks and the island's binding of its imports. Any thread.
 #include "platform/delay_load_win.h"
 
 #include <windows.h>
@@ -83,9 +84,9 @@ FARPROC WINAPI on_delay_load_failure(unsigned notification, PDelayLoadInfo info)
                        info->dwLastError, GetCurrentThreadId());
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
-    if (event_log_enabled() && length > 0)
-        write_event_log(std::string_view(line, length - 1)); // without the newline
-    return nullptr;                                          // the helper raises its exception as before
+    if (event_log_enabled() && length > 0) write_event_log(std::string_view(line, length - 1)); // no newline
+    // Nothing to load instead: the helper raises its exception as before.
+    return nullptr;
 }
 
 FARPROC WINAPI on_delay_load(unsigned notification, PDelayLoadInfo info) {
