@@ -9,12 +9,14 @@
 #include "island/app.h"
 #include "island/island_services.h"
 #include "core/env.h"
+#include "core/log.h"
 #include "island/island_timers.h"
 #include "island/island_window.h"
 #include "island/launch_mode.h"
 #include "island/tool_pages.h"
 #include "island/tray.h"
 #include "feeds/sounds.h"
+#include "platform/delay_load_win.h"
 #include "platform/thread_name_win.h"
 #include "platform/win_error.h"
 #include "platform/win_strings.h"
@@ -183,6 +185,12 @@ Result<void> run_island() {
     (void)register_brightness_notification(window);
     register_hotkeys(window);
 
+    // Everything the island calls from here on is bound now, so that its teardown and the
+    // exit load no library: a delay load that fails there raises where nothing catches it,
+    // and Wine's debugger then holds the process instead of letting it end.
+    size_t unbound = bind_delay_imports(std::span(DELAY_IMPORTS, DELAY_IMPORT_COUNT));
+    write_event_log("imports bound, " + std::to_string(unbound) + " left to their first call");
+    log_delay_loads();
     run_message_loop();
     return Ok{};
 }
@@ -198,6 +206,7 @@ std::vector<std::string> argument_list(int argc, wchar_t** argv) {
 
 int wmain(int argc, wchar_t** argv) {
     using namespace orlu;
+    report_delay_load_failures();
     switch (select_launch_mode(argument_list(argc, argv))) {
     case LaunchMode::ClaudeHook: run_hook_child(HookAgent::Claude); return 0;
     case LaunchMode::CodexHook: run_hook_child(HookAgent::Codex); return 0;

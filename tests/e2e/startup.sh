@@ -24,6 +24,12 @@ trimmed() {
         "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" -gt 1 ] 2>/dev/null &&
         [ "$(probe_value centred "$1")$(probe_value at_top "$1")" = 11 ]
 }
+# The imports were bound before the message loop, and no call went through the delay-load
+# helper after that.
+bound_before_the_loop() { grep -q 'imports bound, ' "$events" && ! grep -q ' delay-load ' "$events"; }
+# Standard error holds no failure: no "Error: " line, no unhandled exception (the web
+# workers' lines about unreachable services are expected on a machine without a network).
+no_error_printed() { ! grep -qiE '^Error: |exception' "$1"; }
 # A run of frames has ended since $stops runs had (the window is where the run left it).
 stops() { grep -c 'frames stop$' "$events" 2>/dev/null; }
 run_ended() { [ "$(stops)" -gt "$stops" ]; }
@@ -81,10 +87,14 @@ check quit_exits_0 [ "$first_rc" = 0 ]
 order=$(grep -o 'drop_app [a-z]*' "$events" | tr '\n' ' ')
 check teardown_order [ "$order" = "drop_app children drop_app hotkeys drop_app tray drop_app surface drop_app resources " ]
 check teardown_no_leaks grep -q 'drop_app resources leaked=0$' "$events"
+# Every import is bound before the message loop: the teardown and the exit load no library,
+# and no error is printed (a failed load would name itself on standard error).
+check teardown_loads_nothing_late bound_before_the_loop
+check quit_prints_no_error no_error_printed "$work/first.err"
 
 # --- ORLU_EXPANDED: open at start, settled ---
 unset ORLU_FRAMELOG
-ORLU_EXPANDED= "$WINE" "$ORLU" >/dev/null 2>&1 &
+ORLU_EXPANDED= "$WINE" "$ORLU" >"$work/expanded.out" 2>"$work/expanded.err" &
 expanded=$!
 wait_for_window "$work/expanded.txt"
 open_height() { "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" = "$(probe_value height "$work/open.txt")" ]; }
@@ -92,6 +102,11 @@ check expanded_at_start within 20 open_height "$work/expanded.txt"
 cp "$work/expanded.txt" "$RESULTS/startup-expanded.txt" 2>/dev/null
 "$WINE" "$PROBE" close 15000 >/dev/null
 wait "$expanded"
+expanded_rc=$?
+# A short-lived island (its workers still starting) ends as cleanly.
+check short_lived_island_exits_0 [ "$expanded_rc" = 0 ]
+check short_lived_island_prints_no_error no_error_printed "$work/expanded.err"
+check short_lived_island_loads_nothing_late bound_before_the_loop
 
 # --- a start-up failure: "Error: " and exit 1 ---
 unset ORLU_EVENTLOG
