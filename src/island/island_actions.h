@@ -4,6 +4,7 @@
 // the keyboard focus).
 // UI thread only, with the App borrowed by the caller.
 #include "island/app.h"
+#include "island/island_services.h"
 
 namespace orlu {
 
@@ -23,6 +24,17 @@ void focus_ask_input(App& app);
 void leave_ask_input(App& app, GiveBackFocus give_back);
 // The reply box and the note take the keyboard focus the same way as the ask box.
 void take_keyboard_focus(App& app);
+// An input of the island has closed: the island is no-activate again, and with hand_back the
+// window the island took the keyboard from gets it back. When no input of the island is
+// left open and the island is still the active window, it stops being active, even with no
+// window to hand the keyboard to.
+void release_keyboard(App& app, HandBack hand_back);
+// Whether losing the keyboard to `to` (WM_KILLFOCUS) is the loss that Wine's X11 driver
+// causes right after the island took it. The inputs then stay open, and MSG_RETAKE_KEYBOARD,
+// posted by the caller, takes the keyboard back (take_keyboard_back).
+bool keyboard_lost_to_remapping(App& app, HWND to);
+// False when another window has the keyboard by then: the inputs end as on WM_KILLFOCUS.
+bool take_keyboard_back(App& app);
 
 void rebuild_pages(App& app);
 void go_to_page(App& app, size_t index);
