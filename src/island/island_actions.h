@@ -30,11 +30,15 @@ void take_keyboard_focus(App& app);
 // window to hand the keyboard to.
 void release_keyboard(App& app, HandBack hand_back);
 // Whether losing the keyboard to `to` (WM_KILLFOCUS) is the loss that Wine's X11 driver
-// causes right after the island took it. The inputs then stay open, and MSG_RETAKE_KEYBOARD,
-// posted by the caller, takes the keyboard back (take_keyboard_back).
+// causes right after the island took it. The inputs then stay open, and the island takes the
+// keyboard back at once (take_keyboard_back, inside WM_KILLFOCUS, so that the keys Wine hands
+// on after the loss reach the island), and once more on MSG_RETAKE_KEYBOARD when Wine's own
+// change of the foreground, which sent WM_KILLFOCUS, did not leave it with the island
+// (confirm_keyboard_taken_back). The latter is false when another window has the keyboard
+// by then: the inputs end as on WM_KILLFOCUS.
 bool keyboard_lost_to_remapping(App& app, HWND to);
-// False when another window has the keyboard by then: the inputs end as on WM_KILLFOCUS.
-bool take_keyboard_back(App& app);
+void take_keyboard_back(App& app);
+bool confirm_keyboard_taken_back(App& app);
 
 void rebuild_pages(App& app);
 void go_to_page(App& app, size_t index);

@@ -121,9 +121,7 @@ void release_keyboard(App& app, HandBack hand_back) {
 // activated (the window becomes "managed" then), and the keyboard the island has just taken
 // goes with the old mapping: the focus moves to no window at all, which nothing a person does
 // causes, as any click or key elsewhere gives it to some window. Such a loss soon after the
-// island took the keyboard, while the input is open, is taken back once for each taking. It is
-// taken back from a posted message, after Wine's own change of the foreground that sent
-// WM_KILLFOCUS has ended, not inside it.
+// island took the keyboard, while the input is open, is taken back once for each taking.
 bool keyboard_lost_to_remapping(App& app, HWND to) {
     constexpr auto SOON = std::chrono::seconds(2);
     std::optional<Instant> taken = std::exchange(app.keyboard_taken_at, std::nullopt);
@@ -133,14 +131,18 @@ bool keyboard_lost_to_remapping(App& app, HWND to) {
     return true;
 }
 
-bool take_keyboard_back(App& app) {
+void take_keyboard_back(App& app) {
+    write_event_log("keyboard taken back");
+    SetForegroundWindow(app.hwnd);
+    SetFocus(app.hwnd);
+}
+
+bool confirm_keyboard_taken_back(App& app) {
     if (!std::exchange(app.keyboard_retake_pending, false)) return true; // not our own loss
     if (!keyboard_inputs_open(app)) return true;                       // closed meanwhile
     if (GetForegroundWindow() == app.hwnd && GetFocus() == app.hwnd) return true;
     if (!no_window_has_keyboard()) return false; // the user has given it to another window
-    write_event_log("keyboard taken back");
-    SetForegroundWindow(app.hwnd);
-    SetFocus(app.hwnd);
+    take_keyboard_back(app);
     return true;
 }
 

@@ -63,7 +63,7 @@ void on_kill_focus(HWND to) {
     }
     with_app([to](App& app) {
         if (keyboard_lost_to_remapping(app, to)) {
-            write_event_log("keyboard lost to no window, to be taken back");
+            take_keyboard_back(app);
             PostMessageW(app.hwnd, MSG_RETAKE_KEYBOARD, 0, 0);
             return;
         }
@@ -73,7 +73,7 @@ void on_kill_focus(HWND to) {
 
 void on_retake_keyboard() {
     with_app([](App& app) {
-        if (!take_keyboard_back(app)) end_lost_inputs(app);
+        if (!confirm_keyboard_taken_back(app)) end_lost_inputs(app);
     });
 }
 
