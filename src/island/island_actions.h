@@ -24,6 +24,9 @@ void focus_ask_input(App& app);
 void leave_ask_input(App& app, GiveBackFocus give_back);
 // The reply box and the note take the keyboard focus the same way as the ask box.
 void take_keyboard_focus(App& app);
+// The island stops being the active window, when it is (as it goes, and once its inputs
+// have closed): see release_keyboard.
+void give_up_activation(App& app);
 // An input of the island has closed: the island is no-activate again, and with hand_back the
 // window the island took the keyboard from gets it back. When no input of the island is
 // left open and the island is still the active window, it stops being active, even with no

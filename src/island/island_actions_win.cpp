@@ -104,6 +104,12 @@ void take_keyboard_focus(App& app) {
 // A window left active by a process that ends is replaced by the next window below it, and
 // Wine 8 takes that one even when it is no-activate: a full-screen window that never asked
 // for the keyboard would then be in front, and an island started later would hide behind it.
+void give_up_activation(App& app) {
+    app.keyboard_taken_at.reset();
+    app.keyboard_retake_pending = false;
+    if (GetActiveWindow() == app.hwnd) SetActiveWindow(nullptr);
+}
+
 void release_keyboard(App& app, HandBack hand_back) {
     app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
     app.keyboard_retake_pending = false;
@@ -114,7 +120,7 @@ void release_keyboard(App& app, HandBack hand_back) {
         SetForegroundWindow(previous);
         return;
     }
-    if (!keyboard_inputs_open(app) && GetActiveWindow() == app.hwnd) SetActiveWindow(nullptr);
+    if (!keyboard_inputs_open(app)) give_up_activation(app);
 }
 
 // Without a window manager, Wine's X11 driver maps a window anew the first time it is

@@ -41,6 +41,8 @@ void on_close(HWND window) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
+    // The tray menu, for one, leaves the island active.
+    with_app(give_up_activation);
     DestroyWindow(window);
 }
 

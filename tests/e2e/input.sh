@@ -4,7 +4,7 @@
 # strip changes page, the first click on the Ask box after the settings window was open
 # keeps the keyboard, one jump of the pointer back onto the island opens it, WM_COPYDATA
 # is answered by its tags and sizes, the autostart command writes and removes the Run
-# value, and the tray menu's Quit ends the process with 0.
+# value, and the tray menu's Quit ends the process with 0 and brings no window to the front.
 # Screenshots before and after each step go to $RESULTS/input/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -196,5 +196,10 @@ if [ -n "$ended" ]; then wait "$island"; rc=$?; island=""; fi
 shot tray-quit-after
 check tray_quit_exits_0 [ "$rc" = 0 ]
 check quit_tears_down_in_order logged 'drop_app resources leaked=0$'
+# Ending, the island brings no other window to the front: Wine would bring up the next
+# window below it, here the full-screen backdrop that never takes the keyboard, and an
+# island started next would hide behind a full-screen window.
+front_window() { "$WINE" "$DRIVER" foreground 2>/dev/null | sed -n 's/^foreground=//p' | tr -d '\r'; }
+check quit_brings_no_full_screen_window_to_the_front [ "$(front_window)" != OrluProbeBackdrop ]
 cp "$events" "$shots/events.log" 2>/dev/null
 exit 0
