@@ -424,10 +424,7 @@ void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus) {
         }
         app.session_picked_at = MonoClock::now();
     }
-    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
-    if (restore_focus && app.previous_foreground) SetForegroundWindow(app.previous_foreground);
-    app.previous_foreground = nullptr;
+    release_keyboard(app, restore_focus ? HandBack::Yes : HandBack::No);
     redraw(app);
 }
 

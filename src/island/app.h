@@ -95,6 +95,10 @@ struct App : IslandState {
     PixelSize window_size;
     float dpi_scale = 1.0f;
     HWND previous_foreground = nullptr;
+    // When the island last took the keyboard, until its first loss after that, and whether
+    // it is to take it back from that loss (keyboard_lost_to_remapping, island_actions.h).
+    std::optional<Instant> keyboard_taken_at;
+    bool keyboard_retake_pending = false;
     UserClicks user_clicks; // the user's own press, which a click that needs the user ends
     UserTyping user_typing; // whether typed units came from the user's own keys
 

@@ -1,6 +1,10 @@
 // UI thread only.
 #include "island/island_actions.h"
 
+#include <chrono>
+#include <optional>
+#include <utility>
+
 #include "core/env.h"
 #include "island/agent_island.h"
 #include "island/island_timers.h"
@@ -38,9 +42,6 @@ void apply_island_effects(App& app, const IslandEffects& effects) {
     if (effects.collapse_timer_ms) arm(app, TIMER_COLLAPSE, *effects.collapse_timer_ms);
     if (effects.hover_timer_ms) arm(app, TIMER_HOVER_INTENT, *effects.hover_timer_ms);
     if (effects.untuck_timer_ms) arm(app, TIMER_UNTUCK_HOVER, *effects.untuck_timer_ms);
-    if (effects.restore_foreground) {
-        if (app.previous_foreground) SetForegroundWindow(app.previous_foreground);
-    }
     if (effects.calendar_requests) request_shown_months(app);
     if (effects.closed) give_back_codex_prompts(app);
     if (effects.start_frames) start_frames(app);
@@ -71,8 +72,25 @@ void rearm_released_collapse(App& app) {
     apply_island_effects(app, rearm_released_collapse(portable(app), MonoClock::now(), outer_hold(app)));
 }
 
+namespace {
+
+// Wine names the desktop as the foreground window when no window has the keyboard.
+bool no_window_has_keyboard() {
+    HWND foreground = GetForegroundWindow();
+    return !foreground || foreground == GetDesktopWindow();
+}
+
+bool keyboard_inputs_open(const App& app) {
+    return app.ask_focused || app.typing_note || app.typing_reply || app.tools.todo_input.has_value();
+}
+
+} // namespace
+
 void take_keyboard_focus(App& app) {
-    app.previous_foreground = GetForegroundWindow();
+    app.keyboard_taken_at = MonoClock::now();
+    HWND foreground = GetForegroundWindow();
+    // Going from one of its inputs to another, the island takes the keyboard from itself.
+    if (foreground != app.hwnd) app.previous_foreground = foreground;
     LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE));
     // A changed style takes effect with the next SetWindowPos; Wine maps the window anew
@@ -81,6 +99,57 @@ void take_keyboard_focus(App& app) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     SetForegroundWindow(app.hwnd);
     SetFocus(app.hwnd);
+}
+
+// A window left active by a process that ends is replaced by the next window below it, and
+// Wine 8 takes that one even when it is no-activate: a full-screen window that never asked
+// for the keyboard would then be in front, and an island started later would hide behind it.
+void give_up_activation(App& app) {
+    app.keyboard_taken_at.reset();
+    app.keyboard_retake_pending = false;
+    if (GetActiveWindow() == app.hwnd) SetActiveWindow(nullptr);
+}
+
+void release_keyboard(App& app, HandBack hand_back) {
+    app.keyboard_taken_at.reset(); // given away, not lost: nothing to take back
+    app.keyboard_retake_pending = false;
+    HWND previous = std::exchange(app.previous_foreground, nullptr);
+    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
+    if (hand_back == HandBack::Yes && previous && IsWindow(previous)) {
+        SetForegroundWindow(previous);
+        return;
+    }
+    if (!keyboard_inputs_open(app)) give_up_activation(app);
+}
+
+// Without a window manager, Wine's X11 driver maps a window anew the first time it is
+// activated (the window becomes "managed" then), and the keyboard the island has just taken
+// goes with the old mapping: the focus moves to no window at all, which nothing a person does
+// causes, as any click or key elsewhere gives it to some window. Such a loss soon after the
+// island took the keyboard, while the input is open, is taken back once for each taking.
+bool keyboard_lost_to_remapping(App& app, HWND to) {
+    constexpr auto SOON = std::chrono::seconds(2);
+    std::optional<Instant> taken = std::exchange(app.keyboard_taken_at, std::nullopt);
+    if (to || !taken || MonoClock::now() - *taken > SOON) return false;
+    if (!keyboard_inputs_open(app) || !no_window_has_keyboard()) return false;
+    app.keyboard_retake_pending = true;
+    return true;
+}
+
+void take_keyboard_back(App& app) {
+    write_event_log("keyboard taken back");
+    SetForegroundWindow(app.hwnd);
+    SetFocus(app.hwnd);
+}
+
+bool confirm_keyboard_taken_back(App& app) {
+    if (!std::exchange(app.keyboard_retake_pending, false)) return true; // not our own loss
+    if (!keyboard_inputs_open(app)) return true;                       // closed meanwhile
+    if (GetForegroundWindow() == app.hwnd && GetFocus() == app.hwnd) return true;
+    if (!no_window_has_keyboard()) return false; // the user has given it to another window
+    take_keyboard_back(app);
+    return true;
 }
 
 void focus_ask_input(App& app) {
@@ -95,10 +164,8 @@ void leave_ask_input(App& app, GiveBackFocus give_back) {
     if (!app.ask_focused) return;
     write_event_log(give_back == GiveBackFocus::Yes ? "ask leave, focus given back" : "ask leave");
     IslandEffects effects = leave_ask_state(portable(app), MonoClock::now(), give_back);
-    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
+    release_keyboard(app, effects.restore_foreground ? HandBack::Yes : HandBack::No);
     apply_island_effects(app, effects);
-    app.previous_foreground = nullptr;
 }
 
 void rebuild_pages(App& app) {

@@ -19,6 +19,7 @@ inline constexpr UINT MSG_VOLUME_CHANGED = WM_APP + 20;
 inline constexpr UINT MSG_AUDIO_DEVICE_CHANGED = WM_APP + 21;
 inline constexpr UINT MSG_SETTINGS_PREVIEW = WM_APP + 30;
 inline constexpr UINT MSG_ASK_RESULT_READY = WM_APP + 48;
+inline constexpr UINT MSG_RETAKE_KEYBOARD = WM_APP + 45;
 
 LRESULT CALLBACK island_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

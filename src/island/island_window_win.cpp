@@ -41,7 +41,15 @@ void on_close(HWND window) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         return;
     }
+    // The tray menu, for one, leaves the island active.
+    with_app(give_up_activation);
     DestroyWindow(window);
+}
+
+// Another window has the keyboard: the inputs end without handing it anywhere.
+void end_lost_inputs(App& app) {
+    end_page_inputs(app, HandBack::No);
+    leave_ask_input(app, GiveBackFocus::No);
 }
 
 void on_kill_focus(HWND to) {
@@ -55,9 +63,19 @@ void on_kill_focus(HWND to) {
         snprintf(buf, sizeof buf, "kill focus to %p %ls fg %p %ls", (void*)to, name, (void*)fg, fgname);
         write_event_log(buf);
     }
+    with_app([to](App& app) {
+        if (keyboard_lost_to_remapping(app, to)) {
+            take_keyboard_back(app);
+            PostMessageW(app.hwnd, MSG_RETAKE_KEYBOARD, 0, 0);
+            return;
+        }
+        end_lost_inputs(app);
+    });
+}
+
+void on_retake_keyboard() {
     with_app([](App& app) {
-        end_page_inputs(app, HandBack::No);
-        leave_ask_input(app, GiveBackFocus::No);
+        if (!confirm_keyboard_taken_back(app)) end_lost_inputs(app);
     });
 }
 
@@ -250,6 +268,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
         return true;
     case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
     case MSG_OCR_ISLAND_BACK: with_app(redraw); return true;
+    case MSG_RETAKE_KEYBOARD: on_retake_keyboard(); return true;
     default: return false;
     }
 }

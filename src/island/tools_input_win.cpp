@@ -31,13 +31,6 @@ int64_t unix_now() {
     return ticks < EPOCH_TICKS ? 0 : static_cast<int64_t>((ticks - EPOCH_TICKS) / 10000000ull);
 }
 
-void put_back_no_activate(App& app, HandBack hand_back) {
-    LONG_PTR style = GetWindowLongPtrW(app.hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(app.hwnd, GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
-    if (hand_back == HandBack::Yes && app.previous_foreground) SetForegroundWindow(app.previous_foreground);
-    app.previous_foreground = nullptr;
-}
-
 void save_history(const App& app) {
     save_clipboard_history(app.tools.clipboard_history, app.settings.clip_persist);
 }
@@ -127,7 +120,7 @@ void finish_note_editing(App& app, HandBack hand_back) {
     app.typing_note = false;
     save_note(app.tools.note);
     write_event_log("note box left");
-    put_back_no_activate(app, hand_back);
+    release_keyboard(app, hand_back);
     redraw(app);
 }
 
@@ -135,7 +128,7 @@ void finish_todo_typing(App& app, bool commit, HandBack hand_back) {
     if (!app.tools.todo_input) return;
     write_event_log(commit ? "todo entry closed, committed" : "todo entry closed");
     if (close_todo_input(app.tools.todos, app.tools.todo_input, commit)) save_todos(app.tools.todos);
-    put_back_no_activate(app, hand_back);
+    release_keyboard(app, hand_back);
     redraw(app);
 }
 

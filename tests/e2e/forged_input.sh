@@ -170,8 +170,8 @@ ticked() { grep -qxF '[x] buy milk' "$data/todo.txt"; }
 check real_click_ticks_the_todo within 20 ticked
 
 # Forged typing the moment the user's click brings the island to the front: the to-do entry.
-# Clicks at an island point until the box there is open and stays open: Wine takes the
-# keyboard back once from a window it has just brought to the front, which closes the box.
+# Clicks at an island point until the box there is open and stays open, should a click land
+# while the island is still coming to the front.
 open_box() { # x, y, pattern logged as it opens, pattern logged as it closes
     local attempt
     for attempt in 1 2 3 4; do

@@ -4,7 +4,7 @@
 # strip changes page, the first click on the Ask box after the settings window was open
 # keeps the keyboard, one jump of the pointer back onto the island opens it, WM_COPYDATA
 # is answered by its tags and sizes, the autostart command writes and removes the Run
-# value, and the tray menu's Quit ends the process with 0.
+# value, and the tray menu's Quit ends the process with 0 and brings no window to the front.
 # Screenshots before and after each step go to $RESULTS/input/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -92,7 +92,7 @@ xdotool mousemove 960 600
 within 20 at_rest
 
 # After the settings window has had the keyboard and is closed again, the first click on
-# the Ask box focuses it. The island
+# the Ask box takes the keyboard and keeps it: the typed sum shows its answer. The island
 # opens by hover, the strip's Ask cell (island x 210.5..237.5) and its Settings cell
 # (383.5..410.5) are clicked, and the box spans island x 98..442, y 38..70.
 settings_shown() { xdotool search --onlyvisible --name '^Orlu Settings$' >/dev/null 2>&1; }
@@ -108,6 +108,14 @@ click_strip() { # screen x, then a condition that says the click acted
     done
     return 1
 }
+# The island's part of the screen, inverted so that dim text turns dark on white, enlarged,
+# and read by one Tesseract thread; spaces are left out, as Tesseract runs words together.
+island_reads() { # shot name, text
+    import -window root "$shots/$1.png" 2>/dev/null
+    convert "$shots/$1.png" -crop 540x190+690+0 +repage -colorspace Gray -negate -level 60%,100% -resize 250% \
+        "$work/read.png" 2>/dev/null
+    OMP_THREAD_LIMIT=1 tesseract "$work/read.png" - 2>/dev/null | tr -d ' \n' | tee "$shots/$1.txt" | grep -qF -- "$2"
+}
 point_at 960 12
 within 20 open_now
 click_strip 1087 settings_shown
@@ -122,6 +130,9 @@ xdotool mousemove 959 54; sleep 0.2
 xdotool mousemove 960 54; sleep 0.4
 xdotool click 1
 check first_click_focuses_the_ask_box within 10 logged 'ask focus'
+xdotool type --delay 60 '12*(3+4)'
+check first_click_keeps_the_keyboard within 20 island_reads ask-first-click 84
+echo "read: $(cat "$shots/ask-first-click.txt" 2>/dev/null)"
 xdotool key Escape
 xdotool mousemove 960 600
 within 20 at_rest
@@ -185,5 +196,10 @@ if [ -n "$ended" ]; then wait "$island"; rc=$?; island=""; fi
 shot tray-quit-after
 check tray_quit_exits_0 [ "$rc" = 0 ]
 check quit_tears_down_in_order logged 'drop_app resources leaked=0$'
+# Ending, the island brings no other window to the front: Wine would bring up the next
+# window below it, here the full-screen backdrop that never takes the keyboard, and an
+# island started next would hide behind a full-screen window.
+front_window() { "$WINE" "$DRIVER" foreground 2>/dev/null | sed -n 's/^foreground=//p' | tr -d '\r'; }
+check quit_brings_no_full_screen_window_to_the_front [ "$(front_window)" != OrluProbeBackdrop ]
 cp "$events" "$shots/events.log" 2>/dev/null
 exit 0
