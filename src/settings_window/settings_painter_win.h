@@ -1,19 +1,27 @@
 #pragma once
-// paint_settings_window draws the whole settings window once and rebuilds its click
-// regions and content height. Answers whether another frame is needed (something still
-// moves), or the paint's Direct2D failure. A lost device drops the render target and its
-// brushes; the next paint makes them again.
+// paint_settings_window draws the parts of the settings window's picture that are asked
+// for (window DIPs; none asks for all of it, and so do a new picture and a new size) and
+// rebuilds its click regions and content height. Inside a part the pixels are those of a
+// whole paint. Answers whether another frame is needed (something still moves), or the
+// paint's Direct2D failure. A lost device drops the picture, its target and its brushes;
+// the next paint makes them again.
 // UI thread only, with the state borrowed.
+#include <span>
+
 #include "core/result.h"
 #include "settings_window/settings_state_win.h"
 
 namespace orlu {
 
-Result<bool> paint_settings_window(SettingsWindowState& state);
+Result<bool> paint_settings_window(SettingsWindowState& state, std::span<const Rect> areas = {});
+
+// Copies a part of the picture (device pixels) to the window's DC.
+void show_settings_picture(const SettingsWindowState& state, HDC dc, const RECT& part);
 
 // The same paint into any render target of W × H device-independent pixels (the window's,
 // or a bitmap's in tests); the state's brush and glows must belong to that target.
-Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H);
+Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
+                                  std::span<const Rect> areas = {});
 
 // The one-second refresh: the parts of the window (DIPs) whose values changed since the last
 // paint (rows whose texts or values differ, the header when its clock or status did), all

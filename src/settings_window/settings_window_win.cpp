@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/files.h"
@@ -112,7 +114,7 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     cell().with([&](SettingsWindowState& state) {
         float dpi = static_cast<float>(window_dpi);
         state.scale = dpi / 96.0f;
-        if (state.render_target) state.render_target->SetDpi(dpi, dpi);
+        drop_settings_render_target(state); // the next paint draws a picture at the new scale
     });
     auto suggested = read_dpi_suggestion(window, wparam, lparam);
     if (!suggested) return;
@@ -121,9 +123,8 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
 }
 
 void on_size(LPARAM lparam) {
+    (void)lparam; // the next paint makes a picture of the new size
     cell().with([&](SettingsWindowState& state) {
-        UINT32 width = std::max<UINT32>(LOWORD(lparam), 1), height = std::max<UINT32>(HIWORD(lparam), 1);
-        if (state.render_target) state.render_target->Resize(D2D1::SizeU(width, height));
         clamp_scroll(state);
         repaint_settings_window(state);
     });
@@ -131,16 +132,46 @@ void on_size(LPARAM lparam) {
 
 // ---- paint ---------------------------------------------------------------------------------
 
+// The update region's rectangles in window DIPs, or none for all of the window (a region of
+// many rectangles is drawn as its bounds).
+std::vector<Rect> update_areas(HWND window, float scale) {
+    std::vector<Rect> areas;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return areas;
+    if (GetUpdateRgn(window, region, FALSE) != NULLREGION) {
+        DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<std::byte> bytes(size);
+        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
+            auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            auto to_dips = [scale](const RECT& r) {
+                return Rect{static_cast<float>(r.left) / scale, static_cast<float>(r.top) / scale,
+                            static_cast<float>(r.right) / scale, static_cast<float>(r.bottom) / scale};
+            };
+            if (data->rdh.nCount <= 8) {
+                for (DWORD i = 0; i < data->rdh.nCount; ++i) areas.push_back(to_dips(rects[i]));
+            } else {
+                areas.push_back(to_dips(data->rdh.rcBound));
+            }
+        }
+    }
+    DeleteObject(region);
+    return areas;
+}
+
 void on_paint(HWND window) {
+    float scale = cell().with([](SettingsWindowState& state) { return state.scale; }, 1.0f);
+    std::vector<Rect> areas = update_areas(window, scale);
     PAINTSTRUCT paint{};
     BeginPaint(window, &paint);
-    cell().with([](SettingsWindowState& state) {
+    cell().with([&](SettingsWindowState& state) {
         Instant now = MonoClock::now();
         double dt = state.last_paint ? seconds_between(*state.last_paint, now) : 1.0 / 60.0;
         dt = std::clamp(dt, 1.0 / 240.0, 1.0 / 30.0);
         state.last_paint = now;
         step_springs(state.springs, static_cast<float>(dt));
-        Result<bool> painted = paint_settings_window(state);
+        Result<bool> painted = paint_settings_window(state, areas);
+        show_settings_picture(state, paint.hdc, paint.rcPaint);
         bool more = painted.is_ok() && painted.value();
         bool moving = std::any_of(state.springs.begin(), state.springs.end(),
                                   [](const auto& entry) { return !spring_at_rest(entry.second); });
@@ -279,6 +310,7 @@ Deferred click_with_state(SettingsWindowState& state, float x, float y, const Po
         case SettingsHitKind::ClearActivity:
             delete_activity();
             state.activity.clear();
+            ++state.activity_generation;
             restart_page_reveal(state);
             repaint_settings_window(state);
             break;

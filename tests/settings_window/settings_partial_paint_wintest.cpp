@@ -1,0 +1,163 @@
+// A partial repaint of the settings window gives the pixels of a whole one: the window is
+// painted whole into a picture, one value changes, only the parts the one-second refresh asks
+// for are painted again into the same picture, and it must equal a whole paint of the new
+// state straight into a bitmap of its own. The kept picture is a WIC bitmap, or the window's
+// own kind: a DC target bound once to a DIB, which must keep its pixels between paints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "island/app.h"
+#include "render/wic_canvas.h"
+#include "settings_window/settings_painter_win.h"
+#include "settings_window/settings_resources_win.h"
+
+namespace orlu {
+namespace {
+
+constexpr float W = 840, H = 660;
+
+// The state's text formats, and its brush and glows made for the target it paints next.
+void prepare_state(SettingsWindowState& state, WicCanvas& canvas, ID2D1RenderTarget* target) {
+    DrawResources& res = canvas.resources();
+    state.d2d_factory = res.d2d_factory;
+    state.dwrite_factory = res.dwrite_factory;
+    state.stroke_style = res.stroke_style;
+    if (!state.formats_en[0]) {
+        auto en = create_settings_text_formats(res.dwrite_factory.get(), false);
+        auto fa = create_settings_text_formats(res.dwrite_factory.get(), true);
+        auto badge = create_text_format(res.dwrite_factory.get(), "Segoe UI Variable Text", 12, 700, 2, false);
+        ASSERT_TRUE(en.is_ok() && fa.is_ok() && badge.is_ok());
+        state.formats_en = en.release_value();
+        state.formats_fa = fa.release_value();
+        state.badge_format = badge.release_value();
+    }
+    state.brush.reset();
+    ASSERT_HRESULT_SUCCEEDED(target->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), state.brush.put()));
+    for (size_t i = 0; i < state.glows.size(); ++i) {
+        auto glow = create_settings_glow_brush(target, SETTINGS_GLOW_COLOURS[i]);
+        ASSERT_TRUE(glow.is_ok());
+        state.glows[i] = glow.release_value();
+    }
+}
+
+// The window asks for whole device pixels: each part grows out to the pixels it touches.
+std::vector<Rect> to_whole_pixels(const std::vector<Rect>& areas, float scale) {
+    std::vector<Rect> pixels;
+    for (const Rect& a : areas)
+        pixels.push_back({std::floor(a.left * scale) / scale, std::floor(a.top * scale) / scale,
+                          std::ceil(a.right * scale) / scale, std::ceil(a.bottom * scale) / scale});
+    return pixels;
+}
+
+enum class Kept : uint8_t { WicBitmap, WindowPicture };
+
+struct Change {
+    const char* name;
+    UiLanguage language;
+    float scale;
+    Kept kept;
+    void (*apply)(Settings&); // or nothing: the part `exposed` is painted again, as when
+    Rect exposed{};           // another window left it
+};
+
+// The window's own target: a DC target bound once to its picture, as the window makes it.
+ComPtr<ID2D1DCRenderTarget> window_target(ID2D1Factory* factory, const SettingsPicture& picture, float scale) {
+    auto properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_SOFTWARE, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
+        96 * scale, 96 * scale);
+    ComPtr<ID2D1DCRenderTarget> target;
+    EXPECT_HRESULT_SUCCEEDED(factory->CreateDCRenderTarget(&properties, target.put()));
+    if (!target) return target;
+    RECT whole{0, 0, static_cast<LONG>(picture.width()), static_cast<LONG>(picture.height())};
+    EXPECT_HRESULT_SUCCEEDED(target->BindDC(picture.dc(), &whole));
+    target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+    return target;
+}
+
+TEST(SettingsPartialPaint, ARepaintOfTheChangedRowsEqualsAWholePaint) {
+    const Change changes[] = {
+        {"game-mode", UiLanguage::English, 1, Kept::WicBitmap, [](Settings& s) { s.game_mode = !s.game_mode; }},
+        {"game-mode-scaled", UiLanguage::English, 1.25f, Kept::WicBitmap,
+         [](Settings& s) { s.game_mode = !s.game_mode; }},
+        {"game-mode-fa", UiLanguage::Persian, 1.25f, Kept::WicBitmap, [](Settings& s) { s.game_mode = !s.game_mode; }},
+        {"clock-format", UiLanguage::English, 1.5f, Kept::WicBitmap, [](Settings& s) { s.clock = ClockFormat::Hour12; }},
+        {"window-game-mode", UiLanguage::English, 1.25f, Kept::WindowPicture,
+         [](Settings& s) { s.game_mode = !s.game_mode; }},
+        {"window-clock-format-fa", UiLanguage::Persian, 1, Kept::WindowPicture,
+         [](Settings& s) { s.clock = ClockFormat::Hour12; }},
+        // Parts that cut through rows, texts, the header band and the sidebar.
+        {"exposed-band", UiLanguage::English, 1.25f, Kept::WindowPicture, nullptr, {120.4f, 117.2f, 655.6f, 249.8f}},
+        {"exposed-strip-fa", UiLanguage::Persian, 1, Kept::WicBitmap, nullptr, {401, 0, 433, H}},
+    };
+    FakeClock clock;
+    clock.local = {2026, 12, 17, 21, 7, 30, 0, 4};
+    clock.unix = 1797541650;
+    set_clock(&clock);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        install_app(std::make_unique<App>());
+        with_app([&](App& app) { app.settings.lang = change.language; });
+        auto pixels = [&](float size) { return static_cast<uint32_t>(std::lround(size * change.scale)); };
+        WicCanvas kept(pixels(W), pixels(H), change.scale);
+        WicCanvas fresh(pixels(W), pixels(H), change.scale);
+        std::optional<SettingsPicture> picture;
+        ComPtr<ID2D1DCRenderTarget> dc_target;
+        ID2D1RenderTarget* target = kept.target();
+        if (change.kept == Kept::WindowPicture) {
+            picture = SettingsPicture::make(pixels(W), pixels(H));
+            ASSERT_TRUE(picture.has_value());
+            dc_target = window_target(kept.resources().d2d_factory.get(), *picture, change.scale);
+            ASSERT_TRUE(dc_target);
+            target = dc_target.get();
+        }
+        SettingsWindowState state;
+        state.scale = change.scale;
+        prepare_state(state, kept, target);
+        // The reveal is over, and the miniature island's eyes are a whole blink away.
+        state.opened_at = state.page_shown_at = MonoClock::now() - std::chrono::milliseconds(4200 * 3 + 1000);
+        ASSERT_TRUE(paint_settings_frame(state, target, W, H).is_ok());
+
+        std::vector<Rect> areas;
+        if (change.apply) {
+            with_app([&](App& app) { change.apply(app.settings); });
+            areas = to_whole_pixels(settings_refresh_areas(state, W, H), change.scale);
+            ASSERT_FALSE(areas.empty()) << "the refresh saw the change";
+            for (const Rect& area : areas) ASSERT_LT(area.bottom - area.top, H / 2) << "a part, not the whole window";
+        } else {
+            areas = to_whole_pixels({change.exposed}, change.scale);
+        }
+        ASSERT_TRUE(paint_settings_frame(state, target, W, H, areas).is_ok());
+        std::vector<Pixel> a;
+        if (picture) {
+            GdiFlush();
+            const auto* first_pixel = reinterpret_cast<const Pixel*>(picture->pixels());
+            a.assign(first_pixel, first_pixel + size_t{picture->width()} * picture->height());
+        } else {
+            kept.capture(nullptr);
+            a = kept.pixels();
+        }
+
+        prepare_state(state, fresh, fresh.target());
+        ASSERT_TRUE(paint_settings_frame(state, fresh.target(), W, H).is_ok());
+        fresh.capture(nullptr);
+
+        const std::vector<Pixel>& b = fresh.pixels();
+        ASSERT_EQ(a.size(), b.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::memcmp(&a[i], &b[i], sizeof(Pixel)) != 0 && differing++ == 0) first = i;
+        if (differing > 0) {
+            kept.write_picture((std::string("settings-partial-") + change.name).c_str(), a);
+            fresh.write_picture((std::string("settings-whole-") + change.name).c_str(), b);
+        }
+        EXPECT_EQ(differing, 0u) << "first at x " << first % kept.width() << ", y " << first / kept.width();
+        (void)take_app();
+    }
+    set_clock(nullptr);
+}
+
+} // namespace
+} // namespace orlu
