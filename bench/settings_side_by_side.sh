@@ -5,7 +5,8 @@
 # Activity ("activity"), and the island alone again after the window closed ("after"). The
 # table gives the medians of the rounds: cpu (every process of the prefix, % of one core),
 # wakes/s, the program's memory and frames/s; "after" against "closed" is what the window
-# kept when it closed.
+# kept when it closed; then each program's own share of the window (every state less
+# "closed") and the threads.
 #   bench/settings_side_by_side.sh [SECONDS] [ROUNDS]
 # ORLU_BEFORE=path/to/orlu.exe adds an older build to the same rounds, the programs
 # alternating. Build first (scripts/build).
@@ -103,3 +104,24 @@ echo "$ROUNDS rounds (every process of the prefix; memory of the program); load 
 echo "$load_after after, on $(nproc) cores:"
 programs="orlu${BEFORE:+ before}"
 report_runs "closed general activity after" "$programs"
+echo "the window's own share: each state's median less the island alone's (closed), % of one core and MB:"
+awk -v program_list="$programs" '
+    function median(list,   n, a, i, j, x) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        if (n == 0) return 0
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { cpu[$1 " " $2] = cpu[$1 " " $2] " " $3; rss[$1 " " $2] = rss[$1 " " $2] " " $5 }
+    END {
+        printf "  %-8s %14s %14s %14s %12s %12s\n", "program", "general cpu", "activity cpu", "after cpu", "open MB", "kept MB"
+        np = split(program_list, programs, " ")
+        for (p = 1; p <= np; p++) {
+            k = programs[p]; c = median(cpu["closed " k]); r = median(rss["closed " k])
+            printf "  %-8s %14.2f %14.2f %14.2f %12.1f %12.1f\n", k, median(cpu["general " k]) - c,
+                median(cpu["activity " k]) - c, median(cpu["after " k]) - c, median(rss["general " k]) - r,
+                median(rss["after " k]) - r
+        }
+    }' "$WORK/runs"
+echo "per thread (% of one core, wakes/s; medians):"
+report_threads "closed general activity after" "$programs" "$ROUNDS"
