@@ -38,6 +38,18 @@ struct Painter {
     double t_open;
     bool more = false; // another frame is needed
     Rect area{};       // the part of the window being drawn, window DIPs
+    // What moves on by itself, for the next frame to draw: window DIPs, or all of it.
+    std::vector<Rect> moving{};
+    bool moving_everywhere = false;
+
+    void animate(const Rect& q) {
+        more = true;
+        moving.push_back(q);
+    }
+    void animate_everywhere() {
+        more = true;
+        moving_everywhere = true;
+    }
 
     Rect m(const Rect& r) const { return mirror_rect(r, W, persian); }
     // Whether a step whose pixels lie within `q` (window DIPs, mirrored) touches the part
@@ -171,15 +183,22 @@ struct Painter {
         if (FAILED(layout->GetMetrics(&metrics))) return 0;
         return metrics.widthIncludingTrailingWhitespace;
     }
-    float spring(uint64_t key, float target_value, float stiffness, float damping) {
+    // A spring whose element lies in `q` (window DIPs) when it is given: its frames draw that.
+    float spring(uint64_t key, float target_value, float stiffness, float damping,
+                 std::optional<Rect> q = std::nullopt) {
+        if (q) st.spring_areas[key] = *q;
         return spring_target(st.springs, key, target_value, stiffness, damping);
     }
+    // The content column's strip from top to bottom, mirrored.
+    Rect strip(float top, float bottom) const { return m({SETTINGS_SIDEBAR_WIDTH, top, W, bottom}); }
     bool pointer_over(const Rect& r) const {
         Rect q = m(r);
         return st.pointer_inside && q.left <= st.pointer_x && st.pointer_x <= q.right && q.top <= st.pointer_y &&
                st.pointer_y <= q.bottom;
     }
-    float hover(uint64_t id, const Rect& r) { return spring(GROUP + id, pointer_over(r) ? 1.0f : 0.0f, 700, 1); }
+    float hover(uint64_t id, const Rect& r) {
+        return spring(GROUP + id, pointer_over(r) ? 1.0f : 0.0f, 700, 1, m(r));
+    }
     Colour role(ThemeRole r, float h = 1) const { return theme_colour(r, t, h); }
 
     // A linear gradient of two to four stops, released after its one fill.
@@ -234,7 +253,7 @@ void paint_sidebar(Painter& p, bool search_mode, uint64_t today_count, std::vect
     for (size_t i = 0; i < SETTINGS_PAGE_COUNT; ++i) {
         Rect entry = sidebar_entry_rect(i, p.H);
         if (i != p.st.page) {
-            float h = p.spring(GROUP + 1000 + i, p.pointer_over(entry) ? 1.0f : 0.0f, 700, 1);
+            float h = p.spring(GROUP + 1000 + i, p.pointer_over(entry) ? 1.0f : 0.0f, 700, 1, p.m(entry));
             if (h > 0.01f) p.fill(entry, p.role(ThemeRole::Hover, h), 9);
         }
         Rect tile = sidebar_icon_rect(entry);
@@ -259,7 +278,7 @@ void paint_close_dot(Painter& p, std::vector<SettingsHit>& hits) {
         p.target->FillEllipse(D2D1::Ellipse({cx, cy}, 6.5f, 6.5f), p.solid(rgb255(255, 95, 87)));
     bool over = p.st.pointer_inside && close.left <= p.st.pointer_x && p.st.pointer_x <= close.right &&
                 close.top <= p.st.pointer_y && p.st.pointer_y <= close.bottom;
-    float c = p.spring(GROUP + 9002, over ? 1.0f : 0.0f, 700, 1);
+    float c = p.spring(GROUP + 9002, over ? 1.0f : 0.0f, 700, 1, close);
     if (c > 0.01f) p.text("\uE8BB", 11, p.m(close), rgb255(90, 0, 0, c)); // mirrored twice: stays put
     hits.push_back({close.left, close.top, close.right, close.bottom, SettingsHitKind::Close, 0});
 }
@@ -267,7 +286,9 @@ void paint_close_dot(Painter& p, std::vector<SettingsHit>& hits) {
 // ---- rows and controls -------------------------------------------------------------------------
 
 void paint_toggle(Painter& p, const ToggleControl& toggle, const RowGeometry& g, float e) {
-    float k = std::clamp(p.spring(2 * GROUP + toggle.code, toggle.on ? 1.0f : 0.0f, 520, 0.86f), 0.0f, 1.0f);
+    float k = std::clamp(p.spring(2 * GROUP + toggle.code, toggle.on ? 1.0f : 0.0f, 520, 0.86f,
+                                  p.strip(g.top, g.top + g.height)),
+                         0.0f, 1.0f);
     p.fill(toggle_track_rect(g.R, g.cy), switch_track_colour(k, p.t).with_alpha(e), 13);
     float x = toggle_knob_x(g.R, k);
     p.circle(x, g.cy + 1, 11.5f, BLACK.with_alpha(0.12f * e));
@@ -286,7 +307,8 @@ void paint_segments(Painter& p, const Control& control, const RowGeometry& g, fl
     Colour chosen = p.role(ThemeRole::SelectedSegment);
     if (!selected && current && *current < count) {
         Rect slot = choice_option_rect(*current, count, g.iw, g.top, g.height);
-        float x = p.spring(3 * GROUP + control.code_base, 276 + static_cast<float>(*current) * w, 520, 0.86f);
+        float x = p.spring(3 * GROUP + control.code_base, 276 + static_cast<float>(*current) * w, 520, 0.86f,
+                           p.strip(g.top, g.top + g.height));
         if (p.t > 0.01f) p.fill({x, slot.top + 1, x + w, slot.bottom + 1}, BLACK.with_alpha(0.08f * p.t * e), 6.5f);
         p.fill({x, slot.top, x + w, slot.bottom}, chosen.with_alpha(e), 6.5f);
     }
@@ -294,7 +316,9 @@ void paint_segments(Painter& p, const Control& control, const RowGeometry& g, fl
         Rect slot = choice_option_rect(i, count, g.iw, g.top, g.height);
         bool on = selected ? (*selected)[i] : (current && *current == i);
         if (selected) {
-            float s = std::clamp(p.spring(4 * GROUP + control.code_base + i, on ? 1.0f : 0.0f, 520, 0.86f), 0.0f, 1.0f);
+            float s = std::clamp(p.spring(4 * GROUP + control.code_base + i, on ? 1.0f : 0.0f, 520, 0.86f,
+                                          p.strip(g.top, g.top + g.height)),
+                                 0.0f, 1.0f);
             if (s > 0.01f) {
                 float inset = 3 * (1 - s);
                 Rect chip{slot.left + 1 + inset, slot.top + inset, slot.right - 1 - inset, slot.bottom - inset};
@@ -319,7 +343,7 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double t
 void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     float x0 = 260, R = p.W - 28, y = row_top;
     AgentCardStatus status = agent_card_status(agent);
-    p.more = true; // the mascot moves all the time
+    p.animate(p.strip(y, y + 178)); // the mascot moves all the time
     if (auto card = p.gradient({{0, rgb255(34, 30, 28, e)}, {1, rgb255(14, 12, 12, e)}}, 0, y, 0, y + 178))
         p.fill_with({x0, y, R, y + 178}, card.get(), 16);
     // The light beam, clipped to the card.
@@ -512,12 +536,13 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
                     p.text(pick_language_text(p.settings.lang, "e.g. Tehran", "مثلاً تهران"), 12, text_box,
                            secondary.with_alpha(secondary.a * e));
                 else p.text(shown, 12, text_box, ink.with_alpha(e));
+                // The caret blinks in the field: its frames draw the field.
+                if (editing) p.animate(p.m(field));
                 if (editing && std::fmod(2 * p.t_open, 2.0) < 1.3) {
                     float w = p.measure(shown, 12);
                     // Mirroring turns the left edge into the right one, where Persian text starts.
                     float x = text_box.left + w + 1;
                     p.fill({x, g.cy - 8, x + 1.5f, g.cy + 8}, ink.with_alpha(e));
-                    p.more = true;
                 }
             }
         },
@@ -566,7 +591,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
             brush->SetOpacity(static_cast<float>((0.75 + 0.25 * std::sin(2.2 * p.t_open)) * 0.7));
             p.target->FillEllipse(D2D1::Ellipse({p.mx(cx), 30}, 110, 26), brush);
         }
-        p.more = true;
+        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}); // the glow breathes
     }
     p.fill({cx - 92, -20, cx + 92, 32}, BLACK, 16);
     LocalTime now = current_clock().local_now();
@@ -594,7 +619,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     // Search box.
     Rect box = search_box_rect(p.W, y0);
     float h = p.hover(9003, box);
-    float f = p.spring(4, p.st.search_focused ? 1.0f : 0.0f, 520, 0.86f);
+    float f = p.spring(4, p.st.search_focused ? 1.0f : 0.0f, 520, 0.86f, p.m(box));
     p.fill(box, WHITE.with_alpha(0.16f + 0.06f * h + 0.08f * f), 10);
     if (f > 0.01f) p.outline(box, WHITE.with_alpha(0.7f * f), 10, 1.2f);
     p.text("\uE721", 10, {p.W - 226, box.top, p.W - 204, box.bottom}, WHITE.with_alpha(0.85f));
@@ -607,11 +632,11 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     } else {
         p.text(p.st.search, 12, text_box, WHITE);
     }
+    if (p.st.search_focused) p.animate(p.m(box)); // the caret blinks in the box
     if (p.st.search_focused && std::fmod(2 * p.t_open, 2.0) < 1.3) {
         float w = p.measure(p.st.search, 12);
         float x = std::min(p.W - 202 + w, p.W - 38) + 1;
         p.fill({x, 94 + y0, x + 1.5f, 110 + y0}, WHITE);
-        p.more = true;
     }
     p.push(hits, box, SettingsHitKind::SearchBox);
 
@@ -635,6 +660,31 @@ Result<bool> paint_settings_window(SettingsWindowState& state, std::span<const R
     float W = static_cast<float>(width) / state.scale;
     float H = static_cast<float>(height) / state.scale;
     return paint_settings_frame(state, state.render_target.get(), W, H, fresh ? std::span<const Rect>{} : areas);
+}
+
+std::vector<Rect> settings_hover_areas(const SettingsWindowState& state, bool was_inside, float x, float y) {
+    auto over = [](const Rect& r, bool inside, float px, float py) {
+        return inside && r.left <= px && px <= r.right && r.top <= py && py <= r.bottom;
+    };
+    std::vector<Rect> areas;
+    for (const auto& [key, area] : state.spring_areas) {
+        if (key < GROUP || key >= 2 * GROUP) continue; // not a highlight under the pointer
+        if (over(area, was_inside, x, y) != over(area, state.pointer_inside, state.pointer_x, state.pointer_y))
+            areas.push_back(area);
+    }
+    return areas;
+}
+
+std::optional<std::vector<Rect>> settings_frame_areas(const SettingsWindowState& state) {
+    if (state.moving_everywhere) return std::nullopt;
+    std::vector<Rect> areas = state.moving_areas;
+    for (const auto& [key, spring] : state.springs) {
+        if (spring_at_rest(spring)) continue;
+        auto area = state.spring_areas.find(key);
+        if (area == state.spring_areas.end()) return std::nullopt;
+        areas.push_back(area->second);
+    }
+    return areas;
 }
 
 void show_settings_picture(const SettingsWindowState& state, HDC dc, const RECT& part) {
@@ -785,7 +835,7 @@ void paint_part(Painter& p, const SettingsMoment& moment, const ContentPlan& pla
         if (p.shows({0, row.top + row.offset, p.W, row.top + row.offset + row.height}))
             paint_row(p, content, row, 0);
         else if (std::holds_alternative<AgentCardControl>(content.control))
-            p.more = true; // the mascot moves on, drawn when its card is
+            p.animate(p.strip(row.top + row.offset, row.top + row.offset + 178)); // the mascot moves on
     }
     if (moment.search_mode && sections.empty()) {
         Colour secondary = p.role(ThemeRole::SecondaryText);
@@ -817,7 +867,7 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
     Painter p{state, target, settings, persian, W, H, 0,
               seconds_between(state.opened_at, now)};
     double t_page = seconds_between(state.page_shown_at, now);
-    if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.more = true;
+    if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.animate_everywhere();
     p.t = std::clamp(p.spring(5, settings.theme == SettingsTheme::Light ? 1.0f : 0.0f, 300, 1), 0.0f, 1.0f);
     const std::vector<SettingsSection>& sections = *moment.sections;
 
@@ -826,7 +876,7 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
     float s = p.spring(SETTINGS_SCROLL_KEY, state.scroll, 300, 1);
     float hh = header_height(s);
     ContentPlan plan = plan_content(sections, W, H, s, t_page);
-    if (plan.revealing) p.more = true;
+    if (plan.revealing) p.animate_everywhere();
     const Rect whole{0, 0, W, H};
     bool whole_paint = areas.empty();
     std::vector<SettingsHit> hits;
@@ -845,6 +895,19 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
 
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
+    // A part keeps what moves outside it from the paints before, as its own steps there
+    // were left out.
+    if (!whole_paint) {
+        for (const Rect& old : state.moving_areas) {
+            bool painted = std::any_of(areas.begin(), areas.end(), [&](const Rect& area) {
+                return old.left < area.right && old.right > area.left && old.top < area.bottom && old.bottom > area.top;
+            });
+            if (!painted) p.moving.push_back(old);
+        }
+        p.more = p.more || !p.moving.empty();
+    }
+    state.moving_areas = std::move(p.moving);
+    state.moving_everywhere = p.moving_everywhere;
 
     // What the next refresh compares with: each drawn row's strip across the window. Only a
     // whole paint shows the whole moment; the refresh keeps what a part of it showed.

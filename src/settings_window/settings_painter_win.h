@@ -6,7 +6,9 @@
 // paint's Direct2D failure. A lost device drops the picture, its target and its brushes;
 // the next paint makes them again.
 // UI thread only, with the state borrowed.
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "core/result.h"
 #include "settings_window/settings_state_win.h"
@@ -14,6 +16,15 @@
 namespace orlu {
 
 Result<bool> paint_settings_window(SettingsWindowState& state, std::span<const Rect> areas = {});
+
+// The parts the next frame of a running animation draws (window DIPs): the elements whose
+// springs still move and whatever else the last paint found moving (the mascot, a caret,
+// the glow); nothing when all of the window moves (the scroll, the theme, a page's reveal).
+std::optional<std::vector<Rect>> settings_frame_areas(const SettingsWindowState& state);
+
+// The highlights (window DIPs) that the pointer entered or left since it was at (x, y), or
+// inside the window at all: what a move of the pointer draws.
+std::vector<Rect> settings_hover_areas(const SettingsWindowState& state, bool was_inside, float x, float y);
 
 // Copies a part of the picture (device pixels) to the window's DC.
 void show_settings_picture(const SettingsWindowState& state, HDC dc, const RECT& part);

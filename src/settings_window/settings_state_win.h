@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "agents/activity_log.h"
@@ -110,6 +111,13 @@ struct SettingsWindowState {
     SettingsFormats formats_en;
     SettingsFormats formats_fa;
     SpringMap springs;
+    // Where each spring's element lies (window DIPs) as the last paint that drew it placed
+    // it; a spring without one moves all of the window (the scroll, the theme).
+    std::unordered_map<uint64_t, Rect> spring_areas;
+    // What the last paint found still moving apart from the springs (the mascot, a caret,
+    // the glow): the parts the next frame draws, or all of the window.
+    std::vector<Rect> moving_areas;
+    bool moving_everywhere = false;
     HWND hwnd = nullptr;
     size_t page = 0;
     bool pointer_inside = false;

@@ -172,6 +172,9 @@ void on_paint(HWND window) {
         step_springs(state.springs, static_cast<float>(dt));
         Result<bool> painted = paint_settings_window(state, areas);
         show_settings_picture(state, paint.hdc, paint.rcPaint);
+        if (event_log_enabled()) // what bench/settings_side_by_side.sh counts as the window's own work
+            write_event_log(printf_text("settings paint %.2f ms, %d parts",
+                                        seconds_between(now, MonoClock::now()) * 1000, static_cast<int>(areas.size())));
         bool more = painted.is_ok() && painted.value();
         bool moving = std::any_of(state.springs.begin(), state.springs.end(),
                                   [](const auto& entry) { return !spring_at_rest(entry.second); });
@@ -184,6 +187,15 @@ void on_paint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// Invalidates the device pixels a part of the window (DIPs) touches, `reach` DIPs around it.
+void invalidate_area(HWND window, const Rect& area, float scale, float reach = 0) {
+    RECT pixels{static_cast<LONG>(std::floor((area.left - reach) * scale)),
+                static_cast<LONG>(std::floor((area.top - reach) * scale)),
+                static_cast<LONG>(std::ceil((area.right + reach) * scale)),
+                static_cast<LONG>(std::ceil((area.bottom + reach) * scale))};
+    InvalidateRect(window, &pixels, FALSE);
+}
+
 // The one-second refresh: a repaint costs every text of the page again, so only the rows
 // whose values changed (a limit's countdown, the clock) are invalidated, or nothing.
 void on_refresh(HWND window) {
@@ -193,11 +205,23 @@ void on_refresh(HWND window) {
         },
         std::vector<Rect>{});
     float scale = cell().with([](SettingsWindowState& state) { return state.scale; }, 1.0f);
-    for (const Rect& area : areas) {
-        RECT pixels{static_cast<LONG>(std::floor(area.left * scale)), static_cast<LONG>(std::floor(area.top * scale)),
-                    static_cast<LONG>(std::ceil(area.right * scale)), static_cast<LONG>(std::ceil(area.bottom * scale))};
-        InvalidateRect(window, &pixels, FALSE);
+    for (const Rect& area : areas) invalidate_area(window, area, scale);
+}
+
+// A frame of a running animation draws only what moves, with the reach of its antialiasing.
+void on_frame_timer(HWND window) {
+    KillTimer(window, TIMER_SETTINGS_FRAME);
+    struct Frame {
+        std::optional<std::vector<Rect>> areas;
+        float scale;
+    };
+    Frame frame = cell().with([](SettingsWindowState& state) { return Frame{settings_frame_areas(state), state.scale}; },
+                              Frame{std::nullopt, 1.0f});
+    if (!frame.areas) {
+        InvalidateRect(window, nullptr, FALSE);
+        return;
     }
+    for (const Rect& area : *frame.areas) invalidate_area(window, area, frame.scale, 2);
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -213,18 +237,20 @@ void on_mouse_move(HWND window, LPARAM lparam) {
         // Wine repeats WM_MOUSEMOVE after a paint without a move: repainting for it would
         // keep the window drawing for as long as the pointer rests on it.
         if (state.pointer_inside && x == state.pointer_x && y == state.pointer_y) return;
-        state.pointer_inside = true;
-        state.pointer_x = x;
-        state.pointer_y = y;
-        repaint_settings_window(state);
+        bool was_inside = std::exchange(state.pointer_inside, true);
+        float was_x = std::exchange(state.pointer_x, x), was_y = std::exchange(state.pointer_y, y);
+        // Only the highlights the pointer entered or left are drawn again.
+        for (const Rect& area : settings_hover_areas(state, was_inside, was_x, was_y))
+            invalidate_area(window, area, state.scale, 2);
     });
 }
 
-void on_mouse_leave() {
-    cell().with([](SettingsWindowState& state) {
+void on_mouse_leave(HWND window) {
+    cell().with([&](SettingsWindowState& state) {
         state.tracking_leave = false;
-        state.pointer_inside = false;
-        repaint_settings_window(state);
+        bool was_inside = std::exchange(state.pointer_inside, false);
+        for (const Rect& area : settings_hover_areas(state, was_inside, state.pointer_x, state.pointer_y))
+            invalidate_area(window, area, state.scale, 2);
     });
 }
 
@@ -484,10 +510,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: on_paint(window); return 0;
     case WM_TIMER:
-        if (wparam == TIMER_SETTINGS_FRAME) {
-            KillTimer(window, TIMER_SETTINGS_FRAME);
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        if (wparam == TIMER_SETTINGS_FRAME) on_frame_timer(window);
         if (wparam == TIMER_SETTINGS_REFRESH) on_refresh(window);
         return 0;
     case WM_SETCURSOR:
@@ -505,7 +528,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
         }
         break;
     case WM_MOUSEMOVE: on_mouse_move(window, lparam); return 0;
-    case WM_MOUSELEAVE: on_mouse_leave(); return 0;
+    case WM_MOUSELEAVE: on_mouse_leave(window); return 0;
     case WM_MOUSEWHEEL: on_mouse_wheel(wparam); return 0;
     case WM_LBUTTONDOWN: on_left_button_down(window, lparam); return 0;
     case WM_LBUTTONUP: on_left_button_up(window, lparam); return 0;

@@ -11,6 +11,7 @@
 
 #include "island/app.h"
 #include "render/wic_canvas.h"
+#include "settings_window/settings_layout.h"
 #include "settings_window/settings_painter_win.h"
 #include "settings_window/settings_resources_win.h"
 
@@ -43,13 +44,32 @@ void prepare_state(SettingsWindowState& state, WicCanvas& canvas, ID2D1RenderTar
     }
 }
 
-// The window asks for whole device pixels: each part grows out to the pixels it touches.
-std::vector<Rect> to_whole_pixels(const std::vector<Rect>& areas, float scale) {
+// The window asks for whole device pixels: each part grows out to the pixels it touches,
+// `reach` DIPs around it.
+std::vector<Rect> to_whole_pixels(const std::vector<Rect>& areas, float scale, float reach = 0) {
     std::vector<Rect> pixels;
     for (const Rect& a : areas)
-        pixels.push_back({std::floor(a.left * scale) / scale, std::floor(a.top * scale) / scale,
-                          std::ceil(a.right * scale) / scale, std::ceil(a.bottom * scale) / scale});
+        pixels.push_back({std::floor((a.left - reach) * scale) / scale, std::floor((a.top - reach) * scale) / scale,
+                          std::ceil((a.right + reach) * scale) / scale, std::ceil((a.bottom + reach) * scale) / scale});
     return pixels;
+}
+
+// The number of pixels that differ, with the first one's place; both pictures are written
+// when any does.
+struct Difference {
+    size_t count = 0;
+    size_t first = 0;
+};
+Difference compare_pictures(WicCanvas& canvas, const std::vector<Pixel>& a, const std::vector<Pixel>& b,
+                            const std::string& name) {
+    Difference d;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(Pixel)) != 0 && d.count++ == 0) d.first = i;
+    if (d.count > 0) {
+        canvas.write_picture(("settings-partial-" + name).c_str(), a);
+        canvas.write_picture(("settings-whole-" + name).c_str(), b);
+    }
+    return d;
 }
 
 enum class Kept : uint8_t { WicBitmap, WindowPicture };
@@ -144,19 +164,66 @@ TEST(SettingsPartialPaint, ARepaintOfTheChangedRowsEqualsAWholePaint) {
         ASSERT_TRUE(paint_settings_frame(state, fresh.target(), W, H).is_ok());
         fresh.capture(nullptr);
 
-        const std::vector<Pixel>& b = fresh.pixels();
-        ASSERT_EQ(a.size(), b.size());
-        size_t differing = 0, first = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::memcmp(&a[i], &b[i], sizeof(Pixel)) != 0 && differing++ == 0) first = i;
-        if (differing > 0) {
-            kept.write_picture((std::string("settings-partial-") + change.name).c_str(), a);
-            fresh.write_picture((std::string("settings-whole-") + change.name).c_str(), b);
-        }
-        EXPECT_EQ(differing, 0u) << "first at x " << first % kept.width() << ", y " << first / kept.width();
+        ASSERT_EQ(a.size(), fresh.pixels().size());
+        Difference d = compare_pictures(kept, a, fresh.pixels(), change.name);
+        EXPECT_EQ(d.count, 0u) << "first at x " << d.first % kept.width() << ", y " << d.first / kept.width();
         (void)take_app();
     }
     set_clock(nullptr);
+}
+
+// A frame of a running animation draws only the elements that move, and its pixels are
+// those of a whole paint: a sidebar entry's highlight fading in under the pointer (the
+// pointer's arrival draws that entry alone), a switch's knob sliding after its setting
+// changed.
+TEST(SettingsPartialPaint, AnAnimationFrameDrawsOnlyWhatMovesAsAWholePaintWould) {
+    struct Animation {
+        const char* name;
+        float scale;
+        bool hover; // else the game-mode switch
+    } animations[] = {{"hover", 1.25f, true}, {"switch", 1, false}};
+    for (const Animation& animation : animations) {
+        SCOPED_TRACE(animation.name);
+        install_app(std::make_unique<App>());
+        auto pixels = [&](float size) { return static_cast<uint32_t>(std::lround(size * animation.scale)); };
+        WicCanvas kept(pixels(W), pixels(H), animation.scale);
+        WicCanvas fresh(pixels(W), pixels(H), animation.scale);
+        SettingsWindowState state;
+        state.scale = animation.scale;
+        prepare_state(state, kept, kept.target());
+        state.opened_at = state.page_shown_at = MonoClock::now() - std::chrono::milliseconds(4200 * 3 + 1000);
+        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H).is_ok());
+
+        if (animation.hover) { // the pointer comes into the window onto the Display entry
+            Rect entry = sidebar_entry_rect(2, H);
+            state.pointer_inside = true;
+            state.pointer_x = (entry.left + entry.right) / 2;
+            state.pointer_y = (entry.top + entry.bottom) / 2;
+            std::vector<Rect> entered = settings_hover_areas(state, false, 0, 0);
+            ASSERT_EQ(entered.size(), 1u) << "the entry's highlight alone";
+            std::vector<Rect> areas = to_whole_pixels(entered, animation.scale, 2);
+            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas).is_ok());
+        } else { // the setting changes: its row is painted, as the refresh asks
+            with_app([](App& app) { app.settings.game_mode = !app.settings.game_mode; });
+            std::vector<Rect> row = to_whole_pixels(settings_refresh_areas(state, W, H), animation.scale);
+            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, row).is_ok());
+        }
+        step_springs(state.springs, 1.0f / 60);
+        std::optional<std::vector<Rect>> moving = settings_frame_areas(state);
+        ASSERT_TRUE(moving.has_value()) << "not all of the window moves";
+        ASSERT_FALSE(moving->empty()) << "something moves";
+        for (const Rect& area : *moving) ASSERT_LT(area.bottom - area.top, 100) << "an element, not the window";
+        std::vector<Rect> areas = to_whole_pixels(*moving, animation.scale, 2);
+        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas).is_ok());
+        kept.capture(nullptr);
+
+        prepare_state(state, fresh, fresh.target());
+        ASSERT_TRUE(paint_settings_frame(state, fresh.target(), W, H).is_ok());
+        fresh.capture(nullptr);
+        Difference d = compare_pictures(kept, kept.pixels(), fresh.pixels(), std::string("frame-") + animation.name);
+        EXPECT_EQ(d.count, 0u) << "first at x " << d.first % kept.width() << ", y " << d.first / kept.width();
+        (void)take_app();
+    }
 }
 
 } // namespace
