@@ -5,6 +5,7 @@
 // own kind: a DC target bound once to a DIB, which must keep its pixels between paints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -224,6 +225,35 @@ TEST(SettingsPartialPaint, AnAnimationFrameDrawsOnlyWhatMovesAsAWholePaintWould)
         EXPECT_EQ(d.count, 0u) << "first at x " << d.first % kept.width() << ", y " << d.first / kept.width();
         (void)take_app();
     }
+}
+
+// The caret blinks for as long as the search box has the keyboard: every paint over a whole
+// blink, the caret shown or not, asks for another frame that draws the box.
+TEST(SettingsPartialPaint, TheSearchCaretBlinksOnWhileTheBoxHasTheKeyboard) {
+    install_app(std::make_unique<App>());
+    WicCanvas canvas(static_cast<uint32_t>(W), static_cast<uint32_t>(H), 1);
+    SettingsWindowState state;
+    prepare_state(state, canvas, canvas.target());
+    state.opened_at = state.page_shown_at = MonoClock::now() - std::chrono::seconds(10);
+    ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H).is_ok());
+    state.search_focused = true;
+    Rect box = search_box_rect(W, header_height(0) - 156);
+    Instant started = MonoClock::now();
+    int paints = 0;
+    while (seconds_between(started, MonoClock::now()) < 1.1) { // the caret's blink is a second long
+        Result<bool> painted = paint_settings_frame(state, canvas.target(), W, H);
+        ASSERT_TRUE(painted.is_ok());
+        ++paints;
+        EXPECT_TRUE(painted.value()) << "paint " << paints << " asks for another frame";
+        std::optional<std::vector<Rect>> next = settings_frame_areas(state);
+        step_springs(state.springs, 1); // the box's focus ring has settled
+        if (!next) continue; // the ring still moving draws all of the header
+        bool box_drawn = std::any_of(next->begin(), next->end(), [&](const Rect& r) {
+            return r.left <= box.left && r.right >= box.right && r.top <= box.top && r.bottom >= box.bottom;
+        });
+        EXPECT_TRUE(box_drawn) << "paint " << paints << ": the next frame draws the search box";
+    }
+    (void)take_app();
 }
 
 } // namespace
