@@ -5,7 +5,9 @@
 # Activity ("activity"), and the island alone again after the window closed ("after"). The
 # table gives the medians of the rounds: cpu (every process of the prefix, % of one core),
 # wakes/s, the program's memory and frames/s; "after" against "closed" is what the window
-# kept when it closed.
+# kept when it closed; then each program's own share of the window (every state less
+# "closed"), the window's own paints as its event log counts them (ORLU_EVENTLOG), and the
+# threads.
 #   bench/settings_side_by_side.sh [SECONDS] [ROUNDS]
 # ORLU_BEFORE=path/to/orlu.exe adds an older build to the same rounds, the programs
 # alternating. Build first (scripts/build).
@@ -59,30 +61,44 @@ wait_count() {
     return 1
 }
 
+# The window's own paints so far in the event log: "count milliseconds".
+paint_totals() {
+    awk '$2 == "settings" && $3 == "paint" { n++; ms += $4 } END { printf "%d %.2f", n, ms }' "$WORK/events.log" \
+        2>/dev/null || echo "0 0"
+}
+# sample_own STATE ...: sample, and the paints the window made meanwhile to $WORK/own.
+sample_own() {
+    local before_totals
+    before_totals=$(paint_totals)
+    sample "$@"
+    echo "$1 $2 $before_totals $(paint_totals)" >>"$WORK/own"
+}
+
 # run PROGRAM EXE: one start, the four states in a row, close.
 run() {
     local program=$1 exe=$2
     : >"$WORK/frames.log"
-    ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" >/dev/null 2>&1 &
+    : >"$WORK/events.log"
+    ORLU_FRAMELOG="Z:$WORK/frames.log" ORLU_EVENTLOG="Z:$WORK/events.log" "$WINE" "$exe" >/dev/null 2>&1 &
     local launcher=$!
     local pid
     pid=$(wait_program "$exe")
     sleep "$SETTLE"
-    sample closed "$program" "$exe" "$pid" "$WORK/frames.log"
+    sample_own closed "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$DRIVER" open 1 >/dev/null 2>&1 # General
     wait_count 1
     sleep "$SETTLE"
-    sample general "$program" "$exe" "$pid" "$WORK/frames.log"
+    sample_own general "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
     wait_count 0
     "$WINE" "$DRIVER" open 8 >/dev/null 2>&1 # Activity
     wait_count 1
     sleep "$SETTLE"
-    sample activity "$program" "$exe" "$pid" "$WORK/frames.log"
+    sample_own activity "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
     wait_count 0
     sleep "$SETTLE"
-    sample after "$program" "$exe" "$pid" "$WORK/frames.log"
+    sample_own after "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
     wait "$launcher" 2>/dev/null
     WINEPREFIX="$WINEPREFIX" wineserver -w 2>/dev/null
@@ -90,6 +106,7 @@ run() {
 
 : >"$WORK/runs"
 : >"$WORK/threads"
+: >"$WORK/own"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq 1 "$ROUNDS"); do
     run orlu "$ORLU"
@@ -103,3 +120,43 @@ echo "$ROUNDS rounds (every process of the prefix; memory of the program); load 
 echo "$load_after after, on $(nproc) cores:"
 programs="orlu${BEFORE:+ before}"
 report_runs "closed general activity after" "$programs"
+echo "the window's own share: each state's median less the island alone's (closed), % of one core and MB:"
+awk -v program_list="$programs" '
+    function median(list,   n, a, i, j, x) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        if (n == 0) return 0
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { cpu[$1 " " $2] = cpu[$1 " " $2] " " $3; rss[$1 " " $2] = rss[$1 " " $2] " " $5 }
+    END {
+        printf "  %-8s %14s %14s %14s %12s %12s\n", "program", "general cpu", "activity cpu", "after cpu", "open MB", "kept MB"
+        np = split(program_list, programs, " ")
+        for (p = 1; p <= np; p++) {
+            k = programs[p]; c = median(cpu["closed " k]); r = median(rss["closed " k])
+            printf "  %-8s %14.2f %14.2f %14.2f %12.1f %12.1f\n", k, median(cpu["general " k]) - c,
+                median(cpu["activity " k]) - c, median(cpu["after " k]) - c, median(rss["general " k]) - r,
+                median(rss["after " k]) - r
+        }
+    }' "$WORK/runs"
+echo "the window's own paints (from the event log; a build that logs none shows 0): paints/s, ms of painting/s"
+echo "and that as % of one core, medians:"
+awk -v seconds="$SECONDS_TO_RUN" -v program_list="$programs" '
+    function median(list,   n, a, i, j, x) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        if (n == 0) return 0
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { k = $1 " " $2; paints[k] = paints[k] " " ($5 - $3) / seconds; ms[k] = ms[k] " " ($6 - $4) / seconds }
+    END {
+        printf "  %-9s %-8s %10s %10s %10s\n", "state", "program", "paints/s", "ms/s", "% core"
+        n = split("general activity after", states, " "); np = split(program_list, programs, " ")
+        for (s = 1; s <= n; s++)
+            for (p = 1; p <= np; p++) {
+                k = states[s] " " programs[p]; m = median(ms[k])
+                printf "  %-9s %-8s %10.2f %10.2f %10.3f\n", p == 1 ? states[s] : "", programs[p], median(paints[k]), m, m / 10
+            }
+    }' "$WORK/own"
+echo "per thread (% of one core, wakes/s; medians):"
+report_threads "closed general activity after" "$programs" "$ROUNDS"

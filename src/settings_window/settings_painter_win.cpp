@@ -1,7 +1,9 @@
 // The settings window's painter: background, sidebar, close dot, the page content (or the
 // search results), then the header band over it with the miniature island, the title, the
-// search box and the theme switch. Every paint rebuilds the content and the click regions.
-// In Persian every rectangle is mirrored.
+// search box and the theme switch. Every paint rebuilds the click regions; it draws only
+// the parts of the window it is asked for, each under its own clip, and leaves out every
+// step whose box lies outside that part, so that the pixels inside it are those of a whole
+// paint. In Persian every rectangle is mirrored.
 // UI thread only, inside WM_PAINT with the state borrowed.
 #include "settings_window/settings_painter_win.h"
 
@@ -35,8 +37,30 @@ struct Painter {
     float W, H, t;
     double t_open;
     bool more = false; // another frame is needed
+    Rect area{};       // the part of the window being drawn, window DIPs
+    // What moves on by itself, for the next frame to draw: window DIPs, or all of it.
+    std::vector<Rect> moving{};
+    bool moving_everywhere = false;
+
+    void animate(const Rect& q) {
+        more = true;
+        moving.push_back(q);
+    }
+    void animate_everywhere() {
+        more = true;
+        moving_everywhere = true;
+    }
 
     Rect m(const Rect& r) const { return mirror_rect(r, W, persian); }
+    // Whether a step whose pixels lie within `q` (window DIPs, mirrored) touches the part
+    // being drawn; `reach` covers antialiasing and strokes beyond the box. An empty part
+    // draws nothing.
+    bool shows(const Rect& q, float reach = 2) const {
+        if (area.right <= area.left || area.bottom <= area.top) return false;
+        return q.left - reach < area.right && q.right + reach > area.left && q.top - reach < area.bottom &&
+               q.bottom + reach > area.top;
+    }
+    bool shows_unmirrored(const Rect& r, float reach = 2) const { return shows(m(r), reach); }
     float mx(float x) const { return persian ? W - x : x; }
 
     const SettingsFormats& formats() const { return persian ? st.formats_fa : st.formats_en; }
@@ -47,16 +71,23 @@ struct Painter {
     }
     void fill(const Rect& r, const Colour& c, float radius = 0) {
         Rect q = m(r);
+        if (!shows(q)) return;
         D2D1_RECT_F rect{q.left, q.top, q.right, q.bottom};
         if (radius > 0) target->FillRoundedRectangle(D2D1::RoundedRect(rect, radius, radius), solid(c));
         else target->FillRectangle(rect, solid(c));
     }
     void outline(const Rect& r, const Colour& c, float radius, float width) {
         Rect q = m(r);
+        if (!shows(q, width + 2)) return;
         target->DrawRoundedRectangle(D2D1::RoundedRect({q.left, q.top, q.right, q.bottom}, radius, radius), solid(c),
                                      width);
     }
     void fill_triangle(const D2D1_POINT_2F (&points)[3], const Colour& c) {
+        Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (const D2D1_POINT_2F& point : points)
+            box = {std::min(box.left, point.x), std::min(box.top, point.y), std::max(box.right, point.x),
+                   std::max(box.bottom, point.y)};
+        if (!shows(box)) return;
         ComPtr<ID2D1PathGeometry> path;
         if (FAILED(st.d2d_factory->CreatePathGeometry(path.put())) || !path) return;
         ComPtr<ID2D1GeometrySink> sink;
@@ -67,10 +98,14 @@ struct Painter {
         if (SUCCEEDED(sink->Close())) target->FillGeometry(path.get(), solid(c));
     }
     void circle(float x, float y, float radius, const Colour& c) {
+        if (!shows({mx(x) - radius, y - radius, mx(x) + radius, y + radius})) return;
         target->FillEllipse(D2D1::Ellipse({mx(x), y}, radius, radius), solid(c));
     }
     void text(std::string_view s, size_t slot, const Rect& r, const Colour& c) {
         if (s.empty()) return;
+        // The texts are drawn clipped to their boxes, so a box outside the part draws nothing;
+        // an icon drawn as lines reaches out of its box by up to 8 (the sun's rays).
+        if (!shows(m(r), 10)) return;
         if ((slot == 10 || slot == 11) && !st.icon_font) return icon_fallback(s, r, c);
         // Each text in its own language's direction and face: in English, a text that starts
         // in Persian script (a Persian city) takes the Persian set, but an English text that
@@ -148,15 +183,22 @@ struct Painter {
         if (FAILED(layout->GetMetrics(&metrics))) return 0;
         return metrics.widthIncludingTrailingWhitespace;
     }
-    float spring(uint64_t key, float target_value, float stiffness, float damping) {
+    // A spring whose element lies in `q` (window DIPs) when it is given: its frames draw that.
+    float spring(uint64_t key, float target_value, float stiffness, float damping,
+                 std::optional<Rect> q = std::nullopt) {
+        if (q) st.spring_areas[key] = *q;
         return spring_target(st.springs, key, target_value, stiffness, damping);
     }
+    // The content column's strip from top to bottom, mirrored.
+    Rect strip(float top, float bottom) const { return m({SETTINGS_SIDEBAR_WIDTH, top, W, bottom}); }
     bool pointer_over(const Rect& r) const {
         Rect q = m(r);
         return st.pointer_inside && q.left <= st.pointer_x && st.pointer_x <= q.right && q.top <= st.pointer_y &&
                st.pointer_y <= q.bottom;
     }
-    float hover(uint64_t id, const Rect& r) { return spring(GROUP + id, pointer_over(r) ? 1.0f : 0.0f, 700, 1); }
+    float hover(uint64_t id, const Rect& r) {
+        return spring(GROUP + id, pointer_over(r) ? 1.0f : 0.0f, 700, 1, m(r));
+    }
     Colour role(ThemeRole r, float h = 1) const { return theme_colour(r, t, h); }
 
     // A linear gradient of two to four stops, released after its one fill.
@@ -182,6 +224,7 @@ struct Painter {
     void fill_with(const Rect& r, ID2D1Brush* brush, float radius = 0) {
         if (!brush) return;
         Rect q = m(r);
+        if (!shows(q)) return;
         D2D1_RECT_F rect{q.left, q.top, q.right, q.bottom};
         if (radius > 0) target->FillRoundedRectangle(D2D1::RoundedRect(rect, radius, radius), brush);
         else target->FillRectangle(rect, brush);
@@ -210,7 +253,7 @@ void paint_sidebar(Painter& p, bool search_mode, uint64_t today_count, std::vect
     for (size_t i = 0; i < SETTINGS_PAGE_COUNT; ++i) {
         Rect entry = sidebar_entry_rect(i, p.H);
         if (i != p.st.page) {
-            float h = p.spring(GROUP + 1000 + i, p.pointer_over(entry) ? 1.0f : 0.0f, 700, 1);
+            float h = p.spring(GROUP + 1000 + i, p.pointer_over(entry) ? 1.0f : 0.0f, 700, 1, p.m(entry));
             if (h > 0.01f) p.fill(entry, p.role(ThemeRole::Hover, h), 9);
         }
         Rect tile = sidebar_icon_rect(entry);
@@ -231,10 +274,11 @@ void paint_sidebar(Painter& p, bool search_mode, uint64_t today_count, std::vect
 void paint_close_dot(Painter& p, std::vector<SettingsHit>& hits) {
     Rect close = close_dot_rect(p.W, p.persian); // already placed for the language
     float cx = (close.left + close.right) / 2, cy = (close.top + close.bottom) / 2;
-    p.target->FillEllipse(D2D1::Ellipse({cx, cy}, 6.5f, 6.5f), p.solid(rgb255(255, 95, 87)));
+    if (p.shows({cx - 6.5f, cy - 6.5f, cx + 6.5f, cy + 6.5f}))
+        p.target->FillEllipse(D2D1::Ellipse({cx, cy}, 6.5f, 6.5f), p.solid(rgb255(255, 95, 87)));
     bool over = p.st.pointer_inside && close.left <= p.st.pointer_x && p.st.pointer_x <= close.right &&
                 close.top <= p.st.pointer_y && p.st.pointer_y <= close.bottom;
-    float c = p.spring(GROUP + 9002, over ? 1.0f : 0.0f, 700, 1);
+    float c = p.spring(GROUP + 9002, over ? 1.0f : 0.0f, 700, 1, close);
     if (c > 0.01f) p.text("\uE8BB", 11, p.m(close), rgb255(90, 0, 0, c)); // mirrored twice: stays put
     hits.push_back({close.left, close.top, close.right, close.bottom, SettingsHitKind::Close, 0});
 }
@@ -242,7 +286,9 @@ void paint_close_dot(Painter& p, std::vector<SettingsHit>& hits) {
 // ---- rows and controls -------------------------------------------------------------------------
 
 void paint_toggle(Painter& p, const ToggleControl& toggle, const RowGeometry& g, float e) {
-    float k = std::clamp(p.spring(2 * GROUP + toggle.code, toggle.on ? 1.0f : 0.0f, 520, 0.86f), 0.0f, 1.0f);
+    float k = std::clamp(p.spring(2 * GROUP + toggle.code, toggle.on ? 1.0f : 0.0f, 520, 0.86f,
+                                  p.strip(g.top, g.top + g.height)),
+                         0.0f, 1.0f);
     p.fill(toggle_track_rect(g.R, g.cy), switch_track_colour(k, p.t).with_alpha(e), 13);
     float x = toggle_knob_x(g.R, k);
     p.circle(x, g.cy + 1, 11.5f, BLACK.with_alpha(0.12f * e));
@@ -261,7 +307,8 @@ void paint_segments(Painter& p, const Control& control, const RowGeometry& g, fl
     Colour chosen = p.role(ThemeRole::SelectedSegment);
     if (!selected && current && *current < count) {
         Rect slot = choice_option_rect(*current, count, g.iw, g.top, g.height);
-        float x = p.spring(3 * GROUP + control.code_base, 276 + static_cast<float>(*current) * w, 520, 0.86f);
+        float x = p.spring(3 * GROUP + control.code_base, 276 + static_cast<float>(*current) * w, 520, 0.86f,
+                           p.strip(g.top, g.top + g.height));
         if (p.t > 0.01f) p.fill({x, slot.top + 1, x + w, slot.bottom + 1}, BLACK.with_alpha(0.08f * p.t * e), 6.5f);
         p.fill({x, slot.top, x + w, slot.bottom}, chosen.with_alpha(e), 6.5f);
     }
@@ -269,7 +316,9 @@ void paint_segments(Painter& p, const Control& control, const RowGeometry& g, fl
         Rect slot = choice_option_rect(i, count, g.iw, g.top, g.height);
         bool on = selected ? (*selected)[i] : (current && *current == i);
         if (selected) {
-            float s = std::clamp(p.spring(4 * GROUP + control.code_base + i, on ? 1.0f : 0.0f, 520, 0.86f), 0.0f, 1.0f);
+            float s = std::clamp(p.spring(4 * GROUP + control.code_base + i, on ? 1.0f : 0.0f, 520, 0.86f,
+                                          p.strip(g.top, g.top + g.height)),
+                                 0.0f, 1.0f);
             if (s > 0.01f) {
                 float inset = 3 * (1 - s);
                 Rect chip{slot.left + 1 + inset, slot.top + inset, slot.right - 1 - inset, slot.bottom - inset};
@@ -294,7 +343,7 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double t
 void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     float x0 = 260, R = p.W - 28, y = row_top;
     AgentCardStatus status = agent_card_status(agent);
-    p.more = true; // the mascot moves all the time
+    p.animate(p.strip(y, y + 178)); // the mascot moves all the time
     if (auto card = p.gradient({{0, rgb255(34, 30, 28, e)}, {1, rgb255(14, 12, 12, e)}}, 0, y, 0, y + 178))
         p.fill_with({x0, y, R, y + 178}, card.get(), 16);
     // The light beam, clipped to the card.
@@ -487,12 +536,13 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
                     p.text(pick_language_text(p.settings.lang, "e.g. Tehran", "مثلاً تهران"), 12, text_box,
                            secondary.with_alpha(secondary.a * e));
                 else p.text(shown, 12, text_box, ink.with_alpha(e));
+                // The caret blinks in the field: its frames draw the field.
+                if (editing) p.animate(p.m(field));
                 if (editing && std::fmod(2 * p.t_open, 2.0) < 1.3) {
                     float w = p.measure(shown, 12);
                     // Mirroring turns the left edge into the right one, where Persian text starts.
                     float x = text_box.left + w + 1;
                     p.fill({x, g.cy - 8, x + 1.5f, g.cy + 8}, ink.with_alpha(e));
-                    p.more = true;
                 }
             }
         },
@@ -523,8 +573,10 @@ void paint_header_shade(Painter& p, float hh) {
 void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status, std::vector<SettingsHit>& hits) {
     float y0 = hh - 156;
     Colour accent = accent_colour(p.st.page);
-    if (auto band = p.gradient({{0, accent}, {0.55f, rgb255(124, 77, 255)}, {1, rgb255(255, 92, 138)}}, 232, 0, p.W, 0))
-        p.fill_with({232, 0, p.W, hh}, band.get());
+    if (p.shows_unmirrored({232, 0, p.W, hh})) { // the gradient is made only when some of the band is drawn
+        auto band = p.gradient({{0, accent}, {0.55f, rgb255(124, 77, 255)}, {1, rgb255(255, 92, 138)}}, 232, 0, p.W, 0);
+        if (band) p.fill_with({232, 0, p.W, hh}, band.get());
+    }
     paint_header_shade(p, hh);
 
     // The miniature island.
@@ -532,14 +584,14 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     if (island_status != 4) {
         size_t glow = island_status == 0 ? GLOW_AMBER : island_status == 2 ? GLOW_GREEN : GLOW_ORANGE;
         ID2D1RadialGradientBrush* brush = p.st.glows[glow].get();
-        if (brush) {
+        if (brush && p.shows({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26})) {
             brush->SetCenter({p.mx(cx), 30});
             brush->SetRadiusX(110);
             brush->SetRadiusY(26);
             brush->SetOpacity(static_cast<float>((0.75 + 0.25 * std::sin(2.2 * p.t_open)) * 0.7));
             p.target->FillEllipse(D2D1::Ellipse({p.mx(cx), 30}, 110, 26), brush);
         }
-        p.more = true;
+        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}); // the glow breathes
     }
     p.fill({cx - 92, -20, cx + 92, 32}, BLACK, 16);
     LocalTime now = current_clock().local_now();
@@ -567,7 +619,7 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     // Search box.
     Rect box = search_box_rect(p.W, y0);
     float h = p.hover(9003, box);
-    float f = p.spring(4, p.st.search_focused ? 1.0f : 0.0f, 520, 0.86f);
+    float f = p.spring(4, p.st.search_focused ? 1.0f : 0.0f, 520, 0.86f, p.m(box));
     p.fill(box, WHITE.with_alpha(0.16f + 0.06f * h + 0.08f * f), 10);
     if (f > 0.01f) p.outline(box, WHITE.with_alpha(0.7f * f), 10, 1.2f);
     p.text("\uE721", 10, {p.W - 226, box.top, p.W - 204, box.bottom}, WHITE.with_alpha(0.85f));
@@ -580,11 +632,11 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     } else {
         p.text(p.st.search, 12, text_box, WHITE);
     }
+    if (p.st.search_focused) p.animate(p.m(box)); // the caret blinks in the box
     if (p.st.search_focused && std::fmod(2 * p.t_open, 2.0) < 1.3) {
         float w = p.measure(p.st.search, 12);
         float x = std::min(p.W - 202 + w, p.W - 38) + 1;
         p.fill({x, 94 + y0, x + 1.5f, 110 + y0}, WHITE);
-        p.more = true;
     }
     p.push(hits, box, SettingsHitKind::SearchBox);
 
@@ -598,13 +650,47 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
 
 } // namespace
 
-Result<bool> paint_settings_window(SettingsWindowState& state) {
-    if (!state.render_target) TRY(create_settings_render_target(state)); // after a device loss
+Result<bool> paint_settings_window(SettingsWindowState& state, std::span<const Rect> areas) {
     RECT client{};
     GetClientRect(state.hwnd, &client);
-    float W = static_cast<float>(client.right - client.left) / state.scale;
-    float H = static_cast<float>(client.bottom - client.top) / state.scale;
-    return paint_settings_frame(state, state.render_target.get(), W, H);
+    UINT width = static_cast<UINT>(std::max<LONG>(client.right - client.left, 1));
+    UINT height = static_cast<UINT>(std::max<LONG>(client.bottom - client.top, 1));
+    bool fresh = !state.render_target || width != state.picture.width() || height != state.picture.height();
+    if (fresh) TRY(create_settings_render_target(state)); // first, after a device loss or a new size
+    float W = static_cast<float>(width) / state.scale;
+    float H = static_cast<float>(height) / state.scale;
+    return paint_settings_frame(state, state.render_target.get(), W, H, fresh ? std::span<const Rect>{} : areas);
+}
+
+std::vector<Rect> settings_hover_areas(const SettingsWindowState& state, bool was_inside, float x, float y) {
+    auto over = [](const Rect& r, bool inside, float px, float py) {
+        return inside && r.left <= px && px <= r.right && r.top <= py && py <= r.bottom;
+    };
+    std::vector<Rect> areas;
+    for (const auto& [key, area] : state.spring_areas) {
+        if (key < GROUP || key >= 2 * GROUP) continue; // not a highlight under the pointer
+        if (over(area, was_inside, x, y) != over(area, state.pointer_inside, state.pointer_x, state.pointer_y))
+            areas.push_back(area);
+    }
+    return areas;
+}
+
+std::optional<std::vector<Rect>> settings_frame_areas(const SettingsWindowState& state) {
+    if (state.moving_everywhere) return std::nullopt;
+    std::vector<Rect> areas = state.moving_areas;
+    for (const auto& [key, spring] : state.springs) {
+        if (spring_at_rest(spring)) continue;
+        auto area = state.spring_areas.find(key);
+        if (area == state.spring_areas.end()) return std::nullopt;
+        areas.push_back(area->second);
+    }
+    return areas;
+}
+
+void show_settings_picture(const SettingsWindowState& state, HDC dc, const RECT& part) {
+    if (!state.picture.dc()) return;
+    BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, state.picture.dc(), part.left,
+           part.top, SRCCOPY);
 }
 
 namespace {
@@ -615,7 +701,8 @@ struct SettingsMoment {
     bool search_mode = false;
     uint8_t island_status = 4;
     ActivityStats figures;
-    std::vector<SettingsSection> sections;
+    std::shared_ptr<const std::vector<SettingsSection>> sections;
+    std::string rows_key;
     std::string header; // everything the header and the sidebar show that may change by itself
 };
 
@@ -628,11 +715,25 @@ SettingsMoment settings_moment(SettingsWindowState& state) {
                                                   agent_card_status(CardAgent::Codex).state);
     LocalTime now = current_clock().local_now();
     std::string today = local_date_text(now);
-    moment.figures = activity_day_streak(state.activity, today);
+    // The records are counted and laid out as rows only when they, the language, the day or
+    // the search changed: at rest the Activity page costs nothing for its records.
+    std::string figures_key = std::to_string(state.activity_generation) + ' ' + today;
+    if (figures_key != state.figures_key) {
+        state.activity_figures = activity_day_streak(state.activity, today);
+        state.figures_key = std::move(figures_key);
+    }
+    moment.figures = state.activity_figures;
+    if (!moment.search_mode && state.page == static_cast<size_t>(SettingsPage::Activity))
+        moment.rows_key =
+            state.figures_key + ' ' + std::to_string(static_cast<int>(settings.lang)) + ' ' + state.search;
     if (!state.facts) state.facts = std::make_shared<CachedSettingsFacts>();
-    moment.sections = moment.search_mode
-                          ? search_settings(settings, *state.facts, state.search)
-                          : build_settings_page(state.page, settings, *state.facts, state.activity, state.search, today);
+    if (!moment.rows_key.empty() && state.shown.valid && moment.rows_key == state.shown.rows_key)
+        moment.sections = state.shown.sections;
+    else
+        moment.sections = std::make_shared<const std::vector<SettingsSection>>(
+            moment.search_mode ? search_settings(settings, *state.facts, state.search)
+                               : build_settings_page(state.page, settings, *state.facts, state.activity, state.search,
+                                                     today));
     std::string& header = moment.header;
     header = header_date_text(settings.lang, now);
     header += '\n';
@@ -656,7 +757,9 @@ std::vector<Rect> settings_refresh_areas(SettingsWindowState& state, float W, fl
     SettingsMoment moment = settings_moment(state);
     SettingsShown& shown = state.shown;
     std::vector<Rect> areas;
-    std::optional<std::vector<size_t>> changed = changed_settings_rows(shown.sections, moment.sections);
+    std::optional<std::vector<size_t>> changed =
+        moment.sections == shown.sections ? std::vector<size_t>{}
+                                          : changed_settings_rows(*shown.sections, *moment.sections);
     if (!changed) return {whole};
     if (moment.header != shown.header) {
         // Only the clock runs on by itself; anything else the header shows is news to all of it.
@@ -674,43 +777,45 @@ std::vector<Rect> settings_refresh_areas(SettingsWindowState& state, float W, fl
     // A row off screen that changed is drawn when it is scrolled to; the rows of this moment
     // are what the next refresh compares with.
     shown.sections = std::move(moment.sections);
+    shown.rows_key = std::move(moment.rows_key);
     shown.header = std::move(moment.header);
     return areas;
 }
 
 namespace {
 
-Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
-    Instant now = MonoClock::now();
-    SettingsMoment moment = settings_moment(state);
-    const Settings& settings = moment.settings;
-    bool persian = settings.lang == UiLanguage::Persian;
-    state.persian_layout = persian;
+Result<bool> end_frame(SettingsWindowState& state, ID2D1RenderTarget* target, bool more) {
+    HRESULT hr = target->EndDraw();
+    if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) { // MinGW spells it as an unsigned literal
+        // The device is gone: its resources are made again at the next paint.
+        drop_settings_render_target(state);
+        InvalidateRect(state.hwnd, nullptr, FALSE);
+        return more;
+    }
+    TRY(check(hr));
+    return more;
+}
 
-    Painter p{state, target, settings, persian, W, H, 0,
-              seconds_between(state.opened_at, now)};
-    double t_page = seconds_between(state.page_shown_at, now);
-    if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.more = true;
-    p.t = std::clamp(p.spring(5, settings.theme == SettingsTheme::Light ? 1.0f : 0.0f, 300, 1), 0.0f, 1.0f);
-    bool search_mode = moment.search_mode;
-    uint8_t island_status = moment.island_status;
-    const ActivityStats& figures = moment.figures;
-    std::vector<SettingsSection>& sections = moment.sections;
+// One part of the window under its own clip, everything that touches it drawn in the order
+// of a whole paint; the click regions of the whole window are pushed to `hits`.
+void paint_part(Painter& p, const SettingsMoment& moment, const ContentPlan& plan, float s, float hh,
+                std::vector<SettingsHit>& hits) {
+    ID2D1RenderTarget* target = p.target;
+    const std::vector<SettingsSection>& sections = *moment.sections;
+    Rect area = p.area;
+    bool drawing = area.right > area.left && area.bottom > area.top; // else only the click regions
+    if (drawing) {
+        target->PushAxisAlignedClip({area.left, area.top, area.right, area.bottom}, D2D1_ANTIALIAS_MODE_ALIASED);
+        Colour background = p.role(ThemeRole::Background);
+        target->Clear(D2D1::ColorF(background.r, background.g, background.b, background.a));
+    }
 
-    target->BeginDraw();
-    target->SetTransform(D2D1::Matrix3x2F::Identity());
-    Colour background = p.role(ThemeRole::Background);
-    target->Clear(D2D1::ColorF(background.r, background.g, background.b, background.a));
-
-    std::vector<SettingsHit> hits;
-    paint_sidebar(p, search_mode, figures.today, hits);
+    paint_sidebar(p, moment.search_mode, moment.figures.today, hits);
     paint_close_dot(p, hits);
 
-    float s = p.spring(SETTINGS_SCROLL_KEY, state.scroll, 300, 1);
-    float hh = header_height(s);
-    Rect clip = p.m({232, hh, W, H});
-    target->PushAxisAlignedClip({clip.left, clip.top, clip.right, clip.bottom}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
-    ContentPlan plan = plan_content(sections, W, H, s, t_page);
+    Rect clip = p.m({232, hh, p.W, p.H});
+    if (drawing)
+        target->PushAxisAlignedClip({clip.left, clip.top, clip.right, clip.bottom}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     for (size_t i = 0; i < sections.size(); ++i) {
         const SectionPlan& section = plan.sections[i];
         if (section.heading) {
@@ -723,30 +828,90 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
             if (p.t > 0.01f) p.outline(*section.card, BLACK.with_alpha(0.06f * p.t * section.card_reveal), 12, 1);
         }
     }
-    for (const RowPlan& row : plan.rows)
-        if (row.drawn) paint_row(p, sections[row.section].rows[row.row], row, t_page);
-    if (search_mode && sections.empty()) {
-        Colour secondary = p.role(ThemeRole::SecondaryText);
-        p.text(pick_language_text(settings.lang, "Nothing found.", "چیزی پیدا نشد."), 4, {260, 182 - s, W - 28, 212 - s},
-               secondary);
+    for (const RowPlan& row : plan.rows) {
+        if (!row.drawn) continue;
+        const SettingsRow& content = sections[row.section].rows[row.row];
+        // A row is laid out and drawn only when its strip touches the part.
+        if (p.shows({0, row.top + row.offset, p.W, row.top + row.offset + row.height}))
+            paint_row(p, content, row, 0);
+        else if (std::holds_alternative<AgentCardControl>(content.control))
+            p.animate(p.strip(row.top + row.offset, row.top + row.offset + 178)); // the mascot moves on
     }
-    target->PopAxisAlignedClip();
-    if (plan.revealing) p.more = true;
+    if (moment.search_mode && sections.empty()) {
+        Colour secondary = p.role(ThemeRole::SecondaryText);
+        p.text(pick_language_text(p.settings.lang, "Nothing found.", "چیزی پیدا نشد."), 4,
+               {260, 182 - s, p.W - 28, 212 - s}, secondary);
+    }
+    if (drawing) target->PopAxisAlignedClip();
 
-    ContentHits content = content_hits(sections, plan, W, persian);
     // Clicks on content hidden under the header band do nothing: content regions are cut
     // to the visible part below the header.
+    ContentHits content = content_hits(sections, plan, p.W, p.persian);
     std::vector<SettingsHit> front = hits_below_header(content.front, hh);
     std::vector<SettingsHit> back = hits_below_header(content.back, hh);
     hits.insert(hits.begin(), front.begin(), front.end());
     hits.insert(hits.end(), back.begin(), back.end());
 
-    paint_header(p, hh, search_mode, island_status, hits);
+    paint_header(p, hh, moment.search_mode, moment.island_status, hits);
+    if (drawing) target->PopAxisAlignedClip();
+}
+
+Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
+                         std::span<const Rect> areas) {
+    Instant now = MonoClock::now();
+    SettingsMoment moment = settings_moment(state);
+    const Settings& settings = moment.settings;
+    bool persian = settings.lang == UiLanguage::Persian;
+    state.persian_layout = persian;
+
+    Painter p{state, target, settings, persian, W, H, 0,
+              seconds_between(state.opened_at, now)};
+    double t_page = seconds_between(state.page_shown_at, now);
+    if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.animate_everywhere();
+    p.t = std::clamp(p.spring(5, settings.theme == SettingsTheme::Light ? 1.0f : 0.0f, 300, 1), 0.0f, 1.0f);
+    const std::vector<SettingsSection>& sections = *moment.sections;
+
+    target->BeginDraw();
+    target->SetTransform(D2D1::Matrix3x2F::Identity());
+    float s = p.spring(SETTINGS_SCROLL_KEY, state.scroll, 300, 1);
+    float hh = header_height(s);
+    ContentPlan plan = plan_content(sections, W, H, s, t_page);
+    if (plan.revealing) p.animate_everywhere();
+    const Rect whole{0, 0, W, H};
+    bool whole_paint = areas.empty();
+    std::vector<SettingsHit> hits;
+    for (const Rect& area : whole_paint ? std::span<const Rect>(&whole, 1) : areas) {
+        p.area = {std::max(area.left, 0.0f), std::max(area.top, 0.0f), std::min(area.right, W),
+                  std::min(area.bottom, H)};
+        if (p.area.right <= p.area.left || p.area.bottom <= p.area.top) continue;
+        whole_paint = whole_paint || p.area == whole;
+        hits.clear();
+        paint_part(p, moment, plan, s, hh, hits);
+    }
+    if (hits.empty()) { // nothing inside the window was asked for: the click regions all the same
+        p.area = {};
+        paint_part(p, moment, plan, s, hh, hits);
+    }
 
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
+    // A part keeps what moves outside it from the paints before, as its own steps there
+    // were left out.
+    if (!whole_paint) {
+        for (const Rect& old : state.moving_areas) {
+            bool painted = std::any_of(areas.begin(), areas.end(), [&](const Rect& area) {
+                return old.left < area.right && old.right > area.left && old.top < area.bottom && old.bottom > area.top;
+            });
+            if (!painted) p.moving.push_back(old);
+        }
+        p.more = p.more || !p.moving.empty();
+    }
+    state.moving_areas = std::move(p.moving);
+    state.moving_everywhere = p.moving_everywhere;
 
-    // What the next refresh compares with: each drawn row's strip across the window.
+    // What the next refresh compares with: each drawn row's strip across the window. Only a
+    // whole paint shows the whole moment; the refresh keeps what a part of it showed.
+    if (!whole_paint) return end_frame(state, target, p.more);
     std::vector<size_t> first_row(sections.size() + 1, 0);
     for (size_t i = 0; i < sections.size(); ++i) first_row[i + 1] = first_row[i] + sections[i].rows.size();
     SettingsShown& shown = state.shown;
@@ -758,25 +923,17 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
     }
     shown.header_height = hh;
     shown.header = std::move(moment.header);
-    shown.sections = std::move(sections);
+    shown.sections = std::move(moment.sections);
+    shown.rows_key = std::move(moment.rows_key);
     shown.valid = true;
-    HRESULT hr = target->EndDraw();
-    if (hr == static_cast<HRESULT>(D2DERR_RECREATE_TARGET)) { // MinGW spells it as an unsigned literal
-        // The device is gone: its resources are made again at the next paint.
-        state.render_target.reset();
-        state.brush.reset();
-        for (auto& glow : state.glows) glow.reset();
-        InvalidateRect(state.hwnd, nullptr, FALSE);
-        return p.more;
-    }
-    TRY(check(hr));
-    return p.more;
+    return end_frame(state, target, p.more);
 }
 
 } // namespace
 
-Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H) {
-    return paint_frame(state, target, W, H);
+Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
+                                  std::span<const Rect> areas) {
+    return paint_frame(state, target, W, H, areas);
 }
 
 } // namespace orlu

@@ -48,7 +48,10 @@ void select_settings_page(SettingsWindowState& state, size_t page) {
     if (page == state.page && state.search.empty()) return;
     state.search.clear();
     state.page = page;
-    if (page == static_cast<size_t>(SettingsPage::Activity)) state.activity = read_activity();
+    if (page == static_cast<size_t>(SettingsPage::Activity)) {
+        state.activity = read_activity();
+        ++state.activity_generation;
+    }
     restart_page_reveal(state);
     repaint_settings_window(state);
 }
@@ -70,6 +73,7 @@ void refresh_settings_window() {
     Settings settings = current_settings(); // before the state is borrowed
     settings_state.with([&](SettingsWindowState& state) {
         state.activity = read_activity();
+        ++state.activity_generation;
         if (state.facts) state.facts->forget(); // a command may just have changed what they show
         BOOL dark = settings.theme == SettingsTheme::Light ? FALSE : TRUE;
         DwmSetWindowAttribute(state.hwnd, USE_IMMERSIVE_DARK_MODE, &dark, sizeof(dark));

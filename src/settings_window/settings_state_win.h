@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "agents/activity_log.h"
@@ -37,12 +38,41 @@ inline constexpr UINT SETTINGS_FRAME_MS = 15;
 
 class CachedSettingsFacts;
 
+// The window's picture: a 32-bit top-down DIB selected into a memory DC of its own, kept
+// between paints. Moves, never copies; the DC and the bitmap go with it.
+class SettingsPicture {
+public:
+    SettingsPicture() = default;
+    static std::optional<SettingsPicture> make(UINT width, UINT height);
+    SettingsPicture(SettingsPicture&& other) noexcept { *this = std::move(other); }
+    SettingsPicture& operator=(SettingsPicture&& other) noexcept;
+    ~SettingsPicture() { release(); }
+    HDC dc() const { return dc_; }
+    // Premultiplied BGRA, row after row, width() × 4 bytes each.
+    const uint8_t* pixels() const { return pixels_; }
+    UINT width() const { return width_; }
+    UINT height() const { return height_; }
+
+private:
+    void release();
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_bitmap_ = nullptr;
+    const uint8_t* pixels_ = nullptr;
+    UINT width_ = 0;
+    UINT height_ = 0;
+};
+
 // What the last paint showed of what the clock and the outside facts drive, for the
 // one-second refresh to compare with: the page's rows and where each drawn row lies, and
 // the header's clock and status.
 struct SettingsShown {
     bool valid = false;
-    std::vector<SettingsSection> sections;
+    std::shared_ptr<const std::vector<SettingsSection>> sections;
+    // What the shown rows were built from when that alone decides them (the Activity page:
+    // its records, the language, the day and the search), else empty: the same key gives
+    // the same rows, which are then neither built again nor compared.
+    std::string rows_key;
     std::vector<std::optional<Rect>> row_boxes; // window DIPs, by row counted over the sections
     std::string header;
     float header_height = 0;
@@ -52,15 +82,28 @@ struct SettingsWindowState {
     std::vector<SettingsHit> hits;
     std::string search;
     std::vector<ActivityRecord> activity;
+    uint64_t activity_generation = 0; // counts the readings of `activity`
+    // The day's figures over `activity`, and the generation and day they were counted for.
+    ActivityStats activity_figures;
+    std::string figures_key;
     std::optional<std::string> city_edit;
     Instant page_shown_at{};
     Instant opened_at{};
     std::optional<Instant> last_paint;
     std::optional<Instant> poke_at;
+    // The island's factory when there is an island: under Wine each factory holds a device
+    // of its own, about 140 MB of the graphics driver's memory.
     ComPtr<ID2D1Factory> d2d_factory;
     ComPtr<IDWriteFactory> dwrite_factory;
+    // The window's picture, kept between paints so that a paint draws only what the update
+    // region needs and copies that part to the window. Made at the client's size; dropped
+    // with the resources below when the size changes or the device is lost.
+    SettingsPicture picture;
     // Device resources: dropped when the device is lost and made again at the next paint.
-    ComPtr<ID2D1HwndRenderTarget> render_target;
+    // A DC target bound to the picture once: it keeps its pixels between paints. (Under
+    // Wine a WIC bitmap target holds some 80 MB of the driver's memory that its release
+    // does not give back; a DC target about 20 MB.)
+    ComPtr<ID2D1DCRenderTarget> render_target;
     ComPtr<ID2D1SolidColorBrush> brush;
     std::array<ComPtr<ID2D1RadialGradientBrush>, 4> glows;
     ComPtr<ID2D1StrokeStyle> stroke_style;
@@ -68,6 +111,13 @@ struct SettingsWindowState {
     SettingsFormats formats_en;
     SettingsFormats formats_fa;
     SpringMap springs;
+    // Where each spring's element lies (window DIPs) as the last paint that drew it placed
+    // it; a spring without one moves all of the window (the scroll, the theme).
+    std::unordered_map<uint64_t, Rect> spring_areas;
+    // What the last paint found still moving apart from the springs (the mascot, a caret,
+    // the glow): the parts the next frame draws, or all of the window.
+    std::vector<Rect> moving_areas;
+    bool moving_everywhere = false;
     HWND hwnd = nullptr;
     size_t page = 0;
     bool pointer_inside = false;
@@ -103,7 +153,10 @@ HWND settings_window_handle();
 
 // Device resources for the window's current render target: brush and glows.
 Result<void> create_settings_device_resources(SettingsWindowState& state);
+// The picture at the client's size, its render target and the device resources.
 Result<void> create_settings_render_target(SettingsWindowState& state);
+// Drops the picture, its target and the device resources: made again at the next paint.
+void drop_settings_render_target(SettingsWindowState& state);
 
 // The state's own operations (the state borrowed by the caller).
 void select_settings_page(SettingsWindowState& state, size_t page);

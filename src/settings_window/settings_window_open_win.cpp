@@ -52,9 +52,14 @@ void centre_on_primary(HWND window, float scale) {
 }
 
 Result<void> create_resources(SettingsWindowState& state) {
-    HRESULT hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
-                                   state.d2d_factory.put_void());
-    state.d2d_factory = TRY(check_interface(hr, std::move(state.d2d_factory)));
+    // The island's factory, as a second one would hold a second device (see the state).
+    state.d2d_factory = with_app([](App& app) { return app.d2d_factory; }, ComPtr<ID2D1Factory>{});
+    HRESULT hr = S_OK;
+    if (!state.d2d_factory) {
+        hr = D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
+                               state.d2d_factory.put_void());
+        state.d2d_factory = TRY(check_interface(hr, std::move(state.d2d_factory)));
+    }
     TRY(create_settings_render_target(state));
     auto stroke = D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND, D2D1_CAP_STYLE_ROUND,
                                               D2D1_LINE_JOIN_ROUND, 1.0f);
@@ -116,19 +121,77 @@ bool create_settings_window(UiLanguage language, SettingsTheme theme) {
 Result<void> create_settings_render_target(SettingsWindowState& state) {
     RECT client{};
     GetClientRect(state.hwnd, &client);
-    D2D1_SIZE_U size{static_cast<UINT32>(std::max<LONG>(client.right - client.left, 1)),
-                     static_cast<UINT32>(std::max<LONG>(client.bottom - client.top, 1))};
+    UINT width = static_cast<UINT>(std::max<LONG>(client.right - client.left, 1));
+    UINT height = static_cast<UINT>(std::max<LONG>(client.bottom - client.top, 1));
+    drop_settings_render_target(state);
+    std::optional<SettingsPicture> picture = SettingsPicture::make(width, height);
+    if (!picture) return last_error();
+    // Software, as the picture is read on the processor for every paint; grey-scale text, as
+    // a picture with alpha takes no ClearType.
     float dpi = 96.0f * state.scale;
     auto properties = D2D1::RenderTargetProperties(
-        D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
+        D2D1_RENDER_TARGET_TYPE_SOFTWARE, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED),
         dpi, dpi);
-    ComPtr<ID2D1HwndRenderTarget> target;
-    HRESULT hr = state.d2d_factory->CreateHwndRenderTarget(
-        properties, D2D1::HwndRenderTargetProperties(state.hwnd, size), target.put());
-    state.render_target = TRY(check_interface(hr, std::move(target)));
+    ComPtr<ID2D1DCRenderTarget> target;
+    HRESULT hr = state.d2d_factory->CreateDCRenderTarget(&properties, target.put());
+    target = TRY(check_interface(hr, std::move(target)));
+    RECT whole{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    TRY(check(target->BindDC(picture->dc(), &whole)));
+    target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+    state.render_target = std::move(target);
+    state.picture = std::move(*picture);
     Result<void> made = create_settings_device_resources(state);
-    if (made.is_error()) state.render_target.reset(); // tried again at the next paint
+    if (made.is_error()) drop_settings_render_target(state); // tried again at the next paint
     return made;
+}
+
+void drop_settings_render_target(SettingsWindowState& state) {
+    state.brush.reset();
+    for (auto& glow : state.glows) glow.reset();
+    state.render_target.reset();
+    state.picture = {};
+}
+
+std::optional<SettingsPicture> SettingsPicture::make(UINT width, UINT height) {
+    SettingsPicture picture;
+    HDC screen = GetDC(nullptr);
+    picture.dc_ = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!picture.dc_) return std::nullopt;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width), -static_cast<LONG>(height), 1, 32, BI_RGB,
+                      0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    picture.bitmap_ = CreateDIBSection(picture.dc_, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (!picture.bitmap_) return std::nullopt;
+    picture.old_bitmap_ = SelectObject(picture.dc_, picture.bitmap_);
+    picture.pixels_ = static_cast<const uint8_t*>(pixels);
+    picture.width_ = width;
+    picture.height_ = height;
+    return picture;
+}
+
+SettingsPicture& SettingsPicture::operator=(SettingsPicture&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    dc_ = std::exchange(other.dc_, nullptr);
+    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    old_bitmap_ = std::exchange(other.old_bitmap_, nullptr);
+    pixels_ = std::exchange(other.pixels_, nullptr);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    return *this;
+}
+
+void SettingsPicture::release() {
+    if (dc_ && old_bitmap_) SelectObject(dc_, old_bitmap_);
+    if (bitmap_) DeleteObject(bitmap_);
+    if (dc_) DeleteDC(dc_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    old_bitmap_ = nullptr;
+    pixels_ = nullptr;
+    width_ = height_ = 0;
 }
 
 Result<void> create_settings_device_resources(SettingsWindowState& state) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/files.h"
@@ -112,7 +114,7 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
     cell().with([&](SettingsWindowState& state) {
         float dpi = static_cast<float>(window_dpi);
         state.scale = dpi / 96.0f;
-        if (state.render_target) state.render_target->SetDpi(dpi, dpi);
+        drop_settings_render_target(state); // the next paint draws a picture at the new scale
     });
     auto suggested = read_dpi_suggestion(window, wparam, lparam);
     if (!suggested) return;
@@ -121,9 +123,8 @@ void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
 }
 
 void on_size(LPARAM lparam) {
+    (void)lparam; // the next paint makes a picture of the new size
     cell().with([&](SettingsWindowState& state) {
-        UINT32 width = std::max<UINT32>(LOWORD(lparam), 1), height = std::max<UINT32>(HIWORD(lparam), 1);
-        if (state.render_target) state.render_target->Resize(D2D1::SizeU(width, height));
         clamp_scroll(state);
         repaint_settings_window(state);
     });
@@ -131,16 +132,49 @@ void on_size(LPARAM lparam) {
 
 // ---- paint ---------------------------------------------------------------------------------
 
+// The update region's rectangles in window DIPs, or none for all of the window (a region of
+// many rectangles is drawn as its bounds).
+std::vector<Rect> update_areas(HWND window, float scale) {
+    std::vector<Rect> areas;
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return areas;
+    if (GetUpdateRgn(window, region, FALSE) != NULLREGION) {
+        DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<std::byte> bytes(size);
+        auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+        if (size >= sizeof(RGNDATAHEADER) && GetRegionData(region, size, data) == size) {
+            auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+            auto to_dips = [scale](const RECT& r) {
+                return Rect{static_cast<float>(r.left) / scale, static_cast<float>(r.top) / scale,
+                            static_cast<float>(r.right) / scale, static_cast<float>(r.bottom) / scale};
+            };
+            if (data->rdh.nCount <= 8) {
+                for (DWORD i = 0; i < data->rdh.nCount; ++i) areas.push_back(to_dips(rects[i]));
+            } else {
+                areas.push_back(to_dips(data->rdh.rcBound));
+            }
+        }
+    }
+    DeleteObject(region);
+    return areas;
+}
+
 void on_paint(HWND window) {
+    float scale = cell().with([](SettingsWindowState& state) { return state.scale; }, 1.0f);
+    std::vector<Rect> areas = update_areas(window, scale);
     PAINTSTRUCT paint{};
     BeginPaint(window, &paint);
-    cell().with([](SettingsWindowState& state) {
+    cell().with([&](SettingsWindowState& state) {
         Instant now = MonoClock::now();
         double dt = state.last_paint ? seconds_between(*state.last_paint, now) : 1.0 / 60.0;
         dt = std::clamp(dt, 1.0 / 240.0, 1.0 / 30.0);
         state.last_paint = now;
         step_springs(state.springs, static_cast<float>(dt));
-        Result<bool> painted = paint_settings_window(state);
+        Result<bool> painted = paint_settings_window(state, areas);
+        show_settings_picture(state, paint.hdc, paint.rcPaint);
+        if (event_log_enabled()) // what bench/settings_side_by_side.sh counts as the window's own work
+            write_event_log(printf_text("settings paint %.2f ms, %d parts",
+                                        seconds_between(now, MonoClock::now()) * 1000, static_cast<int>(areas.size())));
         bool more = painted.is_ok() && painted.value();
         bool moving = std::any_of(state.springs.begin(), state.springs.end(),
                                   [](const auto& entry) { return !spring_at_rest(entry.second); });
@@ -153,6 +187,15 @@ void on_paint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// Invalidates the device pixels a part of the window (DIPs) touches, `reach` DIPs around it.
+void invalidate_area(HWND window, const Rect& area, float scale, float reach = 0) {
+    RECT pixels{static_cast<LONG>(std::floor((area.left - reach) * scale)),
+                static_cast<LONG>(std::floor((area.top - reach) * scale)),
+                static_cast<LONG>(std::ceil((area.right + reach) * scale)),
+                static_cast<LONG>(std::ceil((area.bottom + reach) * scale))};
+    InvalidateRect(window, &pixels, FALSE);
+}
+
 // The one-second refresh: a repaint costs every text of the page again, so only the rows
 // whose values changed (a limit's countdown, the clock) are invalidated, or nothing.
 void on_refresh(HWND window) {
@@ -162,11 +205,23 @@ void on_refresh(HWND window) {
         },
         std::vector<Rect>{});
     float scale = cell().with([](SettingsWindowState& state) { return state.scale; }, 1.0f);
-    for (const Rect& area : areas) {
-        RECT pixels{static_cast<LONG>(std::floor(area.left * scale)), static_cast<LONG>(std::floor(area.top * scale)),
-                    static_cast<LONG>(std::ceil(area.right * scale)), static_cast<LONG>(std::ceil(area.bottom * scale))};
-        InvalidateRect(window, &pixels, FALSE);
+    for (const Rect& area : areas) invalidate_area(window, area, scale);
+}
+
+// A frame of a running animation draws only what moves, with the reach of its antialiasing.
+void on_frame_timer(HWND window) {
+    KillTimer(window, TIMER_SETTINGS_FRAME);
+    struct Frame {
+        std::optional<std::vector<Rect>> areas;
+        float scale;
+    };
+    Frame frame = cell().with([](SettingsWindowState& state) { return Frame{settings_frame_areas(state), state.scale}; },
+                              Frame{std::nullopt, 1.0f});
+    if (!frame.areas) {
+        InvalidateRect(window, nullptr, FALSE);
+        return;
     }
+    for (const Rect& area : *frame.areas) invalidate_area(window, area, frame.scale, 2);
 }
 
 // ---- pointer -------------------------------------------------------------------------------
@@ -182,18 +237,20 @@ void on_mouse_move(HWND window, LPARAM lparam) {
         // Wine repeats WM_MOUSEMOVE after a paint without a move: repainting for it would
         // keep the window drawing for as long as the pointer rests on it.
         if (state.pointer_inside && x == state.pointer_x && y == state.pointer_y) return;
-        state.pointer_inside = true;
-        state.pointer_x = x;
-        state.pointer_y = y;
-        repaint_settings_window(state);
+        bool was_inside = std::exchange(state.pointer_inside, true);
+        float was_x = std::exchange(state.pointer_x, x), was_y = std::exchange(state.pointer_y, y);
+        // Only the highlights the pointer entered or left are drawn again.
+        for (const Rect& area : settings_hover_areas(state, was_inside, was_x, was_y))
+            invalidate_area(window, area, state.scale, 2);
     });
 }
 
-void on_mouse_leave() {
-    cell().with([](SettingsWindowState& state) {
+void on_mouse_leave(HWND window) {
+    cell().with([&](SettingsWindowState& state) {
         state.tracking_leave = false;
-        state.pointer_inside = false;
-        repaint_settings_window(state);
+        bool was_inside = std::exchange(state.pointer_inside, false);
+        for (const Rect& area : settings_hover_areas(state, was_inside, state.pointer_x, state.pointer_y))
+            invalidate_area(window, area, state.scale, 2);
     });
 }
 
@@ -279,6 +336,7 @@ Deferred click_with_state(SettingsWindowState& state, float x, float y, const Po
         case SettingsHitKind::ClearActivity:
             delete_activity();
             state.activity.clear();
+            ++state.activity_generation;
             restart_page_reveal(state);
             repaint_settings_window(state);
             break;
@@ -452,10 +510,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: on_paint(window); return 0;
     case WM_TIMER:
-        if (wparam == TIMER_SETTINGS_FRAME) {
-            KillTimer(window, TIMER_SETTINGS_FRAME);
-            InvalidateRect(window, nullptr, FALSE);
-        }
+        if (wparam == TIMER_SETTINGS_FRAME) on_frame_timer(window);
         if (wparam == TIMER_SETTINGS_REFRESH) on_refresh(window);
         return 0;
     case WM_SETCURSOR:
@@ -473,7 +528,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
         }
         break;
     case WM_MOUSEMOVE: on_mouse_move(window, lparam); return 0;
-    case WM_MOUSELEAVE: on_mouse_leave(); return 0;
+    case WM_MOUSELEAVE: on_mouse_leave(window); return 0;
     case WM_MOUSEWHEEL: on_mouse_wheel(wparam); return 0;
     case WM_LBUTTONDOWN: on_left_button_down(window, lparam); return 0;
     case WM_LBUTTONUP: on_left_button_up(window, lparam); return 0;
