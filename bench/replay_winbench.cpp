@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "agents/agent_sessions.h"
+#include "core/json.h"
 #include "island/app.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
@@ -79,10 +81,8 @@ struct CommandTimes final : DrawRecorder::ReplayWatch {
     size_t next = 0;
     std::chrono::steady_clock::time_point last;
     double end_draw_ms = 0;
-    void start() {
-        next = 0;
-        last = std::chrono::steady_clock::now();
-    }
+    void start_frame() { next = 0; }
+    void start_box() { last = std::chrono::steady_clock::now(); }
     void drawn(const char* name, const PixelRect& bounds) override {
         auto now = std::chrono::steady_clock::now();
         if (next == entries.size()) entries.push_back({name, bounds});
@@ -132,13 +132,14 @@ Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget*
     figures.whole_ms = replay(whole);
     figures.count = count;
     for (int i = 0; i < count; ++i) {
+        figures.commands.start_frame();
         back->BeginDraw();
         for (const PixelRect& box : figures.boxes) {
             back->SetTransform(&IDENTITY);
             D2D1_RECT_F clip{box.left / scale, box.top / scale, box.right / scale, box.bottom / scale};
             back->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
             back->Clear({0, 0, 0, 0});
-            figures.commands.start();
+            figures.commands.start_box();
             recorder.replay(back, box, &figures.commands);
             back->SetTransform(&IDENTITY);
             back->PopAxisAlignedClip();
@@ -196,6 +197,17 @@ int wmain(int argc, wchar_t** argv) {
     OpenPage mascot(PageKind::ClaudeCode);
     mascot.app.settings.claude = true;
     print("Claude Code page, sleeping mascot", time_page(mascot, *renderer, back.get(), scale, window, 0.23, count),
+          scale);
+
+    OpenPage working(PageKind::ClaudeCode);
+    working.app.settings.claude = true;
+    // The turn began 30.2 s ago: its length, shown to the second, stays the same meanwhile.
+    Instant began = MonoClock::now() - std::chrono::milliseconds(30'200);
+    for (const char* event :
+         {R"({"e":"UserPromptSubmit","sid":"s1","cwd":"C:\\w\\orbit","prompt":"fix the build","ag":"claude"})",
+          R"({"e":"PreToolUse","sid":"s1","tool":"Bash","detail":"cmake --build build","ag":"claude"})"})
+        (void)apply_hook_event(working.app.sessions, *parse_json(event), began);
+    print("Claude Code page, a session working", time_page(working, *renderer, back.get(), scale, window, 0.1, count),
           scale);
 
     OpenPage ask(PageKind::Ask);
