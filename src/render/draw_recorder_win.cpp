@@ -615,7 +615,10 @@ DrawRecorder::~DrawRecorder() {
     frame_.reset();
     kept_.reset();
     layouts_.reset();
-    if (--live_recorders == 0) hashed_paths.clear();
+    if (--live_recorders == 0) {
+        hashed_paths.clear();
+        glyph_boxes.faces.clear(); // the faces go with the fonts' owners, not at the thread's exit
+    }
 }
 
 // ---- Recording --------------------------------------------------------------------------
