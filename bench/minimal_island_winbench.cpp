@@ -11,7 +11,7 @@
 // least a frame of the open island costs under this Wine. "timer MS" draws the open island
 // once and then only wakes every MS ms (a bare frame timer); "box W H MS [DRAW_MS]" wakes
 // every MS ms and draws a W × H box of it at the first wake DRAW_MS (MS when not given) after
-// the last, as "open-frames" does its square (the least program of a page whose frames
+// the last, give or take half a wake, as "open-frames" does its square (the least program of a page whose frames
 // change that much that often). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
 // morphs the window to W2 × H2 over half a second, frame after frame at 60 Hz (each frame
 // drawn whole into the resized window, as the island's morph does), holds it 2.5 s, morphs
@@ -58,6 +58,7 @@ struct Minimal {
     bool bare_timer = false; // the frame timer only wakes
     RECT box{60, 40, 156, 136};
     DWORD box_every_ms = 0; // the box is drawn at the first wake this long after the last
+    DWORD box_wake_ms = 0;  // the timer's period
     DWORD box_drawn_at = 0;
     int frames = 0;
     int width = 180, height = 34;
@@ -159,7 +160,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         } else if (wparam == TIMER_FRAME && M.bare_timer) {
             // a bare timer: woken, nothing to draw
         } else if (wparam == TIMER_FRAME && M.square) {
-            if (GetTickCount() - M.box_drawn_at + 1 < M.box_every_ms) return 0;
+            // Within half a period of the time: a timer of the drawing's own period draws at
+            // every wake, as the island does, though a wake comes a tick early now and then.
+            if (GetTickCount() - M.box_drawn_at + M.box_wake_ms / 2 < M.box_every_ms) return 0;
             M.box_drawn_at = GetTickCount();
             draw();
         } else if (wparam == TIMER_FRAME) {
@@ -309,6 +312,7 @@ int wmain(int argc, wchar_t** argv) {
         M.square = true;
         int period = std::max(number(argc, argv, 4, 33), 1);
         M.box_every_ms = static_cast<DWORD>(std::max(number(argc, argv, 5, period), 1));
+        M.box_wake_ms = static_cast<DWORD>(period);
         SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(period), nullptr);
     }
     if (mode == L"timer") {

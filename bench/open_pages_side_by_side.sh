@@ -4,9 +4,13 @@
 # for, under the same Wine, prefix and display: a still open island ("open") for the pages
 # whose frames change only on the one-second tick; a bare frame timer of the island's period
 # ("timer 33") for Water at rest; a box of the changed size at the same period ("box W H MS
-# [DRAW_MS]") for the buddy (43 × 46 every 33 ms asleep, 332 × 53 working), the seek row
-# (344 × 22 once a second, on the 15 ms timer), Home's rings (120 × 60 once a second) and a
-# caret (4 × 18 every 650 ms); the face ("face") for the collapsed island. Each state starts orlu.exe showing one
+# [DRAW_MS]") for the buddy (46 × 52 every 33 ms asleep; working, two boxes whose union is
+# 335 × 57, drawn as that one box), the seek row (344 × 22 once a second, on the 15 ms
+# timer), Home's rings (120 × 60 once a second), the Ask page's sleeping buddy (56 × 64 at
+# each one-second tick: it breathes, so each tick redraws it), the Ask box's caret with that
+# buddy (each of the caret's two changes a second redraws the buddy too: 56 × 64 every
+# 500 ms) and the To-do caret (4 × 18 every 650 ms); the face ("face") for the collapsed
+# island. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -179,10 +183,11 @@ minimal_mode() {
     equaliser) echo face ;;
     floor) echo open-frames ;;
     music) echo box 344 22 15 1000 ;;
-    mascot) echo box 43 46 33 ;;
-    working) echo box 332 53 33 ;;
+    mascot) echo box 46 52 33 ;;
+    working) echo box 335 57 33 ;;
     water) echo timer 33 ;;
-    caret) echo box 4 18 650 ;;
+    ask) echo box 56 64 1000 ;;
+    caret) echo box 56 64 500 ;;
     home) echo box 120 60 1000 ;;
     todo) echo box 4 18 33 650 ;;
     *) echo open ;;

@@ -1,9 +1,10 @@
 // Times the replay of a frame's draw list into the boxes a frame of changes redraws: the
-// sleeping mascot's box on the Claude Code page and the seek row's and equaliser's boxes on
-// the Music page, each found as the frame pass finds them (two frames of the page compared),
-// replayed into the island's kept bitmap (a compatible target of the DC target) as the frame
-// pass does. Beside it the same boxes cleared with nothing replayed (the floor), the replay of
-// the whole window, and the recording of the page.
+// sleeping mascot's box on the Claude Code and Ask pages and the seek row's and equaliser's
+// boxes on the Music page, each found as the frame pass finds them (two frames of the page
+// compared), replayed into a compatible target of the DC target. Beside it the same boxes
+// cleared with nothing replayed (the floor), the replay of the whole window, the recording
+// of the page, and each command the boxes' replay draws with the time it takes on this
+// thread (Wine's Direct2D tessellates and rasterises text there; its EndDraw finishes the rest).
 // Run under Wine: build/windows/programs/replay_winbench.exe [frames]
 #include <windows.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "agents/agent_sessions.h"
+#include "core/json.h"
 #include "island/app.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
@@ -65,9 +68,34 @@ struct OpenPage {
     }
 };
 
+// Each command a replay draws, in order, with the time it took on this thread (summed over
+// the frames timed), and the time of the frames' EndDraw (where the drawing queued so far
+// is finished).
+struct CommandTimes final : DrawRecorder::ReplayWatch {
+    struct Entry {
+        const char* name;
+        PixelRect bounds;
+        double ms = 0;
+    };
+    std::vector<Entry> entries;
+    size_t next = 0;
+    std::chrono::steady_clock::time_point last;
+    double end_draw_ms = 0;
+    void start_frame() { next = 0; }
+    void start_box() { last = std::chrono::steady_clock::now(); }
+    void drawn(const char* name, const PixelRect& bounds) override {
+        auto now = std::chrono::steady_clock::now();
+        if (next == entries.size()) entries.push_back({name, bounds});
+        entries[next++].ms += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+};
+
 struct Figures {
     double record_ms = 0, boxes_ms = 0, whole_ms = 0, empty_ms = 0;
     std::vector<PixelRect> boxes;
+    CommandTimes commands;
+    int count = 1;
 };
 
 // Records the page, lets `step` seconds pass and records it again: the boxes that differ
@@ -102,6 +130,24 @@ Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget*
     figures.empty_ms = replay(figures.boxes, false);
     const PixelRect whole[] = {window};
     figures.whole_ms = replay(whole);
+    figures.count = count;
+    for (int i = 0; i < count; ++i) {
+        figures.commands.start_frame();
+        back->BeginDraw();
+        for (const PixelRect& box : figures.boxes) {
+            back->SetTransform(&IDENTITY);
+            D2D1_RECT_F clip{box.left / scale, box.top / scale, box.right / scale, box.bottom / scale};
+            back->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+            back->Clear({0, 0, 0, 0});
+            figures.commands.start_box();
+            recorder.replay(back, box, &figures.commands);
+            back->SetTransform(&IDENTITY);
+            back->PopAxisAlignedClip();
+        }
+        auto before = std::chrono::steady_clock::now();
+        back->EndDraw();
+        figures.commands.end_draw_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    }
     DrawRecorder again;
     figures.record_ms = milliseconds_per_frame(count, [&](int) {
         page.record(again, renderer, scale, window);
@@ -115,7 +161,11 @@ void print(const char* name, const Figures& f, float scale) {
                 " %.3f ms), of the whole window %.3f ms, recording %.3f ms; boxes",
                 name, scale, f.boxes_ms, f.empty_ms, f.whole_ms, f.record_ms);
     for (const PixelRect& b : f.boxes) std::printf(" %dx%d", b.right - b.left, b.bottom - b.top);
-    std::printf("\n");
+    std::printf("\n  per command replayed, ms a frame (this thread; EndDraw %.3f ms):\n",
+                f.commands.end_draw_ms / f.count);
+    for (const CommandTimes::Entry& e : f.commands.entries)
+        std::printf("    %-12s %4d,%4d %4dx%-4d %.3f\n", e.name, e.bounds.left, e.bounds.top, e.bounds.right - e.bounds.left,
+                    e.bounds.bottom - e.bounds.top, e.ms / f.count);
 }
 
 } // namespace
@@ -148,6 +198,20 @@ int wmain(int argc, wchar_t** argv) {
     mascot.app.settings.claude = true;
     print("Claude Code page, sleeping mascot", time_page(mascot, *renderer, back.get(), scale, window, 0.23, count),
           scale);
+
+    OpenPage working(PageKind::ClaudeCode);
+    working.app.settings.claude = true;
+    // The turn began 30.2 s ago: its length, shown to the second, stays the same meanwhile.
+    Instant began = MonoClock::now() - std::chrono::milliseconds(30'200);
+    for (const char* event :
+         {R"({"e":"UserPromptSubmit","sid":"s1","cwd":"C:\\w\\orbit","prompt":"fix the build","ag":"claude"})",
+          R"({"e":"PreToolUse","sid":"s1","tool":"Bash","detail":"cmake --build build","ag":"claude"})"})
+        (void)apply_hook_event(working.app.sessions, *parse_json(event), began);
+    print("Claude Code page, a session working", time_page(working, *renderer, back.get(), scale, window, 0.1, count),
+          scale);
+
+    OpenPage ask(PageKind::Ask);
+    print("Ask page at rest, sleeping mascot", time_page(ask, *renderer, back.get(), scale, window, 1.0, count), scale);
 
     OpenPage music(PageKind::Music);
     NowPlaying& media = music.app.media;

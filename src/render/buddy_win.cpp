@@ -2,6 +2,7 @@
 // UI thread of the window that draws it.
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "platform/win_strings.h"
 #include "render/painter_win.h"
@@ -30,6 +31,29 @@ ID2D1SolidColorBrush* paint(const BuddyCanvas& c, Colour colour) {
 
 void line(const BuddyCanvas& c, float x0, float y0, float x1, float y1, float width, Colour colour) {
     c.target->DrawLine({x0, y0}, {x1, y1}, paint(c, colour), width, c.stroke_style);
+}
+
+struct Segment {
+    D2D1_POINT_2F from, to;
+};
+
+// Lines of one colour and width drawn as one path of open figures: one drawing call for all
+// of them, where each call costs a buffer made and filled on every frame under Wine (the
+// ray burst's six lines were six calls). Each figure is stroked as DrawLine strokes it.
+void lines(const BuddyCanvas& c, std::span<const Segment> segments, float width, Colour colour) {
+    auto opened = open_path(c.factory);
+    if (!opened) {
+        for (const Segment& s : segments) line(c, s.from.x, s.from.y, s.to.x, s.to.y, width, colour);
+        return;
+    }
+    auto [geometry, sink] = opened.release_value();
+    for (const Segment& s : segments) {
+        sink->BeginFigure(s.from, D2D1_FIGURE_BEGIN_HOLLOW);
+        sink->AddLine(s.to);
+        sink->EndFigure(D2D1_FIGURE_END_OPEN);
+    }
+    if (FAILED(sink->Close())) return;
+    c.target->DrawGeometry(geometry.get(), paint(c, colour), width, c.stroke_style);
 }
 
 void ellipse(const BuddyCanvas& c, float x, float y, float rx, float ry, Colour colour) {
@@ -72,11 +96,13 @@ void draw_sleep_z(const BuddyCanvas& c, std::string_view letter, float x, float 
 }
 
 void draw_ray_burst(const BuddyCanvas& c, float x, float y, float r, float width, Colour colour, float phase) {
+    Segment rays[6];
     for (int k = 0; k < 6; ++k) {
         float theta = phase + 0.26f + static_cast<float>(k) * PI / 6;
         float dx = r * std::cos(theta), dy = r * std::sin(theta);
-        line(c, x - dx, y - dy, x + dx, y + dy, width, colour);
+        rays[k] = {{x - dx, y - dy}, {x + dx, y + dy}};
     }
+    lines(c, rays, width, colour);
 }
 
 void draw_buddy(const BuddyCanvas& c, float x, float y, const BuddyInput& input, float a, uint8_t flavour) {
@@ -116,12 +142,17 @@ void draw_buddy(const BuddyCanvas& c, float x, float y, const BuddyInput& input,
     draw_ray_burst(c, x, y - 30.5f, 4.6f, 1.6f, with(sparkle), f.sparkle_phase);
     Colour eyes = with(col.eyes);
     if (f.closed_eyes) {
-        for (float ex : {x - 8.5f, x + 8.5f}) line(c, ex - 3.4f, y - 1, ex + 3.4f, y - 1, 2, eyes);
+        const Segment closed[] = {{{x - 8.5f - 3.4f, y - 1}, {x - 8.5f + 3.4f, y - 1}},
+                                  {{x + 8.5f - 3.4f, y - 1}, {x + 8.5f + 3.4f, y - 1}}};
+        lines(c, closed, 2, eyes);
     } else if (f.happy_eyes) {
-        for (float ex : {x - 8.5f, x + 8.5f}) {
-            line(c, ex - 3.6f, y - 0.4f, ex, y - 4.4f, 2.1f, eyes);
-            line(c, ex, y - 4.4f, ex + 3.6f, y - 0.4f, 2.1f, eyes);
+        Segment carets[4];
+        for (int i = 0; i < 2; ++i) {
+            float ex = i == 0 ? x - 8.5f : x + 8.5f;
+            carets[2 * i] = {{ex - 3.6f, y - 0.4f}, {ex, y - 4.4f}};
+            carets[2 * i + 1] = {{ex, y - 4.4f}, {ex + 3.6f, y - 0.4f}};
         }
+        lines(c, carets, 2.1f, eyes);
         ellipse(c, x - 14, y + 5, 3.4f, 2, {1.0f, 0.47f, 0.47f, 0.4f * a});
         ellipse(c, x + 14, y + 5, 3.4f, 2, {1.0f, 0.47f, 0.47f, 0.4f * a});
     } else {

@@ -159,6 +159,18 @@ void restore_brush(const BrushState& state) {
 
 // ---- Geometry keys ----------------------------------------------------------------------
 
+// A path's filled figures in its own coordinates, as a fill sees them: each piece a line or
+// a cubic Bézier, an open figure closed by a line back to its start, hollow figures left out.
+// Kept so that a replay can tell when a fill covers a box wholly (fill_covers_whole).
+struct PathOutline {
+    struct Piece {
+        D2D1_POINT_2F from, c1, c2, to;
+        bool curve = false;
+    };
+    D2D1_FILL_MODE fill_mode = D2D1_FILL_MODE_ALTERNATE;
+    std::vector<Piece> pieces;
+};
+
 // Paths opened during a recorded frame, with the hash of their figures. The entries hold
 // their geometries, so that an address is never another geometry's while it is listed; an
 // entry nothing else holds any more is dropped when the next frame starts, and all of them
@@ -170,6 +182,8 @@ struct HashedPath {
     // within the hull of its points, so nothing the path draws (before its stroke's reach)
     // falls outside. Empty for a path with no points.
     std::optional<D2D1_RECT_F> points;
+    // None when the figures hold a piece the outline does not follow (an arc).
+    std::shared_ptr<const PathOutline> outline;
 };
 thread_local std::unordered_map<const ID2D1Geometry*, HashedPath> hashed_paths;
 thread_local bool recording = false;
@@ -237,6 +251,108 @@ float stroke_reach(ID2D1StrokeStyle* style, bool sharp_corners) {
 
 // ---- Text keys --------------------------------------------------------------------------
 
+// The box of a glyph's outline at an em of 1 (y down from the baseline), from the points
+// the outline is given (a curve stays within its points); none for a glyph without ink.
+class OutlineBox final : public ID2D1SimplifiedGeometrySink {
+public:
+    std::optional<D2D1_RECT_F> box;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink)) {
+            *out = static_cast<ID2D1SimplifiedGeometrySink*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE) override {}
+    void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
+    void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN) override { grow(start); }
+    void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
+        for (UINT i = 0; i < count; ++i) grow(points[i]);
+    }
+    void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
+        for (UINT i = 0; i < count; ++i) {
+            grow(beziers[i].point1);
+            grow(beziers[i].point2);
+            grow(beziers[i].point3);
+        }
+    }
+    void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END) override {}
+    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+
+private:
+    void grow(D2D1_POINT_2F p) {
+        if (!box) box = D2D1_RECT_F{p.x, p.y, p.x, p.y};
+        box = D2D1_RECT_F{std::min(box->left, p.x), std::min(box->top, p.y), std::max(box->right, p.x),
+                          std::max(box->bottom, p.y)};
+    }
+};
+
+// Glyph outline boxes by face and glyph, made once: a text's ink lies within its glyphs'
+// outlines placed at their pen positions, far inside the em around the run that bounded
+// it before (a sleeping mascot's "z" reached up into the Ask box above it that way). The
+// faces are held, so that an address always names the same face.
+struct GlyphBoxes {
+    struct Entry {
+        bool known = false; // the outline was read (a glyph without ink has no box)
+        std::optional<D2D1_RECT_F> box;
+    };
+    std::unordered_map<const IDWriteFontFace*, std::pair<ComPtr<IDWriteFontFace>, std::unordered_map<UINT16, Entry>>> faces;
+
+    // False when a glyph's outline cannot be read.
+    bool glyph(IDWriteFontFace* face, UINT16 index, std::optional<D2D1_RECT_F>& box) {
+        auto& [held, glyphs] = faces[face];
+        if (!held) {
+            face->AddRef();
+            held = ComPtr<IDWriteFontFace>::adopt(face);
+        }
+        Entry& entry = glyphs[index];
+        if (!entry.known) {
+            OutlineBox sink;
+            if (FAILED(face->GetGlyphRunOutline(1.0f, &index, nullptr, nullptr, 1, FALSE, FALSE, &sink))) {
+                glyphs.erase(index);
+                return false;
+            }
+            entry.known = true;
+            entry.box = sink.box;
+        }
+        box = entry.box;
+        return true;
+    }
+};
+thread_local GlyphBoxes glyph_boxes;
+
+// Where a left-to-right run of upright glyphs inks, drawn from the baseline origin (x, y):
+// the boxes of their outlines at their places, grown by INK_SLACK em for the rasteriser's
+// snapping of glyphs to whole pixels and its antialiasing; none when the run is not such a
+// run or an outline is unknown (then the caller keeps its generous box). An empty box for
+// a run that inks nothing.
+constexpr float INK_SLACK_EM = 0.1f;
+std::optional<D2D1_RECT_F> run_ink(float x, float y, const DWRITE_GLYPH_RUN& run) {
+    if (run.isSideways || (run.bidiLevel & 1) || !run.glyphAdvances || !run.fontFace) return std::nullopt;
+    float em = run.fontEmSize;
+    std::optional<D2D1_RECT_F> ink;
+    float pen = x;
+    for (UINT32 i = 0; i < run.glyphCount; ++i) {
+        std::optional<D2D1_RECT_F> box;
+        if (!glyph_boxes.glyph(run.fontFace, run.glyphIndices[i], box)) return std::nullopt;
+        if (box) {
+            float gx = pen + (run.glyphOffsets ? run.glyphOffsets[i].advanceOffset : 0);
+            float gy = y - (run.glyphOffsets ? run.glyphOffsets[i].ascenderOffset : 0);
+            D2D1_RECT_F placed{gx + box->left * em, gy + box->top * em, gx + box->right * em, gy + box->bottom * em};
+            ink = ink ? D2D1_RECT_F{std::min(ink->left, placed.left), std::min(ink->top, placed.top),
+                                    std::max(ink->right, placed.right), std::max(ink->bottom, placed.bottom)}
+                      : placed;
+        }
+        pen += run.glyphAdvances[i];
+    }
+    if (!ink) return D2D1_RECT_F{x, y, x, y};
+    float slack = INK_SLACK_EM * em + 1;
+    return D2D1_RECT_F{ink->left - slack, ink->top - slack, ink->right + slack, ink->bottom + slack};
+}
+
 // Walks a text layout's glyph runs, as drawing it would, for their hash, their extent and
 // the brushes their ranges draw with.
 class GlyphWalker final : public IDWriteTextRenderer {
@@ -290,6 +406,10 @@ public:
             if (run->glyphOffsets) hash.add(run->glyphOffsets[i]);
         }
         effect_brush(effect);
+        if (std::optional<D2D1_RECT_F> ink = run_ink(x, y, *run)) {
+            if (ink->left < ink->right) grow(*ink);
+            return S_OK;
+        }
         // Ink may reach beyond the advances (overhangs, accents): a generous em around them.
         float em = run->fontEmSize;
         float left = (run->bidiLevel & 1) ? x - advance : x;
@@ -386,6 +506,10 @@ struct DrawRecorder::Command {
     std::vector<BrushState> effects;
     ComPtr<ID2D1StrokeStyle> style;
     ComPtr<ID2D1Geometry> geometry;
+    // A solid fill of a path whose figures the recorder saw, and the pixels its clips let
+    // through whole: a box the fill covers wholly is drawn as a rectangle of the box.
+    std::shared_ptr<const PathOutline> outline;
+    PixelRect cover_limit{};
     ComPtr<ID2D1Bitmap> bitmap;
     ComPtr<ID2D1Mesh> mesh;
     ComPtr<ID2D1Layer> layer;
@@ -491,7 +615,10 @@ DrawRecorder::~DrawRecorder() {
     frame_.reset();
     kept_.reset();
     layouts_.reset();
-    if (--live_recorders == 0) hashed_paths.clear();
+    if (--live_recorders == 0) {
+        hashed_paths.clear();
+        glyph_boxes.faces.clear(); // the faces go with the fonts' owners, not at the thread's exit
+    }
 }
 
 // ---- Recording --------------------------------------------------------------------------
@@ -836,6 +963,62 @@ std::optional<D2D1_RECT_F> geometry_bounds(ID2D1Geometry* geometry) {
 
 } // namespace
 
+namespace {
+
+// Whether every pixel of `region` lies wholly inside the fill of `outline` drawn under the
+// upright transform `m` at `scale` device pixels a unit: no piece of the outline comes
+// into the region (a line or a Bézier stays within the box of its points), so every point
+// of it is inside or every one is outside, and its centre is inside by the fill rule. The
+// centre is tested against the outline flattened: points on a curve joined by chords stay
+// within the same boxes, so the flattened outline winds round the centre as the curve does.
+bool fill_covers_whole(const PathOutline& outline, const D2D1_MATRIX_3X2_F& m, float scale, const PixelRect& region) {
+    if (outline.pieces.empty() || m._12 != 0 || m._21 != 0 || m._11 == 0 || m._22 == 0) return false;
+    // A hair of slack against rounding: a piece that only nears the region counts as in it.
+    constexpr float SLACK = 1.0f / 64;
+    const float left = static_cast<float>(region.left) - SLACK, right = static_cast<float>(region.right) + SLACK;
+    const float top = static_cast<float>(region.top) - SLACK, bottom = static_cast<float>(region.bottom) + SLACK;
+    auto device_x = [&](float x) { return (x * m._11 + m._31) * scale; };
+    auto device_y = [&](float y) { return (y * m._22 + m._32) * scale; };
+    for (const PathOutline::Piece& piece : outline.pieces) {
+        float xs[4] = {device_x(piece.from.x), device_x(piece.c1.x), device_x(piece.c2.x), device_x(piece.to.x)};
+        float ys[4] = {device_y(piece.from.y), device_y(piece.c1.y), device_y(piece.c2.y), device_y(piece.to.y)};
+        float x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+        float y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+        if (x1 >= left && x0 <= right && y1 >= top && y0 <= bottom) return false;
+    }
+    const float cx = ((left + right) / 2 / scale - m._31) / m._11;
+    const float cy = ((top + bottom) / 2 / scale - m._32) / m._22;
+    int winding = 0;
+    auto cross = [&](D2D1_POINT_2F a, D2D1_POINT_2F b) {
+        if ((a.y <= cy) == (b.y <= cy)) return;
+        float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+        if (x > cx) winding += b.y > a.y ? 1 : -1;
+    };
+    constexpr int CHORDS = 16;
+    for (const PathOutline::Piece& piece : outline.pieces) {
+        if (!piece.curve) {
+            cross(piece.from, piece.to);
+            continue;
+        }
+        D2D1_POINT_2F previous = piece.from;
+        for (int i = 1; i <= CHORDS; ++i) {
+            float t = static_cast<float>(i) / CHORDS, u = 1 - t;
+            float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            D2D1_POINT_2F next = i == CHORDS ? piece.to
+                                             : D2D1_POINT_2F{a * piece.from.x + b * piece.c1.x + c * piece.c2.x + d * piece.to.x,
+                                                             a * piece.from.y + b * piece.c1.y + c * piece.c2.y + d * piece.to.y};
+            cross(previous, next);
+            previous = next;
+        }
+    }
+    return outline.fill_mode == D2D1_FILL_MODE_WINDING ? winding != 0 : (winding & 1) != 0;
+}
+
+PixelRect grown(const PixelRect& r, int32_t by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+} // namespace
+
 void DrawRecorder::DrawGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, FLOAT width, ID2D1StrokeStyle* style) {
     if (!geometry) return;
     std::optional<D2D1_RECT_F> local = geometry_bounds(geometry);
@@ -857,6 +1040,11 @@ void DrawRecorder::FillGeometry(ID2D1Geometry* geometry, ID2D1Brush* brush, ID2D
     c.geometry = hold(geometry);
     c.brush = capture_brush(brush);
     c.opacity_brush = capture_brush(opacity_brush);
+    auto found = hashed_paths.find(geometry);
+    if (found != hashed_paths.end() && c.brush.kind == BrushKind::Solid && !opacity_brush) {
+        c.outline = found->second.outline;
+        c.cover_limit = state_->whole_box();
+    }
     PixelRect bounds = local ? box_of(*local, 0) : clipped(state_->box());
     record(std::move(c), bounds);
 }
@@ -983,6 +1171,8 @@ void DrawRecorder::DrawGlyphRun(D2D1_POINT_2F origin, const DWRITE_GLYPH_RUN* ru
     float em = run->fontEmSize;
     float left = (run->bidiLevel & 1) ? origin.x - advance : origin.x;
     PixelRect bounds = box_of({left - em, origin.y - 1.5f * em, left + advance + em, origin.y + em}, 0);
+    if (std::optional<D2D1_RECT_F> ink = run_ink(origin.x, origin.y, *run))
+        bounds = ink->left < ink->right ? box_of(*ink, 0) : PixelRect{};
     record(std::move(c), bounds);
 }
 
@@ -1140,8 +1330,28 @@ BOOL DrawRecorder::IsSupported(const D2D1_RENDER_TARGET_PROPERTIES* properties) 
 
 // ---- Replay -----------------------------------------------------------------------------
 
+namespace {
+
+constexpr uint8_t AS_RECTANGLE = 2;
+
+// The rectangle of the space before an upright transform that covers the device pixels
+// `pixels`, grown by `margin` pixels.
+D2D1_RECT_F local_rect(const D2D1_MATRIX_3X2_F& m, float scale, const PixelRect& pixels, float margin) {
+    float x0 = ((static_cast<float>(pixels.left) - margin) / scale - m._31) / m._11;
+    float x1 = ((static_cast<float>(pixels.right) + margin) / scale - m._31) / m._11;
+    float y0 = ((static_cast<float>(pixels.top) - margin) / scale - m._32) / m._22;
+    float y1 = ((static_cast<float>(pixels.bottom) + margin) / scale - m._32) / m._22;
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+} // namespace
+
 // Which commands change a pixel of `box`: a drawing command that touches it and that no
-// later command covers there, and a clip or layer that encloses one of those.
+// later command covers there, and a clip or layer that encloses one of those. A solid path
+// fill that covers its part of the box wholly (the island's body under a small box) is
+// drawn there as a rectangle (AS_RECTANGLE): every pixel of the part is the brush's colour
+// at full coverage either way, and the rectangle is not tessellated. Opaque, it covers
+// what lies under it there.
 std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
     const std::vector<Command>& commands = frame_->commands;
     std::vector<uint8_t> needed(commands.size(), 0);
@@ -1154,6 +1364,10 @@ std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
         if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& r) { return contains(r, part); })) continue;
         needed[i] = 1;
         PixelRect cover = meet(c.cover, box);
+        if (c.outline && fill_covers_whole(*c.outline, c.transform, scale_, grown(part, 1))) {
+            needed[i] = AS_RECTANGLE;
+            if (opaque(c.brush)) cover = meet(part, c.cover_limit);
+        }
         if (is_empty(cover)) continue;
         std::erase_if(covers, [&](const PixelRect& r) { return contains(cover, r); });
         covers.push_back(cover);
@@ -1181,7 +1395,19 @@ std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
     return needed;
 }
 
-void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const {
+void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const { replay(target, box, nullptr); }
+
+namespace {
+const char* op_name(Op op) {
+    static constexpr const char* NAMES[] = {"PushClip", "PopClip", "PushLayer", "PopLayer", "Clear", "Line",
+                                            "DrawRect", "FillRect", "DrawRounded", "FillRounded", "DrawEllipse",
+                                            "FillEllipse", "DrawGeometry", "FillGeometry", "FillMesh", "OpacityMask",
+                                            "Bitmap", "Text", "TextLayout", "GlyphRun"};
+    return NAMES[static_cast<size_t>(op)];
+}
+} // namespace
+
+void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch) const {
     D2D1_MATRIX_3X2_F transform{};
     bool transform_set = false;
     D2D1_ANTIALIAS_MODE antialias = target->GetAntialiasMode();
@@ -1248,7 +1474,16 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const
             break;
         }
         case Op::DrawGeometry: target->DrawGeometry(c.geometry.get(), brush, c.width, c.style.get()); break;
-        case Op::FillGeometry: target->FillGeometry(c.geometry.get(), brush, c.opacity_brush.brush.get()); break;
+        case Op::FillGeometry:
+            if (needed[i] == AS_RECTANGLE) {
+                // Half a pixel past the part, so that the rectangle's edges cover the part's
+                // pixels whole whatever the rounding; the fill covers that margin wholly too.
+                D2D1_RECT_F local = local_rect(c.transform, scale_, meet(c.bounds, box), 0.5f);
+                target->FillRectangle(&local, brush);
+                break;
+            }
+            target->FillGeometry(c.geometry.get(), brush, c.opacity_brush.brush.get());
+            break;
         case Op::FillMesh: target->FillMesh(c.mesh.get(), brush); break;
         case Op::OpacityMask:
             target->FillOpacityMask(c.bitmap.get(), brush, static_cast<D2D1_OPACITY_MASK_CONTENT>(c.mode),
@@ -1284,6 +1519,7 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const
             break;
         }
         }
+        if (watch) watch->drawn(needed[i] == AS_RECTANGLE ? "FillGeometry as a rectangle" : op_name(c.op), c.bounds);
     }
 }
 
@@ -1314,6 +1550,7 @@ public:
     void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE mode) override {
         hash_.add(uint8_t{1});
         hash_.add(mode);
+        outline_.fill_mode = mode;
         sink_->SetFillMode(mode);
     }
     void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT flags) override {
@@ -1326,32 +1563,45 @@ public:
         hash_.add(start);
         hash_.add(begin);
         grow(start);
+        filled_ = begin == D2D1_FIGURE_BEGIN_FILLED;
+        start_ = last_ = start;
         sink_->BeginFigure(start, begin);
     }
     void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
         hash_.add(uint8_t{4});
         hash_.add(count);
         if (count) hash_.bytes(points, count * sizeof(D2D1_POINT_2F));
-        for (UINT i = 0; i < count; ++i) grow(points[i]);
+        for (UINT i = 0; i < count; ++i) {
+            grow(points[i]);
+            line_to(points[i]);
+        }
         sink_->AddLines(points, count);
     }
     void STDMETHODCALLTYPE AddBeziers(const D2D1_BEZIER_SEGMENT* beziers, UINT count) override {
         hash_.add(uint8_t{5});
         hash_.add(count);
         if (count) hash_.bytes(beziers, count * sizeof(D2D1_BEZIER_SEGMENT));
-        for (UINT i = 0; i < count; ++i) grow(beziers[i]);
+        for (UINT i = 0; i < count; ++i) {
+            grow(beziers[i]);
+            curve_to(beziers[i].point1, beziers[i].point2, beziers[i].point3);
+        }
         sink_->AddBeziers(beziers, count);
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override {
         hash_.add(uint8_t{6});
         hash_.add(end);
+        if (filled_ && (last_.x != start_.x || last_.y != start_.y)) line_to(start_); // a fill closes every figure
+        filled_ = false;
         sink_->EndFigure(end);
     }
     HRESULT STDMETHODCALLTYPE Close() override {
         HRESULT hr = sink_->Close();
         if (SUCCEEDED(hr) && recording && path_) {
             ID2D1Geometry* geometry = path_.get();
-            hashed_paths[geometry] = HashedPath{hold(geometry), hash_.value, unbounded_ ? std::nullopt : points_};
+            std::shared_ptr<const PathOutline> outline;
+            if (!unbounded_) outline = std::make_shared<const PathOutline>(std::move(outline_));
+            hashed_paths[geometry] = HashedPath{hold(geometry), hash_.value, unbounded_ ? std::nullopt : points_,
+                                                std::move(outline)};
         }
         return hr;
     }
@@ -1359,25 +1609,31 @@ public:
         hash_.add(uint8_t{7});
         hash_.add(point);
         grow(point);
+        line_to(point);
         sink_->AddLine(point);
     }
     void STDMETHODCALLTYPE AddBezier(const D2D1_BEZIER_SEGMENT* bezier) override {
         hash_.add(uint8_t{8});
         hash_.add(*bezier);
         grow(*bezier);
+        curve_to(bezier->point1, bezier->point2, bezier->point3);
         sink_->AddBezier(bezier);
     }
     void STDMETHODCALLTYPE AddQuadraticBezier(const D2D1_QUADRATIC_BEZIER_SEGMENT* bezier) override {
         hash_.add(uint8_t{9});
         hash_.add(*bezier);
         grow(*bezier);
+        quadratic_to(*bezier);
         sink_->AddQuadraticBezier(bezier);
     }
     void STDMETHODCALLTYPE AddQuadraticBeziers(const D2D1_QUADRATIC_BEZIER_SEGMENT* beziers, UINT count) override {
         hash_.add(uint8_t{10});
         hash_.add(count);
         if (count) hash_.bytes(beziers, count * sizeof(D2D1_QUADRATIC_BEZIER_SEGMENT));
-        for (UINT i = 0; i < count; ++i) grow(beziers[i]);
+        for (UINT i = 0; i < count; ++i) {
+            grow(beziers[i]);
+            quadratic_to(beziers[i]);
+        }
         sink_->AddQuadraticBeziers(beziers, count);
     }
     void STDMETHODCALLTYPE AddArc(const D2D1_ARC_SEGMENT* arc) override {
@@ -1405,11 +1661,29 @@ private:
         grow(b.point1);
         grow(b.point2);
     }
+    void line_to(D2D1_POINT_2F p) {
+        if (filled_) outline_.pieces.push_back({last_, last_, p, p, false});
+        last_ = p;
+    }
+    void curve_to(D2D1_POINT_2F c1, D2D1_POINT_2F c2, D2D1_POINT_2F p) {
+        if (filled_) outline_.pieces.push_back({last_, c1, c2, p, true});
+        last_ = p;
+    }
+    // The same curve as a cubic, whose control points lie within the quadratic's.
+    void quadratic_to(const D2D1_QUADRATIC_BEZIER_SEGMENT& b) {
+        D2D1_POINT_2F c1{last_.x + 2.0f / 3 * (b.point1.x - last_.x), last_.y + 2.0f / 3 * (b.point1.y - last_.y)};
+        D2D1_POINT_2F c2{b.point2.x + 2.0f / 3 * (b.point1.x - b.point2.x),
+                         b.point2.y + 2.0f / 3 * (b.point1.y - b.point2.y)};
+        curve_to(c1, c2, b.point2);
+    }
 
     ComPtr<ID2D1PathGeometry> path_;
     ComPtr<ID2D1GeometrySink> sink_;
     Hasher hash_;
     std::optional<D2D1_RECT_F> points_;
+    PathOutline outline_;
+    D2D1_POINT_2F start_{}, last_{};
+    bool filled_ = false;
     bool unbounded_ = false; // an arc, whose box the sink does not work out
     ULONG references_ = 1;
 };

@@ -40,6 +40,13 @@ public:
     // later opaque fill or clear does not cover there, and the clips and layers around them.
     // The target's transform is left as the last command replayed set it.
     void replay(ID2D1RenderTarget* target, const PixelRect& box) const;
+    // The same, telling `watch` after each command it drew the command's name and bounds (the
+    // replay benchmark times each command so): "FillGeometry as a rectangle" for a path fill
+    // drawn as a rectangle of the box it covers wholly.
+    struct ReplayWatch {
+        virtual void drawn(const char* name, const PixelRect& bounds) = 0;
+    };
+    void replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch) const;
     // This frame becomes the one the next frame is compared with (its resources are held
     // until then, so that a pointer seen in both frames is the same object).
     void keep_frame();

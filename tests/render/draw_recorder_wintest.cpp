@@ -1,0 +1,230 @@
+// A box replayed from the draw list gives the pixels a whole replay gives there. A solid
+// path fill that covers the box wholly is drawn as a rectangle of the box, and what it
+// covers opaquely is left out: the boxes below lie inside fills, in holes and across edges
+// (a curved one, a hole's, the line that closes an open figure), under a scaled transform
+// and in a translucent fill, and each box's pixels are compared with the whole replay's.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "render/draw_recorder_win.h"
+#include "render/wic_canvas.h"
+
+namespace orlu {
+namespace {
+
+constexpr PixelRect EVERYTHING{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+constexpr float SCALE = 1.25f;
+constexpr uint32_t W = 250, H = 150; // device pixels: 200 × 120 units
+
+struct Drawn final : DrawRecorder::ReplayWatch {
+    int as_rectangle = 0;
+    void drawn(const char* name, const PixelRect&) override {
+        as_rectangle += std::string(name) == "FillGeometry as a rectangle";
+    }
+};
+
+// A square of side 2r centred on (x, y) with corners rounded by Béziers, clockwise.
+void rounded_square(ID2D1GeometrySink* sink, float x, float y, float r, D2D1_FIGURE_BEGIN begin) {
+    float k = 0.55f * r * 0.5f, c = r * 0.5f;
+    sink->BeginFigure({x - r + c, y - r}, begin);
+    sink->AddLine({x + r - c, y - r});
+    sink->AddBezier({{x + r - c + k, y - r}, {x + r, y - r + c - k}, {x + r, y - r + c}});
+    sink->AddLine({x + r, y + r - c});
+    sink->AddBezier({{x + r, y + r - c + k}, {x + r - c + k, y + r}, {x + r - c, y + r}});
+    sink->AddLine({x - r + c, y + r});
+    sink->AddBezier({{x - r + c - k, y + r}, {x - r, y + r - c + k}, {x - r, y + r - c}});
+    sink->AddLine({x - r, y - r + c});
+    sink->AddBezier({{x - r, y - r + c - k}, {x - r + c - k, y - r}, {x - r + c, y - r}});
+    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+}
+
+ComPtr<ID2D1PathGeometry> path(ID2D1Factory* factory, D2D1_FILL_MODE mode, auto figures) {
+    auto opened = open_path(factory);
+    EXPECT_TRUE(opened.is_ok());
+    if (!opened) return {};
+    auto [geometry, sink] = opened.release_value();
+    sink->SetFillMode(mode);
+    figures(sink.get());
+    EXPECT_HRESULT_SUCCEEDED(sink->Close());
+    return geometry;
+}
+
+// The scene, in units: a translucent red ground under everything; a ring (a rounded square
+// with a square hole, even-odd) in opaque black; two overlapping squares filled by the
+// winding rule under a transform that scales by 0.8 about (150, 30); a translucent white
+// rounded square; an open square, filled as though closed, beside a hollow square.
+void record_scene(DrawRecorder& recorder, WicCanvas& canvas) {
+    DrawResources& res = canvas.resources();
+    ID2D1Factory* factory = res.d2d_factory.get();
+    recorder.begin_frame(canvas.target(), res.dwrite_factory.get(), SCALE, {0, 0, static_cast<int32_t>(W),
+                                                                            static_cast<int32_t>(H)});
+    // The target's own overloads, which take references.
+    ID2D1RenderTarget& target = recorder;
+    ComPtr<ID2D1SolidColorBrush> red, black, white;
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{0.5f, 0, 0, 0.5f}, red.put()));
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{0, 0, 0, 1}, black.put()));
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{1, 1, 1, 0.4f}, white.put()));
+    target.FillRectangle(D2D1_RECT_F{0, 0, 200, 120}, red.get());
+
+    auto ring = path(factory, D2D1_FILL_MODE_ALTERNATE, [](ID2D1GeometrySink* sink) {
+        rounded_square(sink, 50, 50, 40, D2D1_FIGURE_BEGIN_FILLED);
+        sink->BeginFigure({35, 35}, D2D1_FIGURE_BEGIN_FILLED);
+        sink->AddLine({65, 35});
+        sink->AddLine({65, 65});
+        sink->AddLine({35, 65});
+        sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+    });
+    recorder.FillGeometry(ring.get(), black.get(), nullptr);
+
+    auto overlap = path(factory, D2D1_FILL_MODE_WINDING, [](ID2D1GeometrySink* sink) {
+        rounded_square(sink, 140, 30, 20, D2D1_FIGURE_BEGIN_FILLED);
+        rounded_square(sink, 160, 30, 20, D2D1_FIGURE_BEGIN_FILLED);
+    });
+    D2D1_MATRIX_3X2_F scaled{0.8f, 0, 0, 0.8f, 150 * 0.2f, 30 * 0.2f};
+    target.SetTransform(scaled);
+    recorder.FillGeometry(overlap.get(), black.get(), nullptr);
+    D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+    target.SetTransform(identity);
+
+    auto pale = path(factory, D2D1_FILL_MODE_ALTERNATE,
+                     [](ID2D1GeometrySink* sink) { rounded_square(sink, 150, 90, 25, D2D1_FIGURE_BEGIN_FILLED); });
+    recorder.FillGeometry(pale.get(), white.get(), nullptr);
+
+    auto open_figure = path(factory, D2D1_FILL_MODE_ALTERNATE, [](ID2D1GeometrySink* sink) {
+        sink->BeginFigure({100, 70}, D2D1_FIGURE_BEGIN_FILLED);
+        sink->AddLine({125, 70});
+        sink->AddLine({125, 118});
+        sink->AddLine({100, 118});
+        sink->EndFigure(D2D1_FIGURE_END_OPEN); // a fill closes it back to (100, 70)
+        sink->BeginFigure({60, 95}, D2D1_FIGURE_BEGIN_HOLLOW);
+        sink->AddLine({75, 95});
+        sink->AddLine({75, 110});
+        sink->AddLine({60, 110});
+        sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+    });
+    recorder.FillGeometry(open_figure.get(), black.get(), nullptr);
+    recorder.end_frame();
+}
+
+std::vector<Pixel> replayed(WicCanvas& canvas, const DrawRecorder& recorder, const PixelRect& box, Drawn* drawn) {
+    ID2D1RenderTarget* target = canvas.target();
+    target->BeginDraw();
+    target->Clear({0, 0, 0, 0});
+    D2D1_RECT_F clip{box.left / SCALE, box.top / SCALE, box.right / SCALE, box.bottom / SCALE};
+    target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+    recorder.replay(target, box, drawn);
+    D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+    target->SetTransform(&identity);
+    target->PopAxisAlignedClip();
+    canvas.end(nullptr);
+    return canvas.pixels();
+}
+
+TEST(DrawRecorder, ABoxReplayOfPathFillsDrawsWhatAWholeReplayDraws) {
+    WicCanvas canvas(W, H, SCALE);
+    DrawRecorder recorder;
+    record_scene(recorder, canvas);
+    std::vector<Pixel> whole = replayed(canvas, recorder, EVERYTHING, nullptr);
+    canvas.write_picture("draw-recorder-path-fills", whole);
+
+    struct Case {
+        const char* name;
+        PixelRect box; // device pixels
+        bool as_rectangle; // a fill is drawn as a rectangle of the box
+    };
+    const Case cases[] = {
+        {"inside the ring's solid side", {20, 45, 34, 80}, true},
+        {"across the ring's rounded corner", {14, 14, 34, 34}, false},
+        {"inside the ring's hole", {50, 50, 75, 75}, false},
+        {"across the hole's edge", {40, 60, 52, 75}, false},
+        {"where the winding squares overlap", {183, 30, 192, 45}, true},
+        {"across the scaled squares' outer edge", {150, 20, 164, 40}, false},
+        {"inside the translucent square", {180, 105, 200, 120}, true},
+        {"across the open square's closing line", {124, 100, 132, 118}, false},
+        {"inside the open square, near its closing line", {128, 100, 136, 118}, true},
+        {"inside the hollow square, which fills nothing", {80, 123, 90, 133}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawn drawn;
+        std::vector<Pixel> part = replayed(canvas, recorder, c.box, &drawn);
+        int differing = 0;
+        for (int32_t y = c.box.top; y < c.box.bottom; ++y)
+            for (int32_t x = c.box.left; x < c.box.right; ++x) {
+                const Pixel& a = whole[static_cast<size_t>(y) * W + x];
+                const Pixel& b = part[static_cast<size_t>(y) * W + x];
+                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(drawn.as_rectangle > 0, c.as_rectangle);
+    }
+}
+
+} // namespace
+} // namespace orlu
+
+namespace orlu {
+namespace {
+
+// Where a text inks, the draw list must know: a command's bounds are all it redraws. Each
+// text is drawn straight into the bitmap and also recorded, and every pixel the straight
+// drawing inks must lie within the recorded command's bounds: at fractional places, under
+// a shrinking transform like the buddy's, with descenders, accents and overhangs, in the
+// Latin and Persian styles and the icon font.
+TEST(DrawRecorder, ATextsBoundsHoldEveryPixelItInks) {
+    struct Case {
+        const char* text;
+        TextStyle style;
+        float x, y, shrink;
+    };
+    const Case cases[] = {
+        {"z", TextStyle::Tiny, 20.3f, 20.6f, 0.84f},      {"Always", TextStyle::Strong, 10.75f, 12.2f, 1},
+        {"TRANSLATION", TextStyle::Small, 6.4f, 30.5f, 1}, {"gjpqy fÿ", TextStyle::Big, 12.5f, 8.25f, 1},
+        {"ÉÅ ÂÑ", TextStyle::Title, 30.1f, 40.9f, 0.84f},  {"12:45", TextStyle::Value, 3.6f, 5.3f, 1},
+        {"سلام دنیا", TextStyle::StrongFa, 20.2f, 14.7f, 1}, {"\uE721", TextStyle::Icon13, 40.5f, 20.5f, 1},
+        {"!", TextStyle::Tiny, 50.8f, 60.1f, 0.84f},
+    };
+    constexpr uint32_t SIDE = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WicCanvas canvas(SIDE, SIDE, SCALE);
+        IDWriteTextFormat* format = canvas.resources().text_styles[static_cast<size_t>(c.style)].get();
+        ASSERT_NE(format, nullptr);
+        std::wstring wide = to_wide(c.text);
+        D2D1_RECT_F box{c.x, c.y, c.x + 120, c.y + 40};
+        D2D1_MATRIX_3X2_F shrink{c.shrink, 0, 0, c.shrink, 60 * (1 - c.shrink), 50 * (1 - c.shrink)};
+        auto draw = [&](ID2D1RenderTarget* target, ID2D1Brush* brush) {
+            target->SetTransform(&shrink);
+            target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), format, &box, brush,
+                             D2D1_DRAW_TEXT_OPTIONS_NONE, DWRITE_MEASURING_MODE_NATURAL);
+        };
+        DrawRecorder recorder;
+        recorder.begin_frame(canvas.target(), canvas.resources().dwrite_factory.get(), SCALE,
+                             {0, 0, static_cast<int32_t>(SIDE), static_cast<int32_t>(SIDE)});
+        draw(&recorder, canvas.resources().brush.get());
+        recorder.end_frame();
+        ASSERT_EQ(recorder.keys().size(), 1u);
+        PixelRect bounds = recorder.keys()[0].bounds;
+
+        canvas.begin();
+        canvas.resources().brush->SetColor({1, 1, 1, 1});
+        draw(canvas.target(), canvas.resources().brush.get());
+        canvas.end(nullptr);
+        int inked = 0, outside = 0;
+        for (uint32_t y = 0; y < SIDE; ++y)
+            for (uint32_t x = 0; x < SIDE; ++x) {
+                if (canvas.at(x, y).a == 0) continue;
+                ++inked;
+                auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
+                outside += px < bounds.left || px >= bounds.right || py < bounds.top || py >= bounds.bottom;
+            }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(outside, 0) << "bounds " << bounds.left << "," << bounds.top << " " << bounds.right << ","
+                              << bounds.bottom;
+    }
+}
+
+} // namespace
+} // namespace orlu
