@@ -16,6 +16,7 @@
 
 #include "core/springs.h"
 #include "island/app.h"
+#include "island/morph_body_win.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/geometry.h"
@@ -47,6 +48,8 @@ std::vector<std::pair<float, float>> morph_positions(bool opening) {
 struct MusicPage {
     App app;
     PageFrameSources sources;
+    MorphBodyCache morph; // as the frame pass keeps it
+    bool use_morph = true;
 
     MusicPage() {
         app.springs = initial_fixed_springs(LyricsView::Hidden);
@@ -65,7 +68,7 @@ struct MusicPage {
         media.position = 20;
         media.last_updated = system_time_ticks();
         media.has_session = media.playing = media.seekable = true;
-        app.music.audio_level = 0.6f;
+        app.music.audio_level = 0; // as under Wine, where the meter reads silence
     }
 
     // The frame's input with the morph's springs at (open, expand); `pages` and `body` say
@@ -73,6 +76,11 @@ struct MusicPage {
     FrameInput input(float open, float expand, bool pages, bool body) {
         sources.bodies = page_bodies(app);
         if (!body) sources.bodies = {};
+        sources.morph = {};
+        if (use_morph)
+            sources.morph = [this](DrawContext& ctx, const PageBody& b, const PageBodyFrame& settled, float alpha) {
+                return morph.draw(ctx, app, b, settled, alpha);
+            };
         FrameInput frame;
         app.springs[SPRING_OPEN].position = open;
         app.springs[SPRING_EXPAND].position = expand;
@@ -145,7 +153,11 @@ int wmain(int argc, wchar_t** argv) {
                 pass.add(timed([&] {
                     (void)render_island_frame(canvas, target, res, surface, placement, scale, frame,
                                               CompactContent::Artwork, CompactContent::Equalizer, FrameScope::Changes);
+                    page.morph.end_frame();
                 }));
+                page.use_morph = false;
+                frame = page.input(open, expand, true, true);
+                page.use_morph = true;
                 // The painter straight into the target, as the frame pass draws a whole frame,
                 // without its draw list.
                 auto straight_frame = [&](FrameInput& input) {
@@ -218,6 +230,7 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("  %-52s %7.2f %7.2f\n", name, run.at(0.5), run.at(0.9));
         };
         line("frame pass (record, replay whole, present)", pass);
+        std::printf("  (the page's body composed from its bitmap; below, drawn straight)\n");
         line("painter straight into the target, presented", straight);
         line("  the same without the page", no_pages);
         line("  the same with the page but not its body", no_body);
@@ -270,6 +283,7 @@ int wmain(int argc, wchar_t** argv) {
         each("DrawRoundedRectangle, width 2", [&](float d) {
             target->DrawRoundedRectangle({{r.left + d, r.top, r.right, r.bottom}, 34, 34}, brush.get(), 2, nullptr);
         });
+        each("FillRectangle of one pixel", [&](float d) { target->FillRectangle({100 + d, 50, 101 + d, 51}, brush.get()); });
         each("FillEllipse r 10", [&](float d) { target->FillEllipse({{100 + d, 50}, 10, 10}, brush.get()); });
         each("DrawBitmap of the window, opacity 0.5", [&](float d) {
             D2D1_RECT_F to{d, 0, d + region.width / scale, region.height / scale};

@@ -2,6 +2,8 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/pages_frame_win.h"
 
+#include <cmath>
+
 #include "core/bidi.h"
 #include "platform/win_strings.h"
 #include "render/date_line.h"
@@ -162,10 +164,14 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
                             DATE_LINE_STIFFNESS, 1);
     draw_date_line(ctx, state, sources.clock, reveal, f, m);
 
-    ctx.set_transform(Affine::translation(motion.slide, motion.drop));
     const PageBody& body = sources.bodies[page_info(kind).kind];
-    // Opening or closing (no page entering from the side), the body only fades and drops.
-    bool morphing = reveal < 1 && motion.enter >= 1;
+    // Opening or closing (no page entering from the side), the body only fades and drops,
+    // also while the island settles on its size after the reveal has ended. It drops by
+    // whole device pixels then, so that it can be composed from a bitmap drawn settled.
+    bool settling = !spring_at_rest(state.springs[SPRING_OPEN]) || !spring_at_rest(state.springs[SPRING_EXPAND]);
+    bool morphing = (reveal < 1 || settling) && motion.enter >= 1;
+    float body_drop = morphing ? std::round(motion.drop * ctx.scale) / ctx.scale : motion.drop;
+    ctx.set_transform(Affine::translation(motion.slide, body_drop));
     if (body && !(morphing && sources.morph && sources.morph(ctx, body, {state.settings.lang, f, 1}, motion.alpha)))
         body(ctx, {state.settings.lang, f, motion.alpha});
 

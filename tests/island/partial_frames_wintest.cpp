@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "island/app.h"
+#include "island/morph_body_win.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/present_win.h"
@@ -508,6 +509,81 @@ TEST(IslandBody, AWholeFrameShowsNothingOfTheFrameBeforeIt) {
                         .is_ok());
         EXPECT_EQ(differing_pixels(over, s.window_pixels(fresh_placement)), 0);
     }
+}
+
+// The most any channel of two pictures differs by, and how many pixels differ by more than
+// `by` in some channel.
+struct Difference {
+    int most = 0;
+    int beyond = 0;
+};
+Difference compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int by) {
+    Difference d;
+    if (a.size() != b.size()) return {255, INT_MAX};
+    for (size_t i = 0; i < a.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
+        d.most = std::max(d.most, most);
+        d.beyond += most > by;
+    }
+    return d;
+}
+
+TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
+    // While the island opens, the page's body is composed from a bitmap kept between frames.
+    // Each frame must show what the body drawn straight shows (give or take the rounding of
+    // an opacity applied once to the whole body instead of to each of its parts, which moves
+    // a faded letter's edge by up to 28 levels), also after the page changed under the kept
+    // bitmap. At scale 1: at other scales Wine's Direct2D misplaces the page's clips in the
+    // straight drawing, by how far the window lies into the surface.
+    Surface s(1.0f);
+    OpenIsland island(PageKind::Music);
+    play_track(island.app, 20);
+    island.app.media.playing = false; // the seek row stays where it is between the frames
+    MorphBodyCache cache;
+    int composed = 0;
+    auto frame_at = [&](float open, bool cached) {
+        island.sources.morph = {};
+        if (cached)
+            island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+                bool drew = cache.draw(ctx, island.app, body, settled, alpha);
+                composed += drew;
+                return drew;
+            };
+        // Opening: both springs on their way up.
+        island.app.springs[SPRING_OPEN] = {open, 2, 1, 390, 0.78f};
+        island.app.springs[SPRING_EXPAND] = {open, 2, 1, 300, 0.75f};
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        if (cached) cache.end_frame();
+        size_t areas = island.app.page_areas.size();
+        return std::pair{s.window_pixels(placement), areas};
+    };
+    struct Step {
+        const char* name;
+        float open;
+        const char* title; // the track's title from this frame on
+    };
+    const Step steps[] = {{"the first frame that shows the page", 0.5f, nullptr},
+                          {"the next, from the kept bitmap", 0.62f, nullptr},
+                          {"the frame after the title changed", 0.74f, "Lanterns of Paper, Live"},
+                          {"the one after it", 0.86f, nullptr},
+                          {"the last, settling past the open size", 1.02f, nullptr}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.title) island.app.media.title = step.title;
+        auto [straight, straight_areas] = frame_at(step.open, false);
+        auto [morph, morph_areas] = frame_at(step.open, true);
+        Difference d = compare(morph, straight, 32);
+        EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        EXPECT_EQ(morph_areas, straight_areas) << "the page's hot areas are those of one painting";
+    }
+    EXPECT_GE(composed, 3) << "the body came from the bitmap";
 }
 
 } // namespace
