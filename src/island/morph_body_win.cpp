@@ -58,6 +58,7 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
         // Made on a morph's first frame, or once the body draws what it drew the frame before;
         // a body that changed since is drawn straight.
         bool make = key_ == 0 || s != scale_ || same;
+        if (s != scale_) targets_[0] = targets_[1] = {};
         bitmap_.reset();
         key_ = key;
         scale_ = s;
@@ -73,16 +74,24 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
         PixelRect all = union_box(ink);
         origin_ = {0, 0, all.right, all.bottom};
         D2D1_SIZE_U pixels{static_cast<UINT32>(all.right), static_cast<UINT32>(all.bottom)};
-        // A new target each time: the frame's draw list knows a bitmap by its address, so a
-        // body drawn anew must not come back in the same bitmap.
-        ComPtr<ID2D1BitmapRenderTarget> made;
-        if (FAILED(ctx.target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
-                                                            D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE, made.put())) ||
-            !made) {
-            cut_back(app, before);
-            return false;
+        // Two targets kept and taken in turn: the frame's draw list knows a bitmap by its
+        // address, so a body drawn anew must not come back in the bitmap the last frame
+        // composed; a target drawn in again costs far less under Wine than a new one.
+        Target& made = targets_[next_target_];
+        next_target_ ^= 1;
+        if (!made.target || made.pixels.width != pixels.width || made.pixels.height != pixels.height) {
+            made = {};
+            if (FAILED(ctx.target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
+                                                                D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE,
+                                                                made.target.put())) ||
+                !made.target) {
+                made = {};
+                cut_back(app, before);
+                return false;
+            }
+            made.pixels = pixels;
         }
-        ID2D1BitmapRenderTarget* target = made.get();
+        ID2D1BitmapRenderTarget* target = made.target.get();
         target->SetDpi(96 * s, 96 * s);
         target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
         target->BeginDraw();
@@ -94,6 +103,7 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
         ComPtr<ID2D1Bitmap> bitmap;
         if (FAILED(target->EndDraw()) || FAILED(target->GetBitmap(bitmap.put())) || !bitmap) {
             key_ = 0;
+            made = {};
             cut_back(app, before);
             return false;
         }

@@ -20,11 +20,18 @@ public:
     // translation or the body changed since the last frame, and the caller draws it.
     // Whatever it returns, the page's hot areas are those of one painting of the body.
     bool draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha);
-    // Ends a frame: a cache that no frame used since the last call lets its bitmap go.
+    // Ends a frame: a cache that no frame used since the last call lets its bitmap go (and
+    // keeps the targets it draws bitmaps in for the next morph).
     void end_frame();
 
 private:
+    struct Target {
+        ComPtr<ID2D1BitmapRenderTarget> target;
+        D2D1_SIZE_U pixels{};
+    };
     DrawRecorder recorder_;
+    Target targets_[2]; // kept from one morph to the next
+    int next_target_ = 0;
     ComPtr<ID2D1Bitmap> bitmap_;
     PixelRect origin_{};           // the bitmap's box (all the body's ink) in surface pixels
     uint64_t key_ = 0;             // what the body drew when last recorded (0: nothing kept)

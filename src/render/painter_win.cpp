@@ -105,7 +105,8 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     // The bands are rings dropped 3 units below the body, so the strip between the body's
     // bottom and the innermost band would stay clear and show the desktop as a light seam.
     // Every notional layer covers that strip: it takes the innermost band's darkness. The
-    // body is drawn over the rest of this fill.
+    // body is drawn over the rest of this fill, which is therefore left out of the body's
+    // opaque core.
     D2D1_ROUNDED_RECT under{{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius};
     around_body_core(ctx, g, {g.left, g.top, g.right, g.bottom + 3}, [&] {
         ctx.target->FillRoundedRectangle(under, ctx.solid({0, 0, 0, bands[0].alpha}));
@@ -121,8 +122,8 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
     // the body is filled only around it, where its edges are.
     PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
     if (!core_is_empty(core)) {
-        // A core from the window's top edge is cleared from above it: a clip's edge that lies
-        // on a pixel's edge may round either way, and no band fills that row.
+        // A core from the window's top edge is cleared from above it, so that its first row
+        // is cleared however the clip's edge rounds (no band fills that row).
         push_pixel_clip(ctx, {core.left, core.top > 0 ? core.top : -1, core.right, core.bottom});
         ctx.target->Clear(BLACK_D2D);
         ctx.target->PopAxisAlignedClip();

@@ -586,5 +586,37 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
     EXPECT_GE(composed, 3) << "the body came from the bitmap";
 }
 
+TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
+    // A page body that paints everything white: inside the island's edges the window is
+    // white from one unit in from the left edge to one unit in from the right, and not
+    // beyond, whatever part of the surface the window shows and at any scale.
+    for (float scale : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::Home);
+        island.sources.bodies[page_info(PageKind::Home).kind] = [](DrawContext& ctx, const PageBodyFrame& frame) {
+            ctx.target->FillRectangle({0, 0, ISLAND_SURFACE_WIDTH, ISLAND_SURFACE_HEIGHT},
+                                      ctx.solid(WHITE.with_alpha(frame.alpha)));
+        };
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        std::vector<uint32_t> pixels = s.window_pixels(placement);
+        IslandGeometry g = island_geometry(input.shape);
+        auto y = static_cast<size_t>((g.top + g.bottom) / 2 * scale);
+        auto at = [&](int32_t x) { return pixels[y * static_cast<size_t>(placement.width) + static_cast<size_t>(x)]; };
+        int32_t first = static_cast<int32_t>(std::ceil((g.left + 1) * scale)) - placement.offset_x;
+        int32_t last = static_cast<int32_t>(std::floor((g.right - 1) * scale)) - placement.offset_x - 1;
+        int white = 0;
+        for (int32_t x = first; x <= last; ++x) white += at(x) == 0xffffffffu;
+        EXPECT_EQ(white, last - first + 1) << "white inside the clip";
+        EXPECT_NE(at(first - 2), 0xffffffffu) << "left of the clip";
+        EXPECT_NE(at(last + 2), 0xffffffffu) << "right of the clip";
+    }
+}
+
 } // namespace
 } // namespace orlu
