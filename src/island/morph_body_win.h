@@ -1,11 +1,14 @@
 #pragma once
-// The page body while the island opens or closes. It only fades and drops then, so it is
-// drawn settled once into a bitmap of the box its ink covers and every frame of the morph
-// composes that bitmap at the fade's opacity, moved by the drop to whole device pixels:
-// under Wine's Direct2D a page's texts and shapes cost far more than the pixels of one
-// bitmap. Each frame records the body settled (cheap: nothing is drawn) and compares what
-// it draws with what the bitmap holds, so a body that changed is drawn anew; a body that
-// changes frame after frame (an animated figure) is drawn straight instead.
+// The page body while the island opens, closes or settles on its size. It only fades and
+// drops then, so it is kept as pixels: a bitmap of the surface's size holds the body drawn
+// settled, and every frame composes it at the fade's opacity, moved by the drop in whole
+// device pixels; under Wine's Direct2D a page's texts and shapes cost far more than the
+// pixels of one bitmap. Each frame records the body settled (which draws nothing) and
+// compares the list with the one the bitmap shows, as a frame of changes does: what
+// changed (a seek bar that moved, a time) is cleared and replayed into the bitmap, so that
+// the bitmap always shows what the body draws now. Two bitmaps are kept and brought up to
+// date in turn, so that a frame that composes a changed body composes another bitmap than
+// the frame before it, which is how the frame's own draw list sees that it changed.
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/app.h"
 #include "island/pages_frame_win.h"
@@ -16,25 +19,32 @@ namespace orlu {
 class MorphBodyCache {
 public:
     // Draws `body` as it looks settled (`settled`), faded to `alpha` under the current
-    // translation of `ctx`, and returns true; false when the transform is more than a
-    // translation or the body changed since the last frame, and the caller draws it.
+    // translation of `ctx`, and returns true; false (drawing nothing) when the transform is
+    // more than a translation or a bitmap cannot be made, and the caller draws the body.
     // Whatever it returns, the page's hot areas are those of one painting of the body.
     bool draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha);
-    // Ends a frame: a cache that no frame used since the last call lets its bitmap go (and
-    // keeps the targets it draws bitmaps in for the next morph).
+    // Ends a frame: a cache that no frame used since the last call forgets what its bitmaps
+    // show (it keeps them, to draw the next morph's body in).
     void end_frame();
 
 private:
-    struct Target {
+    struct Kept {
+        DrawRecorder recorder; // its kept list is what the bitmap shows
         ComPtr<ID2D1BitmapRenderTarget> target;
-        D2D1_SIZE_U pixels{};
+        ComPtr<ID2D1Bitmap> bitmap;
+        bool drawn = false;
+        void forget() {
+            recorder.forget_kept_frame();
+            drawn = false;
+        }
+        void reset() {
+            forget();
+            bitmap.reset();
+            target.reset();
+        }
     };
-    DrawRecorder recorder_;
-    Target targets_[2]; // kept from one morph to the next
-    int next_target_ = 0;
-    ComPtr<ID2D1Bitmap> bitmap_;
-    PixelRect origin_{};           // the bitmap's box (all the body's ink) in surface pixels
-    uint64_t key_ = 0;             // what the body drew when last recorded (0: nothing kept)
+    Kept kept_[2];
+    int shown_ = 0; // the bitmap the last frame composed
     float scale_ = 0;
     bool used_ = false;
 };

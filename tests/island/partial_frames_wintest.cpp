@@ -584,6 +584,33 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
         EXPECT_EQ(morph_areas, straight_areas) << "the page's hot areas are those of one painting";
     }
     EXPECT_GE(composed, 3) << "the body came from the bitmap";
+
+    // Settling on the open size, the window keeps its size and a frame draws only what
+    // changed: a body that changed must be drawn again although it comes from a bitmap.
+    island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+        return cache.draw(ctx, island.app, body, settled, alpha);
+    };
+    island.app.springs[SPRING_OPEN] = {1.01f, -0.1f, 1, 390, 0.78f};
+    island.app.springs[SPRING_EXPAND] = {1.01f, -0.1f, 1, 300, 0.75f};
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    for (const char* title : {"Paper Lanterns", "Lanterns of Paper, Live"}) {
+        island.app.media.title = title;
+        FrameInput input = island.frame();
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Changes)
+                        .is_ok());
+        cache.end_frame();
+    }
+    std::vector<uint32_t> changes = s.window_pixels(placement);
+    island.sources.morph = {};
+    FrameInput input = island.frame();
+    IslandCanvas fresh;
+    WindowPlacement fresh_placement;
+    ASSERT_TRUE(render_island_frame(fresh, s.target.get(), s.res, s.surface(), fresh_placement, s.scale, input,
+                                    CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                    .is_ok());
+    EXPECT_EQ(compare(changes, s.window_pixels(fresh_placement), 32).beyond, 0) << "the new title shows";
 }
 
 TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
