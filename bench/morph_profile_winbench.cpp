@@ -153,7 +153,6 @@ int wmain(int argc, wchar_t** argv) {
                 pass.add(timed([&] {
                     (void)render_island_frame(canvas, target, res, surface, placement, scale, frame,
                                               CompactContent::Artwork, CompactContent::Equalizer, FrameScope::Changes);
-                    page.morph.end_frame();
                 }));
                 page.use_morph = false;
                 frame = page.input(open, expand, true, true);

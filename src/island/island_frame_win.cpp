@@ -295,7 +295,6 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
                                                         wings.right, scope);
     app.surface_offset = {placement.offset_x, placement.offset_y};
     app.window_size = {placement.width, placement.height};
-    renderer.morph.end_frame();
     // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
     renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app) : std::string();
     if (!result) {

@@ -42,7 +42,6 @@ void record(DrawRecorder& recorder, DrawContext& ctx, const PageBody& body, cons
 bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha) {
     const Affine& m = ctx.transform;
     if (m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0) return false;
-    used_ = true;
     const float s = ctx.scale;
     if (s != scale_) {
         for (Kept& k : kept_) k.reset();
@@ -111,12 +110,6 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
                    static_cast<float>(std::ceil(ISLAND_SURFACE_HEIGHT * s)) / s};
     ctx.target->DrawBitmap(use->bitmap.get(), &to, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
     return true;
-}
-
-void MorphBodyCache::end_frame() {
-    if (!std::exchange(used_, false)) {
-        for (Kept& k : kept_) k.forget();
-    }
 }
 
 } // namespace orlu

@@ -8,7 +8,9 @@
 // changed (a seek bar that moved, a time) is cleared and replayed into the bitmap, so that
 // the bitmap always shows what the body draws now. Two bitmaps are kept and brought up to
 // date in turn, so that a frame that composes a changed body composes another bitmap than
-// the frame before it, which is how the frame's own draw list sees that it changed.
+// the frame before it, which is how the frame's own draw list sees that it changed. The
+// bitmaps and their lists are kept from one morph to the next (two bitmaps of the surface's
+// size), so that the next morph only brings them up to date.
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/app.h"
 #include "island/pages_frame_win.h"
@@ -23,9 +25,6 @@ public:
     // more than a translation or a bitmap cannot be made, and the caller draws the body.
     // Whatever it returns, the page's hot areas are those of one painting of the body.
     bool draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha);
-    // Ends a frame: a cache that no frame used since the last call forgets what its bitmaps
-    // show (it keeps them, to draw the next morph's body in).
-    void end_frame();
 
 private:
     struct Kept {
@@ -46,7 +45,6 @@ private:
     Kept kept_[2];
     int shown_ = 0; // the bitmap the last frame composed
     float scale_ = 0;
-    bool used_ = false;
 };
 
 } // namespace orlu

@@ -560,7 +560,6 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
         EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
                                         CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
                         .is_ok());
-        if (cached) cache.end_frame();
         size_t areas = island.app.page_areas.size();
         return std::pair{s.window_pixels(placement), areas};
     };
@@ -600,7 +599,6 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
         ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
                                         CompactContent::Nothing, CompactContent::Nothing, FrameScope::Changes)
                         .is_ok());
-        cache.end_frame();
     }
     std::vector<uint32_t> changes = s.window_pixels(placement);
     island.sources.morph = {};
