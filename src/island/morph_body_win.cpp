@@ -74,9 +74,14 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
             use->target->SetDpi(96 * s, 96 * s);
         }
         std::vector<PixelRect> boxes{all};
+        const Kept& shown = kept_[shown_];
         if (use->drawn) {
             if (auto again = changed_boxes(use->recorder.kept_keys(), use->recorder.keys(), MAX_EDITS))
                 boxes = merge_boxes(std::move(*again), all, MAX_BOXES, JOIN_SLACK);
+        } else if (shown.drawn && changed) {
+            // Never drawn: it takes the pixels of the one shown, and then what changed since.
+            use->bitmap->CopyFromBitmap(nullptr, shown.bitmap.get(), nullptr);
+            boxes = merge_boxes(std::move(*changed), all, MAX_BOXES, JOIN_SLACK);
         }
         ID2D1BitmapRenderTarget* target = use->target.get();
         target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
