@@ -1,10 +1,11 @@
 // Where a frame of the island's open and close animation goes under Wine: the Music page
 // playing, the open and expand springs stepped at 60 Hz from collapsed to open and back as
 // the island steps them, each frame sizing the window as the island does. For the same frames
-// it times the frame pass as orlu.exe runs it (record, replay whole, present), the painter
-// drawn straight into the target, the same without the page, without the page's body, and the
-// parts alone: the body's path fill, the shadow, the recording, and the window's bind, clear,
-// end and present with nothing drawn (the floor a morph of this size costs here).
+// it times the frame pass as orlu.exe runs it (record, replay whole, present, the page's body
+// composed from its kept bitmap), the painter drawn straight into the target, the same
+// without the page, without the page's body, and the parts alone: the body's fill, the
+// shadow, the recording, and the window's bind, clear, end and present with nothing drawn
+// (the floor a morph of this size costs here); last, what single drawing calls cost.
 // Run under Wine: build/windows/programs/morph_profile_winbench.exe [rounds] [scale]
 #include <windows.h>
 
