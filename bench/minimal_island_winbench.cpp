@@ -13,17 +13,19 @@
 // every MS ms and draws a W × H box of it at the first wake DRAW_MS (MS when not given) after
 // the last, give or take half a wake, as "open-frames" does its square (the least program of a page whose frames
 // change that much that often). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
-// morphs the window to W2 × H2 over half a second, frame after frame at 60 Hz (each frame
-// drawn whole into the resized window, as the island's morph does), holds it 2.5 s, morphs
-// back, and exits 1.5 s later: the least program of the island's open and close. Runs until
+// morphs the window to W2 × H2 frame after frame at 60 Hz, its width and height following the
+// island's open and expand springs (each frame drawn whole into the resized window, as the
+// island's morph does), holds it 2.5 s, morphs back with the collapse's springs, and exits
+// 1.5 s later: the least program of the island's open and close. Runs until
 // WM_CLOSE or 10 minutes. With ORLU_FRAMELOG set, each drawn frame adds a line to that file,
 // as orlu.exe's frames do ("morph" writes the milliseconds since the last frame, the render
-// milliseconds and its progress as the open position), so that the benchmarks count both
+// milliseconds and the open and expand springs' positions), so that the benchmarks count both
 // alike.
 #include <windows.h>
 
 #include <d2d1.h>
 
+#include "core/springs.h"
 #include "island/blink.h"
 #include "island/island_timers.h"
 #include "render/compact.h"
@@ -37,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -186,19 +189,20 @@ int number(int argc, wchar_t** argv, int index, int fallback) {
     return argc > index ? static_cast<int>(std::wcstol(argv[index], nullptr, 10)) : fallback;
 }
 
-// The morph: the window at the size between the two that `progress` (0 to 1) gives, drawn
-// whole, placed and presented.
-void draw_morph(int w1, int h1, int w2, int h2, float progress) {
+// The morph: the window's width at `open` (0 to 1, beyond it while a spring overshoots) of
+// the way between the two sizes and its height at `expand`, drawn whole, placed and presented.
+void draw_morph(int w1, int h1, int w2, int h2, float open, float expand) {
     int screen = GetSystemMetrics(SM_CXSCREEN);
-    M.width = w1 + static_cast<int>(std::lround(static_cast<float>(w2 - w1) * progress));
-    M.height = h1 + static_cast<int>(std::lround(static_cast<float>(h2 - h1) * progress));
+    M.width = std::max(w1 + static_cast<int>(std::lround(static_cast<float>(w2 - w1) * open)), 1);
+    M.height = std::max(h1 + static_cast<int>(std::lround(static_cast<float>(h2 - h1) * expand)), 1);
     RECT bound{0, 0, M.width, M.height};
     if (FAILED(M.target->BindDC(M.dc, &bound))) return;
     M.target->BeginDraw();
     M.target->Clear({0, 0, 0, 0});
     M.brush->SetColor({0, 0, 0, 1});
     float w = static_cast<float>(M.width), h = static_cast<float>(M.height);
-    M.target->FillRoundedRectangle({{0, -20, w, h}, 14 + 14 * progress, 14 + 14 * progress}, M.brush);
+    float e = std::clamp(expand, 0.0f, 1.0f);
+    M.target->FillRoundedRectangle({{0, -20, w, h}, 14 + 14 * e, 14 + 14 * e}, M.brush);
     M.target->EndDraw();
     POINT destination{(screen - M.width) / 2, 0};
     POINT source{0, 0};
@@ -221,14 +225,17 @@ bool hold(double seconds) {
     return true;
 }
 
-// One morph from `from` to `to` progress over half a second, at 60 frames a second: each
-// frame waits for DwmFlush and sleeps out the rest of 1/60 s when it returned at once, as
-// the island's frame loop does.
-bool morph(int w1, int h1, int w2, int h2, float from, float to) {
+// One open (or close) as the island's: its width follows the open spring and its height the
+// expand spring, with the stiffness and damping the island's open and collapse give them,
+// stepped by the time since the last frame (clamped as the island's frame step) until both
+// rest. Each frame waits for DwmFlush and sleeps out the rest of 1/60 s when it returned at
+// once, as the island's frame loop does.
+bool morph(int w1, int h1, int w2, int h2, bool opening) {
     using clock = std::chrono::steady_clock;
-    auto started = clock::now();
-    auto last = started;
-    bool first = true;
+    float to = opening ? 1.0f : 0.0f, from = 1 - to;
+    orlu::Spring open{from, 0, to, opening ? 390.0f : 900.0f, opening ? 0.78f : 0.9f};
+    orlu::Spring expand{from, 0, to, opening ? 300.0f : 1000.0f, opening ? 0.75f : 0.9f};
+    std::optional<clock::time_point> last;
     MSG message;
     while (true) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -236,21 +243,23 @@ bool morph(int w1, int h1, int w2, int h2, float from, float to) {
             DispatchMessageW(&message);
         }
         auto frame_started = clock::now();
-        double t = std::min(std::chrono::duration<double>(frame_started - started).count() / 0.5, 1.0);
-        float eased = static_cast<float>(t * t * (3 - 2 * t));
-        float progress = from + (to - from) * eased;
-        draw_morph(w1, h1, w2, h2, progress);
+        double since = last ? std::chrono::duration<double>(frame_started - *last).count() : 1.0 / 60;
+        auto step = static_cast<float>(std::clamp(since, 1.0 / 240, 1.0 / 30));
+        orlu::step_spring(open, step);
+        orlu::step_spring(expand, step);
+        bool resting = orlu::spring_at_rest(open) && orlu::spring_at_rest(expand);
+        if (resting) open.position = expand.position = to;
+        draw_morph(w1, h1, w2, h2, open.position, expand.position);
         auto drawn = clock::now();
         if (M.frame_log) {
-            double step = first ? 0.0 : std::chrono::duration<double, std::milli>(frame_started - last).count();
+            double step_ms = last ? std::chrono::duration<double, std::milli>(frame_started - *last).count() : 0.0;
             double render = std::chrono::duration<double, std::milli>(drawn - frame_started).count();
-            std::fprintf(M.frame_log, "%.2f %.2f %.4f %.4f\n", step, render, static_cast<double>(progress),
-                         static_cast<double>(progress));
+            std::fprintf(M.frame_log, "%.2f %.2f %.4f %.4f\n", step_ms, render, static_cast<double>(open.position),
+                         static_cast<double>(expand.position));
             std::fflush(M.frame_log);
         }
-        first = false;
         last = frame_started;
-        if (t >= 1) return true;
+        if (resting) return true;
         auto wait_started = clock::now();
         DwmFlush();
         auto wait_ended = clock::now();
@@ -321,7 +330,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"morph") {
         auto [w1, h1, w2, h2] = morph_sizes;
-        if (hold(1.0) && morph(w1, h1, w2, h2, 0, 1) && hold(2.5) && morph(w1, h1, w2, h2, 1, 0)) hold(1.5);
+        if (hold(1.0) && morph(w1, h1, w2, h2, true) && hold(2.5) && morph(w1, h1, w2, h2, false)) hold(1.5);
         return 0;
     }
     SetTimer(M.window, TIMER_TICK, 1000, nullptr);

@@ -7,8 +7,9 @@
 # and the frame rate that step gives, against the 60 Hz the springs ask for. Beside it, in
 # the same cycles, the least program of the same work ("least"): the minimal island of our
 # own (bench/minimal_island_winbench.cpp "morph") morphing a window between the same sizes
-# (MORPH_SIZES, the collapsed and the open island's window at scale 1: 208 56 470 198) over
-# half a second at 60 Hz, each frame drawn whole.
+# (MORPH_SIZES, the collapsed and the open island's window at scale 1: 208 56 470 198) at
+# 60 Hz, its width and height following the island's own open and expand springs (so that
+# its frames have the island's sizes at the same moments), each frame drawn whole.
 #   bench/morph_frames.sh [CYCLES]
 # ORLU_BEFORE=path/to/orlu.exe adds an older build, the programs alternating cycle by cycle
 # so that a machine whose load changes weighs on both alike. KEEP_FRAMES=folder keeps each

@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "island/agent_island.h"
+#include "island/morph_body_win.h"
 #include "island/app.h"
 #include "feeds/sysinfo.h"
 #include "island/page_bodies.h"
@@ -21,18 +22,6 @@
 
 namespace orlu {
 
-// The page body drawn once when the island starts to open or close, composed faded and
-// dropped in every frame of the morph, with the hot areas its painter left, which each of
-// those frames puts back for the hit test. Dropped by the first frame that is no morph.
-struct MorphBitmap {
-    ComPtr<ID2D1Bitmap> bitmap;
-    std::vector<HotArea> page_areas;
-    std::vector<HotArea> ask_examples;
-    std::vector<SessionDotArea> session_dots;
-    std::vector<std::string> session_dot_ids;
-    bool composed = false; // by the frame being drawn
-};
-
 struct IslandRenderer {
     DrawResources resources;
     CompactContent left_slot = CompactContent::Nothing;
@@ -42,7 +31,7 @@ struct IslandRenderer {
     std::string last_still_frame;
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
-    MorphBitmap morph;
+    MorphBodyCache morph;
     bool drew_first_frame = false;
 };
 
@@ -143,60 +132,6 @@ std::string still_frame_key(const FrameInput& frame, CompactContent left, Compac
         append_bytes(key, w.weather->is_day);
     }
     return key + still_frame_placement(app);
-}
-
-template <typename T> void keep_from(std::vector<T>& kept, const std::vector<T>& list, size_t from) {
-    kept.assign(list.begin() + static_cast<std::ptrdiff_t>(std::min(from, list.size())), list.end());
-}
-template <typename T> void put_back(std::vector<T>& list, const std::vector<T>& kept) {
-    list.insert(list.end(), kept.begin(), kept.end());
-}
-
-// A morph frame's page body (MorphBody): the first draws it settled into a bitmap of the
-// surface's size, at the island's scale and offset 0, as the frame itself would; every
-// frame composes that bitmap under the body's transform at the fade's opacity. A frame of
-// the open island under Wine's Direct2D costs mostly its texts and shapes, which the morph
-// then draws once instead of in each of its frames.
-// Off: under Wine the morph's frames cost the same with it (opening 42 ms at the median
-// either way), and the frame that draws the bitmap adds to the slowest (opening p90 57 ms
-// without, 168 ms with; closing 38 and 69 ms: bench/morph_frames.sh).
-constexpr bool MORPH_BITMAP = false;
-
-bool compose_morph_body(App& app, MorphBitmap& morph, DrawContext& ctx, const PageBody& body,
-                        const PageBodyFrame& settled, float alpha) {
-    if (!morph.bitmap) {
-        D2D1_SIZE_U pixels{static_cast<UINT32>(std::max(app.surface.size.width, 1)),
-                           static_cast<UINT32>(std::max(app.surface.size.height, 1))};
-        ComPtr<ID2D1BitmapRenderTarget> target;
-        if (FAILED(ctx.target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
-                                                            D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE, target.put())) ||
-            !target)
-            return false;
-        target->SetDpi(96 * ctx.scale, 96 * ctx.scale);
-        target->SetTextAntialiasMode(app.render_target->GetTextAntialiasMode());
-        size_t areas = app.page_areas.size(), examples = app.ask_examples.size(), dots = app.session_dots.size();
-        target->BeginDraw();
-        target->Clear({0, 0, 0, 0});
-        DrawContext body_ctx{ctx.res, target.get(), {}, 0, 0, ctx.scale};
-        body_ctx.reset_transform();
-        body(body_ctx, settled);
-        ComPtr<ID2D1Bitmap> bitmap;
-        if (FAILED(target->EndDraw()) || FAILED(target->GetBitmap(bitmap.put())) || !bitmap) return false;
-        morph.bitmap = std::move(bitmap);
-        keep_from(morph.page_areas, app.page_areas, areas);
-        keep_from(morph.ask_examples, app.ask_examples, examples);
-        keep_from(morph.session_dots, app.session_dots, dots);
-        morph.session_dot_ids = app.session_dot_ids;
-    } else {
-        put_back(app.page_areas, morph.page_areas);
-        put_back(app.ask_examples, morph.ask_examples);
-        put_back(app.session_dots, morph.session_dots);
-        app.session_dot_ids = morph.session_dot_ids;
-    }
-    morph.composed = true;
-    D2D1_RECT_F surface{0, 0, ISLAND_SURFACE_WIDTH, ISLAND_SURFACE_HEIGHT};
-    ctx.target->DrawBitmap(morph.bitmap.get(), &surface, alpha, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
-    return true;
 }
 
 // The open island at rest on a page whose painter puts in when it next changes by the
@@ -328,8 +263,8 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
-    if (MORPH_BITMAP) pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-        return compose_morph_body(app, renderer.morph, ctx, body, settled, alpha);
+    pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+        return renderer.morph.draw(ctx, app, body, settled, alpha);
     };
     HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
@@ -360,7 +295,6 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
                                                         wings.right, scope);
     app.surface_offset = {placement.offset_x, placement.offset_y};
     app.window_size = {placement.width, placement.height};
-    if (!std::exchange(renderer.morph.composed, false)) renderer.morph = {};
     // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
     renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app) : std::string();
     if (!result) {

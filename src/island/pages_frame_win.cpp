@@ -2,6 +2,8 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include "island/pages_frame_win.h"
 
+#include <cmath>
+
 #include "core/bidi.h"
 #include "platform/win_strings.h"
 #include "render/date_line.h"
@@ -152,9 +154,15 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
     PageMotion motion = page_motion(state.settings.style, reveal, state.springs[SPRING_PAGE_ENTER].position,
                                     state.page_slide);
     float f = motion.floating_offset;
-    ctx.reset_transform();
-    ctx.target->PushAxisAlignedClip({g.left + 1, g.top, g.right - 1, g.bottom - 1},
+    // The clip is pushed under the target's identity matrix, the surface offset taken off by
+    // hand: Wine's Direct2D moves a clip pushed under a translation by the translation times
+    // the scale less one, which cut the pages' left edge and let them past the right one.
+    constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
+    ctx.target->SetTransform(&IDENTITY);
+    float ox = ctx.offset_x / ctx.scale, oy = ctx.offset_y / ctx.scale;
+    ctx.target->PushAxisAlignedClip({g.left + 1 - ox, g.top - oy, g.right - 1 - ox, g.bottom - 1 - oy},
                                     D2D1_ANTIALIAS_MODE_ALIASED);
+    ctx.reset_transform();
 
     ctx.set_transform(Affine::translation(0, motion.drop));
     PageKind kind = page_kind_at(state.pages, state.page);
@@ -162,10 +170,14 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
                             DATE_LINE_STIFFNESS, 1);
     draw_date_line(ctx, state, sources.clock, reveal, f, m);
 
-    ctx.set_transform(Affine::translation(motion.slide, motion.drop));
     const PageBody& body = sources.bodies[page_info(kind).kind];
-    // Opening or closing (no page entering from the side), the body only fades and drops.
-    bool morphing = reveal < 1 && motion.enter >= 1;
+    // Opening or closing (no page entering from the side), the body only fades and drops,
+    // also while the island settles on its size after the reveal has ended. It drops by
+    // whole device pixels then, so that it can be composed from a bitmap drawn settled.
+    bool settling = !spring_at_rest(state.springs[SPRING_OPEN]) || !spring_at_rest(state.springs[SPRING_EXPAND]);
+    bool morphing = (reveal < 1 || settling) && motion.enter >= 1;
+    float body_drop = morphing ? std::round(motion.drop * ctx.scale) / ctx.scale : motion.drop;
+    ctx.set_transform(Affine::translation(motion.slide, body_drop));
     if (body && !(morphing && sources.morph && sources.morph(ctx, body, {state.settings.lang, f, 1}, motion.alpha)))
         body(ctx, {state.settings.lang, f, motion.alpha});
 

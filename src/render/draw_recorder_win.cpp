@@ -633,10 +633,18 @@ void DrawRecorder::begin_frame(ID2D1RenderTarget* resources, IDWriteFactory* dwr
     state_->surface = surface;
     layouts_->next_frame();
     drop_unheld_paths();
+    // A list recorded while another is (a part of a frame kept apart) hands the hashing sink
+    // back to the other when it ends.
+    if (!in_frame_) outer_recording_ = recording;
+    in_frame_ = true;
     recording = true;
 }
 
-void DrawRecorder::end_frame() { recording = false; }
+void DrawRecorder::end_frame() {
+    if (!in_frame_) return;
+    in_frame_ = false;
+    recording = outer_recording_;
+}
 
 std::span<const DrawKey> DrawRecorder::keys() const { return frame_->keys; }
 std::span<const DrawKey> DrawRecorder::kept_keys() const { return kept_->keys; }

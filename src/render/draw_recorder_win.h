@@ -167,6 +167,8 @@ private:
     IDWriteFactory* dwrite_ = nullptr;
     float scale_ = 1;
     ULONG references_ = 1;
+    bool in_frame_ = false;         // between begin_frame and end_frame
+    bool outer_recording_ = false;  // whether another list was being recorded when this began
 };
 
 // The sink a path geometry opened during a recorded frame is built through: it hands every

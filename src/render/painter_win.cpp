@@ -49,6 +49,51 @@ Result<ComPtr<ID2D1PathGeometry>> attached_geometry(ID2D1Factory* factory, const
 
 D2D1_ROUNDED_RECT rounded(const IslandGeometry& g) { return {{g.left, g.top, g.right, g.bottom}, g.radius, g.radius}; }
 
+constexpr D2D1_COLOR_F BLACK_D2D{0, 0, 0, 1};
+
+bool core_is_empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Clips to a box of window pixels. The clip is given under the target's identity matrix, as
+// the frame pass gives its own, and the layer's matrix is then put back.
+void push_pixel_clip(DrawContext& ctx, const PixelRect& r) {
+    constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
+    ctx.target->SetTransform(&IDENTITY);
+    D2D1_RECT_F clip{static_cast<float>(r.left) / ctx.scale, static_cast<float>(r.top) / ctx.scale,
+                     static_cast<float>(r.right) / ctx.scale, static_cast<float>(r.bottom) / ctx.scale};
+    ctx.target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+    ctx.restore_transform();
+}
+
+// Runs `draw` once in each band of `extent` (island units) that lies outside the body's
+// opaque core, shrunk by a pixel so that the bands overlap the core whatever way a clip's
+// edge is rounded: what `draw` paints inside the core is painted over by the core's black,
+// so drawing it there only costs. Without a core, `draw` runs once, unclipped.
+template <typename Draw> void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& extent, Draw draw) {
+    ctx.reset_transform();
+    PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
+    if (core_is_empty(core)) {
+        draw();
+        return;
+    }
+    auto pixel = [&](float units, float offset, bool up) {
+        float p = units * ctx.scale - offset;
+        return static_cast<int32_t>(up ? std::ceil(p) + 1 : std::floor(p) - 1);
+    };
+    PixelRect outer{pixel(extent.left, ctx.offset_x, false), std::max(pixel(extent.top, ctx.offset_y, false), 0),
+                    pixel(extent.right, ctx.offset_x, true), pixel(extent.bottom, ctx.offset_y, true)};
+    PixelRect inner{core.left + 1, core.top > outer.top ? core.top + 1 : outer.top, core.right - 1, core.bottom - 1};
+    const PixelRect bands[] = {{outer.left, outer.top, outer.right, inner.top},
+                               {outer.left, inner.bottom, outer.right, outer.bottom},
+                               {outer.left, inner.top, inner.left, inner.bottom},
+                               {inner.right, inner.top, outer.right, inner.bottom}};
+    for (const PixelRect& band : bands) {
+        if (core_is_empty(band)) continue;
+        push_pixel_clip(ctx, band);
+        draw();
+        ctx.target->PopAxisAlignedClip();
+    }
+}
+
 void paint_tucked(DrawContext& ctx, const IslandGeometry& g) {
     // Invisible, but a layered window lets the pointer through fully transparent pixels.
     ctx.target->FillRectangle({g.left - 30, 0, g.right + 30, 14}, ctx.solid({0, 0, 0, 1.0f / 255}));
@@ -60,9 +105,12 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     // The bands are rings dropped 3 units below the body, so the strip between the body's
     // bottom and the innermost band would stay clear and show the desktop as a light seam.
     // Every notional layer covers that strip: it takes the innermost band's darkness. The
-    // body is drawn over the rest of this fill.
-    ctx.target->FillRoundedRectangle({{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius},
-                                     ctx.solid({0, 0, 0, bands[0].alpha}));
+    // body is drawn over the rest of this fill, which is therefore left out of the body's
+    // opaque core.
+    D2D1_ROUNDED_RECT under{{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius};
+    around_body_core(ctx, g, {g.left, g.top, g.right, g.bottom + 3}, [&] {
+        ctx.target->FillRoundedRectangle(under, ctx.solid({0, 0, 0, bands[0].alpha}));
+    });
     for (const ShadowBand& band : bands) {
         ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
                                          ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
@@ -70,12 +118,23 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
 }
 
 Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
+    // The core is set black at once (a clear writes what a fill of opaque black leaves), and
+    // the body is filled only around it, where its edges are.
+    PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
+    if (!core_is_empty(core)) {
+        // A core from the window's top edge is cleared from above it, so that its first row
+        // is cleared however the clip's edge rounds (no band fills that row).
+        push_pixel_clip(ctx, {core.left, core.top > 0 ? core.top : -1, core.right, core.bottom});
+        ctx.target->Clear(BLACK_D2D);
+        ctx.target->PopAxisAlignedClip();
+    }
+    Rect outline{g.left - g.flare, g.top, g.right + g.flare, g.bottom};
     if (g.flare <= 0) {
-        ctx.target->FillRoundedRectangle(rounded(g), ctx.solid(BLACK));
+        around_body_core(ctx, g, outline, [&] { ctx.target->FillRoundedRectangle(rounded(g), ctx.solid(BLACK)); });
         return Ok{};
     }
     ComPtr<ID2D1PathGeometry> body = TRY(attached_geometry(ctx.res->d2d_factory.get(), g, true));
-    ctx.target->FillGeometry(body.get(), ctx.solid(BLACK));
+    around_body_core(ctx, g, outline, [&] { ctx.target->FillGeometry(body.get(), ctx.solid(BLACK)); });
     return Ok{};
 }
 
@@ -226,6 +285,25 @@ void paint_compact(DrawContext& ctx, const FrameInput& frame, const IslandGeomet
 }
 
 } // namespace
+
+PixelRect opaque_body_pixels(const IslandGeometry& g, bool tucked, float scale, float offset_x) {
+    if (tucked) return {};
+    // Attached, the sides run straight from the top (the flares lie outside them) down to the
+    // bottom corners; floating, the body is a rounded box, whose larger straight-sided part
+    // is taken.
+    Rect core{g.left, g.top, g.right, g.bottom - g.radius};
+    if (g.flare <= 0) {
+        Rect tall{g.left + g.radius, g.top, g.right - g.radius, g.bottom};
+        Rect wide{g.left, g.top + g.radius, g.right, g.bottom - g.radius};
+        auto area = [](const Rect& r) { return std::max(r.right - r.left, 0.0f) * std::max(r.bottom - r.top, 0.0f); };
+        core = area(tall) >= area(wide) ? tall : wide;
+    }
+    PixelRect p{static_cast<int32_t>(std::ceil(core.left * scale - offset_x)), static_cast<int32_t>(std::ceil(core.top * scale)),
+                static_cast<int32_t>(std::floor(core.right * scale - offset_x)),
+                static_cast<int32_t>(std::floor(core.bottom * scale))};
+    if (p.right <= p.left || p.bottom <= p.top) return {};
+    return p;
+}
 
 void draw_equalizer(DrawContext& ctx, const FrameInput& frame, float right_x, float cy, float max_height, float w,
                     float gap, float opacity) {

@@ -62,6 +62,12 @@ struct FrameInput {
 Result<void> paint_island(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent left,
                           CompactContent right);
 
+// The window pixels the island's body paints opaque black whatever lay under them: a box
+// inside the body, between its sides and above its bottom corners, in device pixels from
+// the window's top-left with the window `offset_x` pixels into the surface. Empty for the
+// tucked pill. A frame need not clear these pixels before it paints the island.
+PixelRect opaque_body_pixels(const IslandGeometry& g, bool tucked, float scale, float offset_x);
+
 void draw_rest_items(DrawContext& ctx, const FrameInput& frame, std::span<const RestItem> items, const Rect& wing,
                      WingSide side, float alpha);
 void draw_equalizer(DrawContext& ctx, const FrameInput& frame, float right_x, float cy, float max_height, float bar_width,

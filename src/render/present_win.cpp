@@ -25,6 +25,30 @@ D2D1_RECT_F to_units(const PixelRect& box, float scale) {
 
 constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
 
+bool empty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Clears `box` but for the part of it inside `keep` (a clip's edge in units may round to
+// either pixel, so `keep` comes already shrunk by the caller).
+void clear_around(ID2D1RenderTarget* target, const PixelRect& box, const PixelRect& keep, float scale) {
+    PixelRect k{std::max(keep.left, box.left), std::max(keep.top, box.top), std::min(keep.right, box.right),
+                std::min(keep.bottom, box.bottom)};
+    if (empty(k)) {
+        target->Clear({0, 0, 0, 0});
+        return;
+    }
+    const PixelRect parts[] = {{box.left, box.top, box.right, k.top},
+                               {box.left, k.bottom, box.right, box.bottom},
+                               {box.left, k.top, k.left, k.bottom},
+                               {k.right, k.top, box.right, k.bottom}};
+    for (const PixelRect& part : parts) {
+        if (empty(part)) continue;
+        D2D1_RECT_F clip = to_units(part, scale);
+        target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+        target->Clear({0, 0, 0, 0});
+        target->PopAxisAlignedClip();
+    }
+}
+
 } // namespace
 
 void IslandCanvas::forget() {
@@ -47,7 +71,7 @@ Result<void> IslandCanvas::bind(ID2D1DCRenderTarget* target, HDC dc, const RECT&
 Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawResources& res,
                                              const SurfaceTarget& surface, WindowPlacement& placement,
                                              const WindowRegion& region, float scale, const FramePainter& paint,
-                                             FrameScope scope) {
+                                             FrameScope scope, const PixelRect& opaque) {
     bool whole = scope == FrameScope::Whole;
     // A window that moved or grew is drawn whole: the pixels it newly shows were never drawn.
     if (region.x != placement.offset_x || placement.offset_y != 0 || region.width != placement.width) {
@@ -105,12 +129,15 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
 
+    // The painter's opaque pixels, two in from each edge: its own clips round their edges too.
+    const PixelRect kept_opaque{opaque.left + 2, opaque.top + (opaque.top > 0 ? 2 : 0), opaque.right - 2,
+                                opaque.bottom - 2};
     target->BeginDraw();
     for (const PixelRect& box : boxes) {
         target->SetTransform(&IDENTITY);
         D2D1_RECT_F clip = to_units(box, scale);
         target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-        target->Clear({0, 0, 0, 0});
+        clear_around(target, box, kept_opaque, scale);
         recorder_.replay(target, box);
         target->SetTransform(&IDENTITY);
         target->PopAxisAlignedClip();
@@ -155,8 +182,10 @@ Result<FramePresented> render_island_frame(IslandCanvas& canvas, ID2D1DCRenderTa
                                            FrameScope scope) {
     IslandGeometry g = island_geometry(frame.shape);
     WindowRegion region = island_window_region(g, frame.shape.tucked, scale, surface.width, surface.height);
+    // The body's core is painted black whatever lies under it, so a frame need not clear it.
+    PixelRect opaque = opaque_body_pixels(g, frame.shape.tucked, scale, static_cast<float>(region.x));
     return canvas.present(target, res, surface, placement, region, scale,
-                          [&](DrawContext& ctx) { return paint_island(ctx, frame, g, left, right); }, scope);
+                          [&](DrawContext& ctx) { return paint_island(ctx, frame, g, left, right); }, scope, opaque);
 }
 
 } // namespace orlu

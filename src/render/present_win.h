@@ -53,9 +53,11 @@ using FramePainter = std::function<Result<void>(DrawContext&)>;
 // Direct2D's targets do not agree on every pixel).
 class IslandCanvas {
 public:
+    // `opaque`: window pixels the painter paints opaque whatever lies under them (may be
+    // empty), which a box redrawn is not cleared in first.
     Result<FramePresented> present(ID2D1DCRenderTarget* target, DrawResources& resources, const SurfaceTarget& surface,
                                    WindowPlacement& placement, const WindowRegion& region, float scale,
-                                   const FramePainter& paint, FrameScope scope);
+                                   const FramePainter& paint, FrameScope scope, const PixelRect& opaque = {});
     // The next frame draws whole.
     void forget();
 

@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "island/app.h"
+#include "island/morph_body_win.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/present_win.h"
+#include "render/svg_path.h"
 #include "render/wic_canvas.h"
 
 namespace orlu {
@@ -371,6 +373,273 @@ TEST(PartialFrames, TheWindowShowsTheIslandFromItsOwnLeftEdge) {
             auto x = static_cast<int32_t>(edge * scale) - placement.offset_x;
             EXPECT_EQ(pixels[static_cast<size_t>(y) * placement.width + x], 0xff000000u) << "x " << x << " y " << y;
         }
+    }
+}
+
+
+// The island's shadow and body as one plain fill each, drawn straight, the way the body
+// looks: the reference for a painter that draws less of them.
+void paint_plain_island(ID2D1RenderTarget* target, DrawResources& res, const IslandGeometry& g, float strength) {
+    auto solid = [&](D2D1_COLOR_F colour) {
+        ComPtr<ID2D1SolidColorBrush> brush;
+        target->CreateSolidColorBrush(&colour, nullptr, brush.put());
+        return brush;
+    };
+    if (strength > 0.01f) {
+        std::array<ShadowBand, 7> bands = shadow_bands(g, strength);
+        target->FillRoundedRectangle({{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius},
+                                     solid({0, 0, 0, bands[0].alpha}).get());
+        for (const ShadowBand& band : bands)
+            target->DrawRoundedRectangle({{band.rect.left, band.rect.top, band.rect.right, band.rect.bottom},
+                                          band.radius, band.radius},
+                                         solid({0, 0, 0, band.alpha}).get(), band.stroke_width, nullptr);
+    }
+    auto black = solid({0, 0, 0, 1});
+    if (g.flare <= 0) {
+        target->FillRoundedRectangle({{g.left, g.top, g.right, g.bottom}, g.radius, g.radius}, black.get());
+        return;
+    }
+    ComPtr<ID2D1PathGeometry> path;
+    res.d2d_factory->CreatePathGeometry(path.put());
+    ComPtr<ID2D1GeometrySink> sink;
+    path->Open(sink.put());
+    float f = g.flare, r = g.radius;
+    auto arc = [&](PathPoint from, PathPoint to, float radius, bool clockwise) {
+        for (const CubicBezier& c : arc_to_beziers(from, to, {.rx = radius, .ry = radius, .clockwise = clockwise}))
+            sink->AddBezier({{c.c1.x, c.c1.y}, {c.c2.x, c.c2.y}, {c.to.x, c.to.y}});
+    };
+    sink->BeginFigure({g.left - f, g.top}, D2D1_FIGURE_BEGIN_FILLED);
+    sink->AddLine({g.right + f, g.top});
+    arc({g.right + f, g.top}, {g.right, g.top + f}, f, false);
+    sink->AddLine({g.right, g.bottom - r});
+    arc({g.right, g.bottom - r}, {g.right - r, g.bottom}, r, true);
+    sink->AddLine({g.left + r, g.bottom});
+    arc({g.left + r, g.bottom}, {g.left, g.bottom - r}, r, true);
+    sink->AddLine({g.left, g.top + f});
+    arc({g.left, g.top + f}, {g.left - f, g.top}, f, false);
+    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+    sink->Close();
+    target->FillGeometry(path.get(), black.get());
+}
+
+// The island in a morph's shapes, without its content: the open and expand positions, the
+// hover bounce, the HUD and the style.
+struct BodyCase {
+    const char* name;
+    float open, expand, bounce, hud;
+    IslandStyle style;
+};
+constexpr BodyCase BODY_CASES[] = {
+    {"collapsed", 0, 0, 0, 0, IslandStyle::Attached},
+    {"hovered", 0, 0, 1, 0, IslandStyle::Attached},
+    {"a tenth open", 0.1f, 0.08f, 0, 0, IslandStyle::Attached},
+    {"half open", 0.55f, 0.47f, 0, 0, IslandStyle::Attached},
+    {"overshooting", 1.03f, 1.02f, 0, 0, IslandStyle::Attached},
+    {"open", 1, 1, 0, 0, IslandStyle::Attached},
+    {"a HUD", 0, 0, 0, 1, IslandStyle::Attached},
+    {"floating, collapsed", 0, 0, 0, 0, IslandStyle::Floating},
+    {"floating, half open", 0.5f, 0.5f, 0, 0, IslandStyle::Floating},
+    {"floating, open", 1, 1, 0, 0, IslandStyle::Floating},
+};
+
+FrameInput body_frame(const BodyCase& c) {
+    FrameInput input;
+    input.face = false;
+    input.shape.style = c.style;
+    input.shape.springs[SPRING_COMPACT_WIDTH] = 156;
+    input.shape.springs[SPRING_OPEN] = c.open;
+    input.shape.springs[SPRING_EXPAND] = c.expand;
+    input.shape.springs[SPRING_HOVER_BOUNCE] = c.bounce;
+    input.shape.springs[SPRING_HUD_SHOWN] = c.hud;
+    return input;
+}
+
+TEST(IslandBody, ItsFramesDrawTheShadowAndBodyThatOnePlainFillOfEachDraws) {
+    // The frame pass clears only around the body's core and the painter fills the body only
+    // around it: the window must still show what a cleared window with the shadow and the
+    // body filled whole shows, edge pixels and corners included, at every scale.
+    for (float scale : {1.0f, 1.25f, 1.5f, 1.77f}) {
+        Surface s(scale);
+        for (const BodyCase& c : BODY_CASES) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            FrameInput input = body_frame(c);
+            IslandCanvas canvas;
+            WindowPlacement placement;
+            ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+            std::vector<uint32_t> painted = s.window_pixels(placement);
+
+            IslandGeometry g = island_geometry(input.shape);
+            RECT window{0, 0, placement.width, placement.height};
+            ASSERT_TRUE(SUCCEEDED(s.target->BindDC(s.dc, &window)));
+            s.target->BeginDraw();
+            s.target->Clear({0, 0, 0, 0});
+            D2D1_MATRIX_3X2_F shift{1, 0, 0, 1, -static_cast<float>(placement.offset_x) / scale, 0};
+            s.target->SetTransform(&shift);
+            paint_plain_island(s.target.get(), s.res, g, layer_opacities(input.shape.springs).shadow);
+            ASSERT_TRUE(SUCCEEDED(s.target->EndDraw()));
+            std::vector<uint32_t> plain = s.window_pixels(placement);
+            EXPECT_EQ(differing_pixels(painted, plain), 0);
+        }
+    }
+}
+
+TEST(IslandBody, AWholeFrameShowsNothingOfTheFrameBeforeIt) {
+    // A whole frame in a window of the same size is drawn over the last one, and the pixels
+    // under the body's core are not cleared first: the body's black must cover them all.
+    for (float scale : {1.0f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland before(PageKind::Music);
+        play_track(before.app, 20);
+        OpenIsland after(PageKind::Calendar);
+        FrameInput first = before.frame(), second = after.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        for (FrameInput* input : {&first, &second})
+            ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, *input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+        std::vector<uint32_t> over = s.window_pixels(placement);
+        IslandCanvas fresh;
+        WindowPlacement fresh_placement;
+        ASSERT_TRUE(render_island_frame(fresh, s.target.get(), s.res, s.surface(), fresh_placement, scale, second,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        EXPECT_EQ(differing_pixels(over, s.window_pixels(fresh_placement)), 0);
+    }
+}
+
+// The most any channel of two pictures differs by, and how many pixels differ by more than
+// `by` in some channel.
+struct Difference {
+    int most = 0;
+    int beyond = 0;
+};
+Difference compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int by) {
+    Difference d;
+    if (a.size() != b.size()) return {255, INT_MAX};
+    for (size_t i = 0; i < a.size(); ++i) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xff) - static_cast<int>((b[i] >> shift) & 0xff)));
+        d.most = std::max(d.most, most);
+        d.beyond += most > by;
+    }
+    return d;
+}
+
+TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
+    // While the island opens, the page's body is composed from a bitmap kept between frames.
+    // Each frame must show what the body drawn straight shows (give or take the rounding of
+    // an opacity applied once to the whole body instead of to each of its parts, which moves
+    // a faded letter's edge by up to 28 levels), also after the page changed under the kept
+    // bitmap. At scale 1: at other scales Wine's Direct2D misplaces the page's clips in the
+    // straight drawing, by how far the window lies into the surface.
+    Surface s(1.0f);
+    OpenIsland island(PageKind::Music);
+    play_track(island.app, 20);
+    island.app.media.playing = false; // the seek row stays where it is between the frames
+    MorphBodyCache cache;
+    int composed = 0;
+    auto frame_at = [&](float open, bool cached) {
+        island.sources.morph = {};
+        if (cached)
+            island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+                bool drew = cache.draw(ctx, island.app, body, settled, alpha);
+                composed += drew;
+                return drew;
+            };
+        // Opening: both springs on their way up.
+        island.app.springs[SPRING_OPEN] = {open, 2, 1, 390, 0.78f};
+        island.app.springs[SPRING_EXPAND] = {open, 2, 1, 300, 0.75f};
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        size_t areas = island.app.page_areas.size();
+        return std::pair{s.window_pixels(placement), areas};
+    };
+    struct Step {
+        const char* name;
+        float open;
+        const char* title; // the track's title from this frame on
+    };
+    const Step steps[] = {{"the first frame that shows the page", 0.5f, nullptr},
+                          {"the next, from the kept bitmap", 0.62f, nullptr},
+                          {"the frame after the title changed", 0.74f, "Lanterns of Paper, Live"},
+                          {"the one after it", 0.86f, nullptr},
+                          {"the last, settling past the open size", 1.02f, nullptr}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.title) island.app.media.title = step.title;
+        auto [straight, straight_areas] = frame_at(step.open, false);
+        auto [morph, morph_areas] = frame_at(step.open, true);
+        Difference d = compare(morph, straight, 32);
+        EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        EXPECT_EQ(morph_areas, straight_areas) << "the page's hot areas are those of one painting";
+    }
+    EXPECT_GE(composed, 3) << "the body came from the bitmap";
+
+    // Settling on the open size, the window keeps its size and a frame draws only what
+    // changed: a body that changed must be drawn again although it comes from a bitmap.
+    island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
+        return cache.draw(ctx, island.app, body, settled, alpha);
+    };
+    island.app.springs[SPRING_OPEN] = {1.01f, -0.1f, 1, 390, 0.78f};
+    island.app.springs[SPRING_EXPAND] = {1.01f, -0.1f, 1, 300, 0.75f};
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    for (const char* title : {"Paper Lanterns", "Lanterns of Paper, Live"}) {
+        island.app.media.title = title;
+        FrameInput input = island.frame();
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Changes)
+                        .is_ok());
+    }
+    std::vector<uint32_t> changes = s.window_pixels(placement);
+    island.sources.morph = {};
+    FrameInput input = island.frame();
+    IslandCanvas fresh;
+    WindowPlacement fresh_placement;
+    ASSERT_TRUE(render_island_frame(fresh, s.target.get(), s.res, s.surface(), fresh_placement, s.scale, input,
+                                    CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                    .is_ok());
+    EXPECT_EQ(compare(changes, s.window_pixels(fresh_placement), 32).beyond, 0) << "the new title shows";
+}
+
+TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
+    // A page body that paints everything white: inside the island's edges the window is
+    // white from one unit in from the left edge to one unit in from the right, and not
+    // beyond, whatever part of the surface the window shows and at any scale.
+    for (float scale : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::Home);
+        island.sources.bodies[page_info(PageKind::Home).kind] = [](DrawContext& ctx, const PageBodyFrame& frame) {
+            ctx.target->FillRectangle({0, 0, ISLAND_SURFACE_WIDTH, ISLAND_SURFACE_HEIGHT},
+                                      ctx.solid(WHITE.with_alpha(frame.alpha)));
+        };
+        FrameInput input = island.frame();
+        IslandCanvas canvas;
+        WindowPlacement placement;
+        ASSERT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, scale, input,
+                                        CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                        .is_ok());
+        std::vector<uint32_t> pixels = s.window_pixels(placement);
+        IslandGeometry g = island_geometry(input.shape);
+        auto y = static_cast<size_t>((g.top + g.bottom) / 2 * scale);
+        auto at = [&](int32_t x) { return pixels[y * static_cast<size_t>(placement.width) + static_cast<size_t>(x)]; };
+        int32_t first = static_cast<int32_t>(std::ceil((g.left + 1) * scale)) - placement.offset_x;
+        int32_t last = static_cast<int32_t>(std::floor((g.right - 1) * scale)) - placement.offset_x - 1;
+        int white = 0;
+        for (int32_t x = first; x <= last; ++x) white += at(x) == 0xffffffffu;
+        EXPECT_EQ(white, last - first + 1) << "white inside the clip";
+        EXPECT_NE(at(first - 2), 0xffffffffu) << "left of the clip";
+        EXPECT_NE(at(last + 2), 0xffffffffu) << "right of the clip";
     }
 }
 

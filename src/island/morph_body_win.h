@@ -1,0 +1,50 @@
+#pragma once
+// The page body while the island opens, closes or settles on its size. It only fades and
+// drops then, so it is kept as pixels: a bitmap of the surface's size holds the body drawn
+// settled, and every frame composes it at the fade's opacity, moved by the drop in whole
+// device pixels; under Wine's Direct2D a page's texts and shapes cost far more than the
+// pixels of one bitmap. Each frame records the body settled (which draws nothing) and
+// compares the list with the one the bitmap shows, as a frame of changes does: what
+// changed (a seek bar that moved, a time) is cleared and replayed into the bitmap, so that
+// the bitmap always shows what the body draws now. Two bitmaps are kept and brought up to
+// date in turn, so that a frame that composes a changed body composes another bitmap than
+// the frame before it, which is how the frame's own draw list sees that it changed. The
+// bitmaps and their lists are kept from one morph to the next (two bitmaps of the surface's
+// size), so that the next morph only brings them up to date.
+// UI thread only, between BeginDraw and EndDraw.
+#include "island/app.h"
+#include "island/pages_frame_win.h"
+#include "render/draw_recorder_win.h"
+
+namespace orlu {
+
+class MorphBodyCache {
+public:
+    // Draws `body` as it looks settled (`settled`), faded to `alpha` under the current
+    // translation of `ctx`, and returns true; false (drawing nothing) when the transform is
+    // more than a translation or a bitmap cannot be made, and the caller draws the body.
+    // Whatever it returns, the page's hot areas are those of one painting of the body.
+    bool draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha);
+
+private:
+    struct Kept {
+        DrawRecorder recorder; // its kept list is what the bitmap shows
+        ComPtr<ID2D1BitmapRenderTarget> target;
+        ComPtr<ID2D1Bitmap> bitmap;
+        bool drawn = false;
+        void forget() {
+            recorder.forget_kept_frame();
+            drawn = false;
+        }
+        void reset() {
+            forget();
+            bitmap.reset();
+            target.reset();
+        }
+    };
+    Kept kept_[2];
+    int shown_ = 0; // the bitmap the last frame composed
+    float scale_ = 0;
+};
+
+} // namespace orlu
