@@ -49,6 +49,14 @@ IslandGeometry island_geometry(const IslandShape& shape) {
     return g;
 }
 
+std::array<Rect, 2> body_inside_rects(const IslandGeometry& g) {
+    constexpr float IN = 1;
+    auto upright = [](Rect r) { return r.right > r.left && r.bottom > r.top ? r : Rect{}; };
+    float corners = g.bottom - g.radius;
+    return {upright({g.left + IN, g.top + IN, g.right - IN, corners}),
+            upright({g.left + g.radius, corners, g.right - g.radius, g.bottom - IN})};
+}
+
 LayerOpacities layer_opacities(const SpringPositions& s) {
     float e1 = s[SPRING_EXPAND];
     float h = clamp01(s[SPRING_HUD_SHOWN]);

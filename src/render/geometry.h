@@ -42,6 +42,11 @@ struct IslandGeometry {
 
 IslandGeometry island_geometry(const IslandShape& shape);
 
+// Two upright rectangles wholly inside an attached island's body (flare above 0), a unit
+// in from its edges: the tall part between the sides above the bottom corners, and the
+// strip between those corners. Empty rectangles where the body is too small for them.
+std::array<Rect, 2> body_inside_rects(const IslandGeometry& g);
+
 float clamp01(float x);
 // c²(3 − 2c) with c = clamp(x, 0, 1).
 float smooth01(float x);

@@ -76,6 +76,11 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
     }
     ComPtr<ID2D1PathGeometry> body = TRY(attached_geometry(ctx.res->d2d_factory.get(), g, true));
     ctx.target->FillGeometry(body.get(), ctx.solid(BLACK));
+    // The body's inside once more, as two upright rectangles a unit in from its edges: black
+    // on its black, so no pixel changes, but a frame that redraws a box inside the body then
+    // knows that nothing under it (the shadow, the body's own curved fill) shows there and
+    // leaves it out.
+    for (const Rect& inside : body_inside_rects(g)) ctx.target->FillRectangle(to_d2d(inside), ctx.solid(BLACK));
     return Ok{};
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "render/compact.h"
 
 namespace orlu {
@@ -89,6 +92,50 @@ TEST(IslandGeometry, ShadowBandsDarkenInwardAndDropBelow) {
         EXPECT_EQ(bands[i].rect.top, g.top - 60);
     }
     EXPECT_EQ(shadow_bands(g, 0)[0].alpha, 0);
+}
+
+// Whether a point lies in an attached body at least `margin` units from its outline: the
+// straight sides above the bottom corners, the corners' quarter circles below them.
+bool deep_in_attached_body(const IslandGeometry& g, float x, float y, float margin) {
+    if (y < g.top + margin || y > g.bottom - margin || x < g.left + margin || x > g.right - margin) return false;
+    float corner_y = g.bottom - g.radius;
+    if (y <= corner_y) return true;
+    float cx = x < ISLAND_CENTER_X ? g.left + g.radius : g.right - g.radius;
+    if (x >= g.left + g.radius && x <= g.right - g.radius) return true;
+    return std::hypot(x - cx, y - corner_y) <= g.radius - margin;
+}
+
+TEST(IslandGeometry, BodyInsideRectanglesLieAUnitInsideTheBody) {
+    SpringPositions open = rest_springs(120);
+    open[SPRING_OPEN] = 1;
+    open[SPRING_EXPAND] = 1;
+    SpringPositions half = rest_springs(120);
+    half[SPRING_OPEN] = 0.5f;
+    half[SPRING_EXPAND] = 0.5f;
+    SpringPositions hud = rest_springs(120);
+    hud[SPRING_HUD_SHOWN] = 1;
+    const std::pair<const char*, SpringPositions> shapes[] = {
+        {"collapsed", rest_springs(150)}, {"open", open}, {"half open", half}, {"HUD", hud}, {"narrow", rest_springs(10)}};
+    for (const auto& [name, springs] : shapes) {
+        SCOPED_TRACE(name);
+        IslandGeometry g = island_geometry({false, IslandStyle::Attached, springs});
+        float area = 0;
+        for (const Rect& r : body_inside_rects(g)) {
+            if (r == Rect{}) continue;
+            area += (r.right - r.left) * (r.bottom - r.top);
+            // Every point of the rectangle, its edges and corners included, is a unit inside.
+            for (float fx = 0; fx <= 1.0f; fx += 0.125f)
+                for (float fy = 0; fy <= 1.0f; fy += 0.125f) {
+                    float x = r.left + fx * (r.right - r.left), y = r.top + fy * (r.bottom - r.top);
+                    EXPECT_TRUE(deep_in_attached_body(g, x, y, 0.999f)) << x << "," << y;
+                }
+        }
+        // Together they leave out only the squares of the bottom corners and the unit along
+        // the edges.
+        float body = (g.right - g.left) * (g.bottom - g.top);
+        float edges = 2 * (g.bottom - g.top) + 2 * (g.right - g.left);
+        EXPECT_GE(area, body - 2 * g.radius * g.radius - edges);
+    }
 }
 
 TEST(IslandGeometry, WindowRegionAndDirtyArea) {
