@@ -1,4 +1,4 @@
-// minimal_island_winbench [face [MS]|noface|open|open-frames|timer MS|box W H MS [DRAW_MS [W2 H2 EVERY_MS FOR_MS]]|
+// minimal_island_winbench [face [MS]|noface|open|open-frames|timer MS|box W H MS [DRAW_MS [W2 H2 AT_MS,… FOR_MS]]|
 //                          morph W1 H1 W2 H2]
 // The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
 // top-most tool window at the top centre of the primary monitor, a Direct2D DC render
@@ -15,9 +15,9 @@
 // once and then only wakes every MS ms (a bare frame timer); "box W H MS [DRAW_MS]" wakes
 // every MS ms and draws a W × H box of it at the first wake DRAW_MS (MS when not given) after
 // the last, as "open-frames" does its square (the least program of a page whose frames
-// change that much that often); with "W2 H2 EVERY_MS FOR_MS" also a second W2 × H2 box above
-// the first at every wake of the first FOR_MS of every EVERY_MS (a part that springs now and
-// then, such as a lyric line's scroll). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
+// change that much that often); with "W2 H2 AT_MS,… FOR_MS" also a second W2 × H2 box above
+// the first at every wake of the FOR_MS from each AT_MS since the start (a part that springs
+// at known times, such as the lyric lines' scroll when a line changes). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
 // morphs the window to W2 × H2 over half a second, frame after frame at 60 Hz (each frame
 // drawn whole into the resized window, as the island's morph does), holds it 2.5 s, morphs
 // back, and exits 1.5 s later: the least program of the island's open and close. Runs until
@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,8 +65,8 @@ struct Minimal {
     RECT box{60, 40, 156, 136};
     DWORD box_every_ms = 0; // the box is drawn at the first wake this long after the last
     DWORD box_drawn_at = 0;
-    RECT burst_box{};          // drawn at every wake of the first burst_for_ms of every burst_every_ms
-    DWORD burst_every_ms = 0;
+    RECT burst_box{};               // drawn at every wake of the burst_for_ms from each of burst_at_ms
+    std::vector<DWORD> burst_at_ms; // since started_at
     DWORD burst_for_ms = 0;
     DWORD started_at = 0;
     bool frame_timer_stays = false; // "face MS": the frame timer wakes between blinks too
@@ -176,7 +177,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             // a bare timer: woken, nothing to draw
         } else if (wparam == TIMER_FRAME && M.square) {
             DWORD now = GetTickCount();
-            bool burst = M.burst_every_ms > 0 && (now - M.started_at) % M.burst_every_ms < M.burst_for_ms;
+            bool burst = std::any_of(M.burst_at_ms.begin(), M.burst_at_ms.end(), [now](DWORD at) {
+                return now - M.started_at >= at && now - M.started_at < at + M.burst_for_ms;
+            });
             bool box = now - M.box_drawn_at + 1 >= M.box_every_ms;
             if (box) {
                 M.box_drawn_at = now;
@@ -341,7 +344,13 @@ int wmain(int argc, wchar_t** argv) {
         int bw = std::max(number(argc, argv, 6, 0), 0), bh = std::max(number(argc, argv, 7, 0), 0);
         LONG top = std::max<LONG>(M.box.top - bh, 0);
         M.burst_box = {(M.width - bw) / 2, top, (M.width - bw) / 2 + bw, top + bh};
-        M.burst_every_ms = bw > 0 && bh > 0 ? static_cast<DWORD>(std::max(number(argc, argv, 8, 0), 0)) : 0;
+        if (bw > 0 && bh > 0 && argc > 8)
+            for (const wchar_t* at = argv[8]; *at;) {
+                wchar_t* end = nullptr;
+                M.burst_at_ms.push_back(static_cast<DWORD>(std::max(std::wcstol(at, &end, 10), 0L)));
+                at = *end == L',' ? end + 1 : end;
+                if (end == at && *end) break;
+            }
         M.burst_for_ms = static_cast<DWORD>(std::max(number(argc, argv, 9, 0), 0));
         M.started_at = GetTickCount();
         SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(period), nullptr);

@@ -7,10 +7,10 @@
 # [DRAW_MS]") for the buddy (43 × 46 every 33 ms asleep, 332 × 53 working), Home's rings
 # (120 × 60 once a second) and a caret (4 × 18 every 650 ms); for Music the seek row (344 × 22
 # once a second, on the 15 ms timer) and above it the lyric lines' area (358 × 65) at every
-# wake of the 0.58 s that a line change's scroll moves, every 4.4 s (the track's lines
-# change every 4.2 to 4.5 s in its first half minute); the face with the frame timer the
-# playing music keeps ("face 15": a level to poll, none under Wine) for the collapsed
-# island with the equaliser. Each state starts orlu.exe showing one
+# wake of the 0.58 s that a line change's scroll moves, from each time the fake track's lines
+# change (0.2 s before each line's time in tests/e2e/fixtures/music-known, counted from the
+# start); the face with the frame timer the playing music keeps ("face 15": a level to poll,
+# none under Wine) for the collapsed island with the equaliser. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -157,8 +157,16 @@ measure() {
     local launcher=$!
     local pid
     pid=$(wait_program "$exe")
+    local started=$SECONDS
     [ "$program" = minimal ] || { island_shown; sleep 1.5; drive "$state" "$exe"; }
     sleep "$SETTLE"
+    # The least program is sampled as long after its start as orlu.exe was in this round, so
+    # that what both do at given times (the lyric lines' changes) falls alike in the samples.
+    if [ "$program" = orlu ]; then
+        sample_delay=$((SECONDS - started))
+    elif [ "$program" = minimal ] && [ "$((SECONDS - started))" -lt "${sample_delay:-0}" ]; then
+        sleep "$((sample_delay - (SECONDS - started)))"
+    fi
     sample "$state" "$program" "$exe" "$pid" "$WORK/frames.log"
     if [ "$program" = minimal ]; then
         kill "$pid" 2>/dev/null
@@ -181,7 +189,7 @@ minimal_mode() {
     case $1 in
     equaliser) echo face 15 ;;
     floor) echo open-frames ;;
-    music) echo box 344 22 15 1000 358 65 4400 580 ;;
+    music) echo box 344 22 15 1000 358 65 12200,16650,20900,25420,29800,41170,45700 580 ;;
     mascot) echo box 43 46 33 ;;
     working) echo box 332 53 33 ;;
     water) echo timer 33 ;;
