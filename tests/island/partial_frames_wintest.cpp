@@ -280,6 +280,25 @@ TEST(PartialFrames, ALyricLineScrollRedrawsTheLyricAreaAloneAsAWholeFrameWould) 
     }
 }
 
+// The date line's layout is kept from frame to frame: a frame of the next minute, drawn after
+// one of this minute, shows what the same frame drawn on a fresh surface shows.
+TEST(PartialFrames, TheDateLineOfTheNextMinuteIsDrawnAsOnAFreshSurface) {
+    Surface s(1.25f);
+    OpenIsland island(PageKind::Calendar);
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    ASSERT_TRUE(present(canvas, s, placement, *island.record(s), FrameScope::Whole).is_ok());
+    island.sources.clock.now.minute = 6;
+    ASSERT_TRUE(present(canvas, s, placement, *island.record(s), FrameScope::Whole).is_ok());
+    std::vector<uint32_t> kept = s.window_pixels(placement);
+
+    Surface fresh(1.25f);
+    IslandCanvas fresh_canvas;
+    WindowPlacement fresh_placement;
+    ASSERT_TRUE(present(fresh_canvas, fresh, fresh_placement, *island.record(fresh), FrameScope::Whole).is_ok());
+    EXPECT_EQ(differing_pixels(kept, fresh.window_pixels(fresh_placement)), 0);
+}
+
 TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
     // 0.1 s of a 213 s track moves the fill's end by 0.15 device pixels at 1.25 (from 211.75
     // to 211.89), within the same second of the times.
