@@ -1,18 +1,24 @@
-// minimal_island_winbench [face|noface|open|open-frames|timer MS|box W H MS [DRAW_MS]|morph W1 H1 W2 H2]
+// minimal_island_winbench [face [MS]|noface|open|open-frames|timer MS|box W H MS [DRAW_MS [W2 H2 AT_MS,… FOR_MS]]|
+//                          morph W1 H1 W2 H2]
 // The least a resident island must do, as the measure for orlu.exe's idle cost: one layered
 // top-most tool window at the top centre of the primary monitor, a Direct2D DC render
 // target bound to a DIB of the island's surface size (540 × 264), a black pill drawn once,
 // the face's blink with the island's own cadence (plan_blink: 2.6 to 6.8 s apart, sometimes
 // twice; 15 ms frames while the eye moves) redrawing the eyes, and a 1 s tick that checks,
-// as the island's does, whether a window stands above it. "noface" draws the pill and then
+// as the island's does, whether a window stands above it; "face MS" keeps the frame timer
+// waking every MS ms between blinks too, drawing nothing then (a collapsed island that
+// polls for a level to show). "noface" draws the pill and then
 // only ticks; "open" draws the open island (404 × 176) once and ticks. No other timer, no
 // poll. "open-frames" draws the open island once and then, every 33 ms, a 96 × 96 square of
 // it alone (the target bound to the square, the window told only that part changed): the
 // least a frame of the open island costs under this Wine. "timer MS" draws the open island
 // once and then only wakes every MS ms (a bare frame timer); "box W H MS [DRAW_MS]" wakes
 // every MS ms and draws a W × H box of it at the first wake DRAW_MS (MS when not given) after
-// the last, give or take half a wake, as "open-frames" does its square (the least program of a page whose frames
-// change that much that often). "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
+// the last, give or take half a wake, as "open-frames" does its square (the least program of
+// a page whose frames change that much that often); with "W2 H2 AT_MS,… FOR_MS" also a second
+// W2 × H2 box above the first at every wake of the FOR_MS from each AT_MS since the start (a
+// part that springs at known times, such as the lyric lines' scroll when a line changes).
+// "morph W1 H1 W2 H2" starts at W1 × H1, and after a second
 // morphs the window to W2 × H2 frame after frame at 60 Hz, its width and height following the
 // island's open and expand springs (each frame drawn whole into the resized window, as the
 // island's morph does), holds it 2.5 s, morphs back with the collapse's springs, and exits
@@ -42,6 +48,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,6 +70,11 @@ struct Minimal {
     DWORD box_every_ms = 0; // the box is drawn at the first wake this long after the last
     DWORD box_wake_ms = 0;  // the timer's period
     DWORD box_drawn_at = 0;
+    RECT burst_box{};               // drawn at every wake of the burst_for_ms from each of burst_at_ms
+    std::vector<DWORD> burst_at_ms; // since started_at
+    DWORD burst_for_ms = 0;
+    DWORD started_at = 0;
+    bool frame_timer_stays = false; // "face MS": the frame timer wakes between blinks too
     int frames = 0;
     int width = 180, height = 34;
     DWORD blink_started = 0;
@@ -83,9 +95,8 @@ bool window_above(HWND island) {
     return false;
 }
 
-// The box's frame: the target bound to it alone, a shade that changes each frame.
-void draw_square() {
-    RECT square = M.box;
+// A box's frame: the target bound to it alone, a shade that changes each frame.
+void draw_square(RECT square) {
     if (FAILED(M.target->BindDC(M.dc, &square))) return;
     M.target->BeginDraw();
     M.target->Clear({0, 0, 0, 1});
@@ -107,9 +118,16 @@ void draw_square() {
     UpdateLayeredWindowIndirect(M.window, &info);
 }
 
+void log_frame() {
+    if (M.frame_log) {
+        std::fputs("0 0 0 0\n", M.frame_log);
+        std::fflush(M.frame_log);
+    }
+}
+
 void draw() {
     if (M.square) {
-        draw_square();
+        draw_square(M.box);
         if (M.frame_log) {
             std::fputs("0 0 0 0\n", M.frame_log);
             std::fflush(M.frame_log);
@@ -163,16 +181,25 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         } else if (wparam == TIMER_FRAME && M.bare_timer) {
             // a bare timer: woken, nothing to draw
         } else if (wparam == TIMER_FRAME && M.square) {
+            DWORD now = GetTickCount();
+            bool burst = std::any_of(M.burst_at_ms.begin(), M.burst_at_ms.end(), [now](DWORD at) {
+                return now - M.started_at >= at && now - M.started_at < at + M.burst_for_ms;
+            });
             // Within half a period of the time: a timer of the drawing's own period draws at
             // every wake, as the island does, though a wake comes a tick early now and then.
-            if (GetTickCount() - M.box_drawn_at + M.box_wake_ms / 2 < M.box_every_ms) return 0;
-            M.box_drawn_at = GetTickCount();
-            draw();
+            bool box = now - M.box_drawn_at + M.box_wake_ms / 2 >= M.box_every_ms;
+            if (box) {
+                M.box_drawn_at = now;
+                draw_square(M.box);
+            }
+            if (burst) draw_square(M.burst_box);
+            if (box || burst) log_frame();
         } else if (wparam == TIMER_FRAME) {
+            if (!M.blinking) return 0; // "face MS" between blinks: woken, nothing to draw
             draw();
             if (GetTickCount() - M.blink_started > BLINK_FRAMES_MS) {
                 M.blinking = false;
-                KillTimer(window, TIMER_FRAME);
+                if (!M.frame_timer_stays) KillTimer(window, TIMER_FRAME);
                 draw();
             }
         } else if (wparam == TIMER_LIFETIME) {
@@ -310,7 +337,13 @@ int wmain(int argc, wchar_t** argv) {
     draw();
     ShowWindow(M.window, SW_SHOWNOACTIVATE);
     M.rng = GetTickCount() | 1u;
-    if (mode == L"face") SetTimer(M.window, TIMER_BLINK, orlu::FIRST_BLINK_DELAY_MS, nullptr);
+    if (mode == L"face") {
+        SetTimer(M.window, TIMER_BLINK, orlu::FIRST_BLINK_DELAY_MS, nullptr);
+        if (int period = number(argc, argv, 2, 0); period > 0) {
+            M.frame_timer_stays = true;
+            SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(period), nullptr);
+        }
+    }
     if (mode == L"open-frames") {
         M.square = true;
         SetTimer(M.window, TIMER_FRAME, 33, nullptr);
@@ -322,6 +355,18 @@ int wmain(int argc, wchar_t** argv) {
         int period = std::max(number(argc, argv, 4, 33), 1);
         M.box_every_ms = static_cast<DWORD>(std::max(number(argc, argv, 5, period), 1));
         M.box_wake_ms = static_cast<DWORD>(period);
+        int bw = std::max(number(argc, argv, 6, 0), 0), bh = std::max(number(argc, argv, 7, 0), 0);
+        LONG top = std::max<LONG>(M.box.top - bh, 0);
+        M.burst_box = {(M.width - bw) / 2, top, (M.width - bw) / 2 + bw, top + bh};
+        if (bw > 0 && bh > 0 && argc > 8)
+            for (const wchar_t* at = argv[8]; *at;) {
+                wchar_t* end = nullptr;
+                M.burst_at_ms.push_back(static_cast<DWORD>(std::max(std::wcstol(at, &end, 10), 0L)));
+                at = *end == L',' ? end + 1 : end;
+                if (end == at && *end) break;
+            }
+        M.burst_for_ms = static_cast<DWORD>(std::max(number(argc, argv, 9, 0), 0));
+        M.started_at = GetTickCount();
         SetTimer(M.window, TIMER_FRAME, static_cast<UINT>(period), nullptr);
     }
     if (mode == L"timer") {

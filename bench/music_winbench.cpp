@@ -1,6 +1,9 @@
 // Times the open island's frame on the Music page with six lyric lines in view (render and
-// present, through the App as orlu.exe draws it), beside the same open frame on the Home
-// page. render_winbench gives the open frame without any page body.
+// present, through the App as orlu.exe draws it): whole, of what changed since the last
+// (the seek row's times and fill), of a line change's scroll (the line spring a 36th of a
+// line on in each frame, as the scroll's frames come at 60 a second), and a frame that finds
+// nothing changed (the page recorded and compared, nothing drawn); beside them the same
+// open frame on the Home page. render_winbench gives the open frame without any page body.
 // Run under Wine: build/windows/programs/music_winbench.exe [frames]
 #include <windows.h>
 
@@ -81,6 +84,21 @@ int wmain(int argc, wchar_t** argv) {
     app.page = 0; // Music
     double music_ms = time_frames(app, count);
     double music_changes_ms = time_frames(app, count, FrameScope::Changes);
+    // The scroll: from line 2 toward line 3, and back, a 36th of a line a frame.
+    Spring& scroll = app.springs[SPRING_LYRICS_SCROLL];
+    (void)render_frame(app, FrameScope::Changes);
+    double scroll_ms = milliseconds_per_frame(count, [&](int i) {
+        float step = (i / 36) % 2 == 0 ? 1.0f / 36 : -1.0f / 36;
+        scroll = Spring{scroll.position + step, 0, scroll.position + step, 200, 1};
+        return !render_frame(app, FrameScope::Changes).is_error();
+    });
+    // Nothing changed: the playback paused, the same frame asked for again.
+    {
+        std::lock_guard lock(app.now_playing->mutex);
+        app.now_playing->value.playing = false;
+    }
+    (void)render_frame(app, FrameScope::Changes);
+    double unchanged_ms = time_frames(app, count, FrameScope::Changes);
     size_t home = 0;
     for (size_t i = 0; i < app.pages.size(); ++i)
         if (app.pages[i] == PageKind::Home) home = i;
@@ -90,6 +108,8 @@ int wmain(int argc, wchar_t** argv) {
 
     std::printf("open frame, Music page with six lyric lines (render and present): %.3f ms\n", music_ms);
     std::printf("open frame, Music page, what changed since the last frame: %.3f ms\n", music_changes_ms);
+    std::printf("open frame, Music page, a lyric line change's scroll: %.3f ms\n", scroll_ms);
+    std::printf("open frame, Music page, nothing changed (recorded and compared): %.3f ms\n", unchanged_ms);
     std::printf("open frame, Home page (render and present): %.3f ms\n", home_ms);
     std::printf("open frame, Home page, what changed since the last frame: %.3f ms\n", home_changes_ms);
     drop_app(std::move(built.value()));

@@ -5,12 +5,15 @@
 # whose frames change only on the one-second tick; a bare frame timer of the island's period
 # ("timer 33") for Water at rest; a box of the changed size at the same period ("box W H MS
 # [DRAW_MS]") for the buddy (46 × 52 every 33 ms asleep; working, two boxes whose union is
-# 335 × 57, drawn as that one box), the seek row (344 × 22 once a second, on the 15 ms
-# timer), Home's rings (120 × 60 once a second), the Ask page's sleeping buddy (56 × 64 at
-# each one-second tick: it breathes, so each tick redraws it), the Ask box's caret with that
-# buddy (each of the caret's two changes a second redraws the buddy too: 56 × 64 every
-# 500 ms) and the To-do caret (4 × 18 every 650 ms); the face ("face") for the collapsed
-# island. Each state starts orlu.exe showing one
+# 335 × 57, drawn as that one box), Home's rings (120 × 60 once a second), the Ask page's
+# sleeping buddy (56 × 64 at each one-second tick: it breathes, so each tick redraws it), the
+# Ask box's caret with that buddy (each of the caret's two changes a second redraws the buddy
+# too: 56 × 64 every 500 ms); for Music the seek row (344 × 22 once a second, on the 15 ms
+# timer) and above it the lyric lines' area (358 × 65) at every wake of the 0.58 s that a line
+# change's scroll moves, from each time the fake track's lines change (0.2 s before each
+# line's time in tests/e2e/fixtures/music-known, counted from the start); the face with the
+# frame timer the playing music keeps ("face 15": a level to poll, none under Wine) for the
+# collapsed island with the equaliser. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -21,7 +24,8 @@
 #   home       Home (the CPU and RAM rings follow the load)
 #   calendar   Calendar, the fake track paused first on the Music page
 #   water      Water (the waves)
-#   todo       To-do with an item being typed (the caret)
+#   todo       To-do at rest with three items (two open, one done), put in its file
+#              before the start
 #   equaliser  the collapsed island with the fake track playing: the equaliser in its wing
 #   floor      the minimal island alone ("open-frames"): the open island with a 96 × 96
 #              square drawn and presented every 33 ms, the least such a frame costs here
@@ -45,12 +49,14 @@ ORLU=${ORLU_EXE:-$BUILD_DIR/windows/orlu.exe}
 BEFORE=${ORLU_BEFORE:-}
 MINIMAL=$PROGRAMS/minimal_island_winbench.exe
 PROBE=$PROGRAMS/window_probe.exe
-TOOLS=$PROGRAMS/tools_driver.exe
 FIXTURES=$ROOT/tests/e2e/fixtures
-for program in "$ORLU" "$MINIMAL" "$PROBE" "$TOOLS" ${BEFORE:+"$BEFORE"}; do
+for program in "$ORLU" "$MINIMAL" "$PROBE" ${BEFORE:+"$BEFORE"}; do
     [ -f "$program" ] || { say "missing $program; run scripts/build"; exit 1; }
 done
 keep_settings # data_dir, settings; restore_settings puts them back
+# The to-do state writes the list's file: the one there is put back at the end.
+saved_todos=""
+[ -f "$data_dir/todo.txt" ] && { saved_todos=$(mktemp); cp "$data_dir/todo.txt" "$saved_todos"; }
 # Without a window manager Wine maps a window anew when it may first be activated, and the
 # keyboard focus the ask and to-do boxes take goes with the old mapping (see askcal.sh).
 x11_key='HKCU\Software\Wine\X11 Driver'
@@ -62,6 +68,8 @@ cleanup() {
     stop_wine
     stop_display
     restore_settings
+    rm -f "$data_dir/todo.txt"
+    [ -n "$saved_todos" ] && mv "$saved_todos" "$data_dir/todo.txt"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -123,14 +131,6 @@ drive() {
         xdotool mousemove $((690 + 197 + 27 + 13)) 180; sleep 0.5
         xdotool click 1; sleep 0.9 # the second page
         ;;
-    todo)
-        # Wine takes the keyboard from a window it has just brought to the front once more,
-        # which closes the entry; a second press on Add opens it for good (see tools.sh).
-        click_at 146 137
-        sleep 0.6
-        click_at 146 137
-        "$WINE" "$TOOLS" chars "buy oranges" >/dev/null 2>&1
-        ;;
     esac
     away
 }
@@ -149,6 +149,8 @@ measure() {
         ORLU_FRAMELOG="Z:$WORK/frames.log" "$WINE" "$exe" $mode >/dev/null 2>&1 &
     else
         settings_for "$state"
+        rm -f "$data_dir/todo.txt"
+        [ "$state" = todo ] && printf '[ ] buy oranges\n[ ] call the bakery\n[x] water the plants\n' >"$data_dir/todo.txt"
         local expanded=1 media=""
         [ "$state" = equaliser ] && expanded=""
         case $state in music | calendar | equaliser) media=$TRACK ;; esac
@@ -158,8 +160,16 @@ measure() {
     local launcher=$!
     local pid
     pid=$(wait_program "$exe")
+    local started=$SECONDS
     [ "$program" = minimal ] || { island_shown; sleep 1.5; drive "$state" "$exe"; }
     sleep "$SETTLE"
+    # The least program is sampled as long after its start as orlu.exe was in this round, so
+    # that what both do at given times (the lyric lines' changes) falls alike in the samples.
+    if [ "$program" = orlu ]; then
+        sample_delay=$((SECONDS - started))
+    elif [ "$program" = minimal ] && [ "$((SECONDS - started))" -lt "${sample_delay:-0}" ]; then
+        sleep "$((sample_delay - (SECONDS - started)))"
+    fi
     sample "$state" "$program" "$exe" "$pid" "$WORK/frames.log"
     if [ "$program" = minimal ]; then
         kill "$pid" 2>/dev/null
@@ -180,16 +190,15 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # first state that asks for it, and gives that run to the round's other states of the mode.
 minimal_mode() {
     case $1 in
-    equaliser) echo face ;;
+    equaliser) echo face 15 ;;
     floor) echo open-frames ;;
-    music) echo box 344 22 15 1000 ;;
+    music) echo box 344 22 15 1000 358 65 12200,16650,20900,25420,29800,41170,45700 580 ;;
     mascot) echo box 46 52 33 ;;
     working) echo box 335 57 33 ;;
     water) echo timer 33 ;;
     ask) echo box 56 64 1000 ;;
     caret) echo box 56 64 500 ;;
     home) echo box 120 60 1000 ;;
-    todo) echo box 4 18 33 650 ;;
     *) echo open ;;
     esac
 }

@@ -206,10 +206,10 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     }
     update_music_frame(app, now);
     if (app.blink_started && seconds_between(*app.blink_started, now) > 0.3) app.blink_started.reset();
-    // The painters of the open pages say when what they draw next changes; anything else
-    // the island shows may change in every frame.
+    // The painters of the open pages and of the collapsed island at rest say when what they
+    // draw next changes; anything else the island shows may change in every frame.
     app.next_change.reset();
-    if (!pages_say_when_they_change(app)) app.next_change.every_frame(now);
+    if (!pages_say_when_they_change(app) && !collapsed_island_settled(app)) app.next_change.every_frame(now);
 
     // The wings' contents and the springs that follow them.
     FrameInput frame;

@@ -123,6 +123,11 @@ void draw_lyrics_view(DrawContext& ctx, App& app, const MusicView& view) {
 void draw_cover(DrawContext& ctx, App& app, const MusicView& view, const FrameInput& frame) {
     float ca = view.cover_alpha;
     float f = view.f;
+    float sc = spring_target(app.spring_map, ART_SCALE_KEY, view.media.playing ? 1.0f : 0.94f, 260, 0.7f);
+    // Under the fully shown lyrics the group is drawn at alpha 0: it would leave every pixel
+    // as it is, and a frame of the lyric scroll would still redraw it wherever it meets the
+    // lines.
+    if (ca <= 0) return;
     if (ID2D1RadialGradientBrush* glow = app.music.accent_glow.get()) {
         glow->SetCenter({129, 60 + f});
         glow->SetRadiusX(48);
@@ -130,7 +135,6 @@ void draw_cover(DrawContext& ctx, App& app, const MusicView& view, const FrameIn
         glow->SetOpacity(0.32f * ca * view.c7);
         ctx.target->FillEllipse({{129, 60 + f}, 48, 44}, glow);
     }
-    float sc = spring_target(app.spring_map, ART_SCALE_KEY, view.media.playing ? 1.0f : 0.94f, 260, 0.7f);
     float half = 31 * sc;
     draw_album_art(ctx, frame, {129 - half, 57 + f - half, 129 + half, 57 + f + half}, 14 * sc, ca, TextStyle::Icon16);
 

@@ -44,32 +44,44 @@ void draw_date_line(DrawContext& ctx, IslandState& state, const WingSources& clo
     IDWriteTextFormat* format = ctx.res->text_styles[static_cast<size_t>(style)].get();
     if (!format) return;
     std::wstring wide = layout_text(line.text);
-    ComPtr<IDWriteTextLayout> layout;
-    if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()),
-                                                         format, 284, 20, layout.put())) ||
-        !layout)
-        return;
     auto units = [](size_t n) { return static_cast<UINT32>(n); };
-    DWRITE_TEXT_RANGE time_range{units(line.date_units), units(line.time_units)};
-    layout->SetFontWeight(static_cast<DWRITE_FONT_WEIGHT>(700), time_range);
-    layout->SetFontSize(14, time_range);
-    if (line.has_marker) {
-        UINT32 start = units(line.date_units + line.time_units);
-        DWRITE_TEXT_RANGE marker_range{start, static_cast<UINT32>(wide.size()) - start};
-        layout->SetFontSize(10.5f, marker_range);
-        layout->SetFontWeight(static_cast<DWRITE_FONT_WEIGHT>(600), marker_range);
-    }
     ID2D1SolidColorBrush* dim = ctx.res->second_brush.get();
+    // The line changes once a minute: its layout is kept by everything it is built from.
+    std::string key;
+    for (size_t part : {static_cast<size_t>(style), line.date_units, line.time_units, static_cast<size_t>(line.has_marker)})
+        key.append(reinterpret_cast<const char*>(&part), sizeof part);
+    key.append(reinterpret_cast<const char*>(&dim), sizeof dim);
+    key.append(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    auto kept = ctx.res->kept_layouts.find(key);
+    if (kept == ctx.res->kept_layouts.end()) {
+        if (ctx.res->kept_layouts.size() > 64) ctx.res->kept_layouts.clear();
+        ComPtr<IDWriteTextLayout> made;
+        if (FAILED(ctx.res->dwrite_factory->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format,
+                                                             284, 20, made.put())) ||
+            !made)
+            return;
+        DWRITE_TEXT_RANGE time_range{units(line.date_units), units(line.time_units)};
+        made->SetFontWeight(static_cast<DWRITE_FONT_WEIGHT>(700), time_range);
+        made->SetFontSize(14, time_range);
+        if (line.has_marker) {
+            UINT32 start = units(line.date_units + line.time_units);
+            DWRITE_TEXT_RANGE marker_range{start, static_cast<UINT32>(wide.size()) - start};
+            made->SetFontSize(10.5f, marker_range);
+            made->SetFontWeight(static_cast<DWRITE_FONT_WEIGHT>(600), marker_range);
+        }
+        if (dim) made->SetDrawingEffect(dim, {0, units(line.date_units)});
+        kept = ctx.res->kept_layouts.emplace(std::move(key), std::move(made)).first;
+    }
+    IDWriteTextLayout* layout = kept->second.get();
     if (dim) {
         dim->SetColor(to_d2d(WHITE.with_alpha(0.62f * reveal)));
         dim->SetOpacity(1);
-        layout->SetDrawingEffect(dim, {0, units(line.date_units)});
     }
     DWRITE_TEXT_METRICS metrics{};
     if (FAILED(layout->GetMetrics(&metrics))) return;
     float x = date_line_x(metrics.width, metrics.left, m);
     float y = date_line_y(f, settings.lang, style_spec(style).size);
-    ctx.target->DrawTextLayout({x, y}, layout.get(), ctx.solid(WHITE.with_alpha(reveal)),
+    ctx.target->DrawTextLayout({x, y}, layout, ctx.solid(WHITE.with_alpha(reveal)),
                                D2D1_DRAW_TEXT_OPTIONS_NONE);
 }
 

@@ -24,6 +24,14 @@ void note_island_message(UINT message, WPARAM wparam);
 // the last only by what the page itself draws off the clock.
 bool open_island_settled(const App& app);
 
+// The collapsed island at rest with nothing on it that runs off the clock in every frame:
+// nothing moving, no HUD, banner or blink, no agent's status (its glow pulses, its time
+// counts), no focus ring counting down and no water reminder pulsing. What it still shows
+// off the clock changes only where something says so: the equaliser with the level the
+// frame timer reads, the blink by its timer, the wings' clock and loads on the one-second
+// tick.
+bool collapsed_island_settled(const App& app);
+
 // What the current open page's frame depends on, or empty when it may change by itself
 // (it moves, a caret blinks, a timer draws it, it shows a clock-driven count) or the
 // island is not open at rest.

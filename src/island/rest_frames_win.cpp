@@ -48,6 +48,13 @@ bool open_island_settled(const App& app) {
     return !app.hud.shown && !app.banners.banner;
 }
 
+bool collapsed_island_settled(const App& app) {
+    if (island_open(app) || app.suspended || app.tucked || app.animating) return false;
+    if (any_spring_moving(app.springs, app.spring_map)) return false;
+    if (app.hud.shown || app.banners.banner || app.blink_started) return false;
+    return app.agent_status == 4 && !app.focus.deadline && !app.water_due;
+}
+
 std::string open_rest_key(const App& app) {
     if (!open_island_settled(app) || app.frame_timer_period != 0) return {};
     if (app.ask_focused || app.typing_reply || app.typing_note || app.tools.todo_input.has_value() ||

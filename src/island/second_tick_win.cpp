@@ -153,6 +153,7 @@ void blink_face(HWND window) {
         BlinkPlan plan = plan_blink(app.blink_rng, can_blink);
         if (plan.blink_now) {
             app.blink_started = MonoClock::now();
+            app.next_change.every_frame(*app.blink_started); // the frame timer draws the blink
             schedule_frame_timer(app);
         }
         SetTimer(app.hwnd, TIMER_BLINK, plan.next_delay_ms, nullptr);

@@ -8,6 +8,7 @@
 #include <dwrite_2.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,6 +87,14 @@ struct DrawResources {
     // every frame, and a DirectWrite layout per measurement is the costliest part of a
     // collapsed frame. Cleared when it grows past a few hundred entries. UI thread only.
     mutable std::unordered_map<std::string, float> text_widths;
+    // Path geometries kept by the bytes of everything they were built from (a polygon's
+    // points, the body's outline), so that a frame that draws the same shape again builds
+    // no path: Wine's Direct2D tessellates a path as it closes. Cleared when it grows past a
+    // few hundred entries (see kept_path). UI thread only.
+    mutable std::unordered_map<std::string, ComPtr<ID2D1PathGeometry>> kept_paths;
+    // Text layouts a painter builds itself (with ranges of their own weights and sizes),
+    // kept by the bytes of everything they were built from in the same way. UI thread only.
+    mutable std::unordered_map<std::string, ComPtr<IDWriteTextLayout>> kept_layouts;
 };
 
 // Factories, text styles and the icon map (device-independent).
@@ -102,6 +111,12 @@ struct OpenPath {
     ComPtr<ID2D1GeometrySink> sink;
 };
 Result<OpenPath> open_path(ID2D1Factory* factory);
+
+// The path kept under `key` (the bytes of all its inputs), or one `build` makes and closes
+// now and that is kept; none when building fails. `build` is called with the new path's
+// open sink and returns whether the figures were given.
+ID2D1PathGeometry* kept_path(const DrawResources& res, std::string key,
+                             const std::function<bool(ID2D1GeometrySink*)>& build);
 
 // What a frame draws with: the resources, the bound target and the transform convention.
 struct DrawContext {

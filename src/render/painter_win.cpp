@@ -33,18 +33,22 @@ void add_attached_outline(ID2D1GeometrySink* sink, const IslandGeometry& g) {
     add_arc(sink, {g.left, g.top + f}, {g.left - f, g.top}, f, false);
 }
 
-Result<ComPtr<ID2D1PathGeometry>> attached_geometry(ID2D1Factory* factory, const IslandGeometry& g, bool closed) {
-    auto [path, open] = TRY(open_path(factory));
-    if (closed) {
-        open->BeginFigure({g.left - g.flare, g.top}, D2D1_FIGURE_BEGIN_FILLED);
-        open->AddLine({g.right + g.flare, g.top});
-    } else {
-        open->BeginFigure({g.right + g.flare, g.top}, D2D1_FIGURE_BEGIN_HOLLOW);
-    }
-    add_attached_outline(open.get(), g);
-    open->EndFigure(closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
-    TRY(check(open->Close()));
-    return path;
+// The attached body's outline, closed (the body) or open along its top (the glow), kept
+// by the geometry it follows.
+ID2D1PathGeometry* attached_geometry(const DrawResources& res, const IslandGeometry& g, bool closed) {
+    std::string key = closed ? "attached body" : "attached outline";
+    key.append(reinterpret_cast<const char*>(&g), sizeof g);
+    return kept_path(res, std::move(key), [&g, closed](ID2D1GeometrySink* open) {
+        if (closed) {
+            open->BeginFigure({g.left - g.flare, g.top}, D2D1_FIGURE_BEGIN_FILLED);
+            open->AddLine({g.right + g.flare, g.top});
+        } else {
+            open->BeginFigure({g.right + g.flare, g.top}, D2D1_FIGURE_BEGIN_HOLLOW);
+        }
+        add_attached_outline(open, g);
+        open->EndFigure(closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+        return true;
+    });
 }
 
 D2D1_ROUNDED_RECT rounded(const IslandGeometry& g) { return {{g.left, g.top, g.right, g.bottom}, g.radius, g.radius}; }
@@ -133,8 +137,9 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
         around_body_core(ctx, g, outline, [&] { ctx.target->FillRoundedRectangle(rounded(g), ctx.solid(BLACK)); });
         return Ok{};
     }
-    ComPtr<ID2D1PathGeometry> body = TRY(attached_geometry(ctx.res->d2d_factory.get(), g, true));
-    around_body_core(ctx, g, outline, [&] { ctx.target->FillGeometry(body.get(), ctx.solid(BLACK)); });
+    ID2D1PathGeometry* body = attached_geometry(*ctx.res, g, true);
+    if (!body) return Error::text("the body's outline could not be built");
+    around_body_core(ctx, g, outline, [&] { ctx.target->FillGeometry(body, ctx.solid(BLACK)); });
     return Ok{};
 }
 
@@ -146,9 +151,10 @@ ID2D1RadialGradientBrush* status_glow(DrawContext& ctx, AgentShown state) {
 void paint_glow(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, float strength) {
     ComPtr<ID2D1Geometry> outline;
     if (g.flare > 0) {
-        auto path = attached_geometry(ctx.res->d2d_factory.get(), g, false);
+        ID2D1PathGeometry* path = attached_geometry(*ctx.res, g, false);
         if (!path) return; // only the glow is lost
-        outline = ComPtr<ID2D1Geometry>::adopt(path.value().detach());
+        path->AddRef();
+        outline = ComPtr<ID2D1Geometry>::adopt(path);
     } else {
         ComPtr<ID2D1RoundedRectangleGeometry> rect;
         if (FAILED(ctx.res->d2d_factory->CreateRoundedRectangleGeometry(rounded(g), rect.put())) || !rect) return;

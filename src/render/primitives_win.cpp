@@ -39,6 +39,17 @@ Result<OpenPath> open_path(ID2D1Factory* factory) {
     return opened;
 }
 
+ID2D1PathGeometry* kept_path(const DrawResources& res, std::string key,
+                             const std::function<bool(ID2D1GeometrySink*)>& build) {
+    if (auto found = res.kept_paths.find(key); found != res.kept_paths.end()) return found->second.get();
+    // A path is kept while its inputs come again; the shapes of a settled island are a few
+    // dozen, and one that moves makes a new key in each frame.
+    if (res.kept_paths.size() > 256) res.kept_paths.clear();
+    auto opened = open_path(res.d2d_factory.get());
+    if (!opened || !build(opened->sink.get()) || FAILED(opened->sink->Close())) return nullptr;
+    return res.kept_paths.emplace(std::move(key), std::move(opened->path)).first->second.get();
+}
+
 D2D1_RECT_F to_d2d(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 D2D1_COLOR_F to_d2d(Colour c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -200,16 +211,18 @@ void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, 
 
 void draw_polygon(DrawContext& ctx, std::span<const D2D1_POINT_2F> points, Colour colour) {
     if (points.size() < 3) return;
-    ComPtr<ID2D1GeometrySink> sink;
-    ComPtr<ID2D1PathGeometry> geometry = open_figure_geometry(ctx, sink);
+    std::string key = "polygon";
+    key.append(reinterpret_cast<const char*>(points.data()), points.size_bytes());
+    ID2D1PathGeometry* geometry = kept_path(*ctx.res, std::move(key), [points](ID2D1GeometrySink* sink) {
+        sink->BeginFigure(points[0], D2D1_FIGURE_BEGIN_FILLED);
+        for (size_t i = 1; i < points.size(); ++i) sink->AddLine(points[i]);
+        sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+        return true;
+    });
     if (!geometry) return;
-    sink->BeginFigure(points[0], D2D1_FIGURE_BEGIN_FILLED);
-    for (size_t i = 1; i < points.size(); ++i) sink->AddLine(points[i]);
-    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
-    if (FAILED(sink->Close())) return;
     ID2D1SolidColorBrush* brush = ctx.solid(colour);
-    ctx.target->FillGeometry(geometry.get(), brush);
-    ctx.target->DrawGeometry(geometry.get(), brush, 2, ctx.res->stroke_style.get());
+    ctx.target->FillGeometry(geometry, brush);
+    ctx.target->DrawGeometry(geometry, brush, 2, ctx.res->stroke_style.get());
 }
 
 void draw_arc(DrawContext& ctx, float cx, float cy, float radius, float start, float sweep, float width,

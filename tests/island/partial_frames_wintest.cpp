@@ -242,6 +242,65 @@ TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
     EXPECT_LT(box_area(outcome.partial_frame.area), box_area({0, 0, 404 * 5 / 4, 100}));
 }
 
+// Synced lyrics shown in place of the cover, the line spring at `line` (its target the
+// line under way, so that the scroll moves and nothing starts frames).
+void show_lyrics(App& app, float line) {
+    app.settings.lyrics = true;
+    app.springs[SPRING_LYRICS_VIEW] = {1, 0, 1, 300, 1};
+    app.springs[SPRING_LYRICS_SCROLL] = {line, 0.5f, 2, 200, 1};
+    app.music.track_key = track_key(app.media.title, app.media.artist);
+    app.lyrics = std::make_shared<SharedLyrics>();
+    LyricsState& state = app.lyrics->value;
+    state.status = LyricsStatus::Synced;
+    state.track_key = *app.music.track_key;
+    const char* lines[] = {"Paper lanterns on the water", "Drifting where the river bends",
+                           "Every light a little promise", "That the long night never ends",
+                           "Hold the string and let it wander"};
+    for (int i = 0; i < 5; ++i) state.lines.push_back({12.0 + 3 * i, lines[i]});
+}
+
+TEST(PartialFrames, ALyricLineScrollRedrawsTheLyricAreaAloneAsAWholeFrameWould) {
+    for (float scale : {1.0f, 1.25f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::Music);
+        play_track(island.app, 18.5); // line 2 under way, the seek row between seconds
+        show_lyrics(island.app, 1.4f);
+        auto before = island.record(s);
+        island.app.springs[SPRING_LYRICS_SCROLL].position = 1.55f; // the next frame of the scroll
+        auto after = island.record(s);
+
+        Outcome outcome = redraw_changes(s, *before, *after);
+        EXPECT_TRUE(outcome.partial_frame.drawn);
+        EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+        ASSERT_FALSE(outcome.changed.empty());
+        // The lines' clip (92, 32, 448, 95): neither the date line above nor the seek row
+        // below, nor the cover drawn unseen under the lines, is drawn again.
+        for (const PixelRect& box : outcome.changed)
+            EXPECT_TRUE(within(box, {{92, 32, 448, 95}}, s.scale))
+                << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    }
+}
+
+// The date line's layout is kept from frame to frame: a frame of the next minute, drawn after
+// one of this minute, shows what the same frame drawn on a fresh surface shows.
+TEST(PartialFrames, TheDateLineOfTheNextMinuteIsDrawnAsOnAFreshSurface) {
+    Surface s(1.25f);
+    OpenIsland island(PageKind::Calendar);
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    ASSERT_TRUE(present(canvas, s, placement, *island.record(s), FrameScope::Whole).is_ok());
+    island.sources.clock.now.minute = 6;
+    ASSERT_TRUE(present(canvas, s, placement, *island.record(s), FrameScope::Whole).is_ok());
+    std::vector<uint32_t> kept = s.window_pixels(placement);
+
+    Surface fresh(1.25f);
+    IslandCanvas fresh_canvas;
+    WindowPlacement fresh_placement;
+    ASSERT_TRUE(present(fresh_canvas, fresh, fresh_placement, *island.record(fresh), FrameScope::Whole).is_ok());
+    EXPECT_EQ(differing_pixels(kept, fresh.window_pixels(fresh_placement)), 0);
+}
+
 TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
     // 0.1 s of a 213 s track moves the fill's end by 0.15 device pixels at 1.25 (from 211.75
     // to 211.89), within the same second of the times.

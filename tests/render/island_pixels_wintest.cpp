@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,45 @@ TEST(IslandPixels, WingsCarryTextWhereTheClockAndCpuStand) {
     // The eyes sit either side of the centre line.
     EXPECT_TRUE(is_bright(canvas.at_units(261.5f, 17)));
     EXPECT_TRUE(is_bright(canvas.at_units(278.5f, 17)));
+}
+
+// A shape drawn from the paths kept in the resources draws what the same shape built anew
+// draws, shape after shape: a body of another width, a polygon that differs from the last
+// in one point only. Each is drawn on a canvas that keeps paths from the shapes before and
+// on a fresh one.
+TEST(IslandPixels, KeptPathsDrawWhatPathsBuiltAnewDraw) {
+    using Draw = std::function<void(DrawContext&)>;
+    auto island = [](float compact_width) -> Draw {
+        return [compact_width](DrawContext& ctx) {
+            FrameInput frame = collapsed_frame(compact_width, false);
+            EXPECT_TRUE(paint_island(ctx, frame, island_geometry(frame.shape), CompactContent::Nothing,
+                                     CompactContent::Nothing)
+                            .is_ok());
+        };
+    };
+    auto polygon = [](float tip_x) -> Draw {
+        return [tip_x](DrawContext& ctx) {
+            const D2D1_POINT_2F points[] = {{100, 20}, {140, 20}, {tip_x, 60}, {100, 60}};
+            draw_polygon(ctx, points, WHITE);
+        };
+    };
+    const std::pair<const char*, Draw> steps[] = {
+        {"body 150 wide", island(150)}, {"body 180 wide", island(180)}, {"body 150 wide again", island(150)},
+        {"polygon", polygon(160)},      {"polygon, one point moved", polygon(120)},
+    };
+    WicCanvas keeping(W, 100, 1.25f);
+    for (const auto& [name, draw] : steps) {
+        SCOPED_TRACE(name);
+        DrawContext kept = keeping.begin();
+        draw(kept);
+        keeping.end(nullptr);
+        WicCanvas fresh(W, 100, 1.25f);
+        DrawContext built = fresh.begin();
+        draw(built);
+        fresh.end(nullptr);
+        ASSERT_EQ(keeping.pixels().size(), fresh.pixels().size());
+        EXPECT_EQ(std::memcmp(keeping.pixels().data(), fresh.pixels().data(), keeping.pixels().size() * sizeof(Pixel)), 0);
+    }
 }
 
 TEST(IslandPixels, OpenOutlineAtEveryScale) {
