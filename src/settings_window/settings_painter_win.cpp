@@ -635,7 +635,8 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
             brush->SetOpacity(static_cast<float>((0.75 + 0.25 * std::sin(2.2 * p.t_open)) * 0.7));
             p.target->FillEllipse(D2D1::Ellipse({p.mx(cx), 30}, 110, 26), brush);
         }
-        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}); // the glow breathes
+        // The glow breathes, its opacity changing by 0.4 a second at most.
+        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}, 1.0 / 16);
     }
     p.fill({cx - 92, -20, cx + 92, 32}, BLACK, 16);
     LocalTime now = current_clock().local_now();

@@ -252,6 +252,58 @@ TEST(SettingsPartialPaint, AnAnimationFrameDrawsOnlyWhatMovesAsAWholePaintWould)
     }
 }
 
+// A card's mascot asks for its next frame when its figure shows something new: a jumping
+// one at once, a sleeping one a while later; a paint of another part in between (the
+// pointer's highlight) keeps the mascot's time rather than asking for it at once.
+TEST(SettingsPartialPaint, AMascotAsksForItsNextFrameWhenItsFigureChanges) {
+    struct Pose {
+        const char* name;
+        std::optional<SessionState> session; // none: asleep
+        double least_ms, most_ms;             // of the wait for the next frame
+    } poses[] = {{"jumping", SessionState::NeedsYou, 0, 0}, {"asleep", std::nullopt, 40, 200}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        install_app(std::make_unique<App>());
+        if (pose.session) {
+            with_app([&](App& app) {
+                AgentSession session;
+                session.id = "one";
+                session.state = *pose.session;
+                app.sessions.push_back(session);
+            });
+        }
+        WicCanvas canvas(static_cast<uint32_t>(W), static_cast<uint32_t>(H), 1);
+        SettingsWindowState state;
+        prepare_state(state, canvas, canvas.target());
+        state.page = static_cast<size_t>(SettingsPage::ClaudeCode);
+        Instant now = MonoClock::now();
+        state.opened_at = state.page_shown_at = now - std::chrono::seconds(14);
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, {}, now).is_ok());
+        step_springs(state.springs, 1); // the reveal's springs have settled
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, {}, now).is_ok());
+        ASSERT_TRUE(state.next_frame_at.has_value()) << "the mascot moves on";
+        double wait_ms = seconds_between(now, *state.next_frame_at) * 1000;
+        EXPECT_GE(wait_ms, pose.least_ms);
+        EXPECT_LE(wait_ms, pose.most_ms);
+
+        // The pointer comes onto a sidebar entry 10 ms later: its highlight alone is drawn.
+        Rect entry = sidebar_entry_rect(2, H);
+        state.pointer_inside = true;
+        state.pointer_x = (entry.left + entry.right) / 2;
+        state.pointer_y = (entry.top + entry.bottom) / 2;
+        std::vector<Rect> entered = to_whole_pixels(settings_hover_areas(state, false, 0, 0), 1, 2);
+        Instant later = now + std::chrono::milliseconds(10);
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, entered, later).is_ok());
+        ASSERT_TRUE(state.next_frame_at.has_value());
+        double due_ms = seconds_between(now, *state.next_frame_at) * 1000;
+        EXPECT_LE(due_ms, std::max(wait_ms, 10.0)) << "the mascot's frame is not put off";
+        if (pose.least_ms > 10) {
+            EXPECT_NEAR(due_ms, wait_ms, 0.5) << "the highlight's paint kept the mascot's time";
+        }
+        (void)take_app();
+    }
+}
+
 // The caret blinks for as long as the search box has the keyboard: every paint over a whole
 // blink, the caret shown or not, asks for another frame that draws the box.
 TEST(SettingsPartialPaint, TheSearchCaretBlinksOnWhileTheBoxHasTheKeyboard) {
