@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings window's cost at rest under Wine: orlu.exe starts collapsed with RECORDS
-# records in its activity log (400 by default), and each run samples it in four states in a
+# records in its activity log (400 by default), and each run samples it in five states in a
 # row: the island alone ("closed"), the settings window open on General ("general"), open on
-# Activity ("activity"), and the island alone again after the window closed ("after"). The
+# Activity ("activity"), open on Claude Code, whose card's mascot never stops ("claude"), and
+# the island alone again after the window closed ("after"). The
 # table gives the medians of the rounds: cpu (every process of the prefix, % of one core),
 # wakes/s, the program's memory and frames/s; "after" against "closed" is what the window
 # kept when it closed; then each program's own share of the window (every state less
@@ -97,6 +98,12 @@ run() {
     sample_own activity "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
     wait_count 0
+    "$WINE" "$DRIVER" open 6 >/dev/null 2>&1 # Claude Code
+    wait_count 1
+    sleep "$SETTLE"
+    sample_own claude "$program" "$exe" "$pid" "$WORK/frames.log"
+    "$WINE" "$DRIVER" key 27 >/dev/null 2>&1
+    wait_count 0
     sleep "$SETTLE"
     sample_own after "$program" "$exe" "$pid" "$WORK/frames.log"
     "$WINE" "$PROBE" close 15000 >/dev/null 2>&1
@@ -119,7 +126,7 @@ echo "the settings window at rest over $SECONDS_TO_RUN s per state under Wine, $
 echo "$ROUNDS rounds (every process of the prefix; memory of the program); load average $load_before before,"
 echo "$load_after after, on $(nproc) cores:"
 programs="orlu${BEFORE:+ before}"
-report_runs "closed general activity after" "$programs"
+report_runs "closed general activity claude after" "$programs"
 echo "the window's own share: each state's median less the island alone's (closed), % of one core and MB:"
 awk -v program_list="$programs" '
     function median(list,   n, a, i, j, x) {
@@ -130,12 +137,14 @@ awk -v program_list="$programs" '
     }
     { cpu[$1 " " $2] = cpu[$1 " " $2] " " $3; rss[$1 " " $2] = rss[$1 " " $2] " " $5 }
     END {
-        printf "  %-8s %14s %14s %14s %12s %12s\n", "program", "general cpu", "activity cpu", "after cpu", "open MB", "kept MB"
+        printf "  %-8s %14s %14s %14s %14s %12s %12s\n", "program", "general cpu", "activity cpu", "claude cpu", "after cpu",
+            "open MB", "kept MB"
         np = split(program_list, programs, " ")
         for (p = 1; p <= np; p++) {
             k = programs[p]; c = median(cpu["closed " k]); r = median(rss["closed " k])
-            printf "  %-8s %14.2f %14.2f %14.2f %12.1f %12.1f\n", k, median(cpu["general " k]) - c,
-                median(cpu["activity " k]) - c, median(cpu["after " k]) - c, median(rss["general " k]) - r,
+            printf "  %-8s %14.2f %14.2f %14.2f %14.2f %12.1f %12.1f\n", k, median(cpu["general " k]) - c,
+                median(cpu["activity " k]) - c, median(cpu["claude " k]) - c, median(cpu["after " k]) - c,
+                median(rss["general " k]) - r,
                 median(rss["after " k]) - r
         }
     }' "$WORK/runs"
@@ -151,7 +160,7 @@ awk -v seconds="$SECONDS_TO_RUN" -v program_list="$programs" '
     { k = $1 " " $2; paints[k] = paints[k] " " ($5 - $3) / seconds; ms[k] = ms[k] " " ($6 - $4) / seconds }
     END {
         printf "  %-9s %-8s %10s %10s %10s\n", "state", "program", "paints/s", "ms/s", "% core"
-        n = split("general activity after", states, " "); np = split(program_list, programs, " ")
+        n = split("general activity claude after", states, " "); np = split(program_list, programs, " ")
         for (s = 1; s <= n; s++)
             for (p = 1; p <= np; p++) {
                 k = states[s] " " programs[p]; m = median(ms[k])
@@ -159,4 +168,4 @@ awk -v seconds="$SECONDS_TO_RUN" -v program_list="$programs" '
             }
     }' "$WORK/own"
 echo "per thread (% of one core, wakes/s; medians):"
-report_threads "closed general activity after" "$programs" "$ROUNDS"
+report_threads "closed general activity claude after" "$programs" "$ROUNDS"

@@ -36,17 +36,23 @@ struct Painter {
     bool persian;
     float W, H, t;
     double t_open;
+    Instant now;       // the moment this paint shows
     bool more = false; // another frame is needed
     Rect area{};       // the part of the window being drawn, window DIPs
-    // What moves on by itself, for the next frame to draw: window DIPs, or all of it.
+    // What moves on by itself, for the next frame to draw: window DIPs, or all of it, and
+    // how soon the first of them shows something new.
     std::vector<Rect> moving{};
     bool moving_everywhere = false;
+    double next_frame_seconds = 0;
 
-    void animate(const Rect& q) {
+    // `q` moves on and shows something new again `seconds` from now (at once when 0).
+    void animate(const Rect& q, double seconds = 0) {
+        next_frame_seconds = more ? std::min(next_frame_seconds, seconds) : seconds;
         more = true;
         moving.push_back(q);
     }
     void animate_everywhere() {
+        next_frame_seconds = 0;
         more = true;
         moving_everywhere = true;
     }
@@ -340,17 +346,56 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double t
 
 // ---- agent cards, tiles and activity ------------------------------------------------------------
 
+// The mascot's pose on an agent card: NeedsYou 0, Working 1, Done 2, else asleep.
+BuddyPose card_pose(uint8_t state) {
+    switch (state) {
+    case 0: return BuddyPose::NeedsYou;
+    case 1: return BuddyPose::Working;
+    case 2: return BuddyPose::Happy;
+    default: return BuddyPose::Asleep;
+    }
+}
+
+// How long each pose's figure stays the same to the eye: the time its fastest part takes
+// to move half a DIP or its faintest part to fade by a tenth. A NeedsYou jump covers 9 DIPs
+// in 0.375 s and asks for every frame; a Working sparkle's tips turn at 16 DIPs a second
+// (its blink of 0.11 s is seen as well); a sleeping mascot's letters drift 7 DIPs a second;
+// a Happy one's rays turn at 3 and its twinkles fade by 0.8 a second.
+double card_pose_still_seconds(BuddyPose pose) {
+    switch (pose) {
+    case BuddyPose::NeedsYou: return 0;
+    case BuddyPose::Working: return 1.0 / 32;
+    case BuddyPose::Asleep: return 1.0 / 14;
+    case BuddyPose::Happy: return 1.0 / 8;
+    }
+    return 0;
+}
+
+// Everything a card's mascot standing at (x, y) draws in any pose (window DIPs, the card's
+// origin mirrored): its glow reaches 46 to each side and 46 below, a NeedsYou jump lifts
+// its rays to 60 above.
+Rect card_mascot_box(float x, float y) { return {x - 50, y - 64, x + 50, y + 50}; }
+
+// A card's mascot, whose top is at `card_top`, moves on whether its card is drawn or not.
+BuddyPose animate_card_mascot(Painter& p, CardAgent agent, float card_top) {
+    BuddyPose pose = card_pose(agent_card_status(agent).state);
+    p.animate(card_mascot_box(p.mx(260 + 96), card_top + 96), card_pose_still_seconds(pose));
+    return pose;
+}
+
 void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     float x0 = 260, R = p.W - 28, y = row_top;
     AgentCardStatus status = agent_card_status(agent);
-    p.animate(p.strip(y, y + 178)); // the mascot moves all the time
-    if (auto card = p.gradient({{0, rgb255(34, 30, 28, e)}, {1, rgb255(14, 12, 12, e)}}, 0, y, 0, y + 178))
-        p.fill_with({x0, y, R, y + 178}, card.get(), 16);
+    BuddyPose pose = animate_card_mascot(p, agent, y);
+    if (p.shows_unmirrored({x0, y, R, y + 178}))
+        if (auto card = p.gradient({{0, rgb255(34, 30, 28, e)}, {1, rgb255(14, 12, 12, e)}}, 0, y, 0, y + 178))
+            p.fill_with({x0, y, R, y + 178}, card.get(), 16);
     // The light beam, clipped to the card.
     Rect clip = p.m({x0, y, R, y + 178});
     p.target->PushAxisAlignedClip({clip.left, clip.top, clip.right, clip.bottom}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     ComPtr<ID2D1PathGeometry> beam;
-    if (SUCCEEDED(p.st.d2d_factory->CreatePathGeometry(beam.put())) && beam) {
+    if (p.shows_unmirrored({x0 + 18, y, x0 + 174, y + 140}) &&
+        SUCCEEDED(p.st.d2d_factory->CreatePathGeometry(beam.put())) && beam) {
         ComPtr<ID2D1GeometrySink> sink;
         if (SUCCEEDED(beam->Open(sink.put())) && sink) {
             sink->BeginFigure({p.mx(x0 + 80), y}, D2D1_FIGURE_BEGIN_FILLED);
@@ -372,21 +417,17 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     p.target->PopAxisAlignedClip();
 
     // The mascot.
-    double poke = p.st.poke_at ? seconds_between(*p.st.poke_at, MonoClock::now()) / 0.7 : 1.0;
+    double poke = p.st.poke_at ? seconds_between(*p.st.poke_at, p.now) / 0.7 : 1.0;
     BuddyInput input;
-    switch (status.state) {
-    case 0: input.pose = BuddyPose::NeedsYou; break;
-    case 1: input.pose = BuddyPose::Working; break;
-    case 2: input.pose = BuddyPose::Happy; break;
-    default: input.pose = BuddyPose::Asleep; break;
-    }
+    input.pose = pose;
     input.t = static_cast<float>(p.t_open);
     input.state_seconds = 9; // the Done bounce never plays here
     input.appear = e;
     input.hop = poke < 1 ? static_cast<float>(poke) : -1;
     BuddyCanvas canvas{p.target, p.st.d2d_factory.get(), p.st.brush.get(), p.st.stroke_style.get(),
                        p.st.glows[agent == CardAgent::Codex ? GLOW_BLUE : GLOW_ORANGE].get(), p.st.badge_format.get()};
-    draw_buddy(canvas, p.mx(x0 + 96), y + 96, input, e, static_cast<uint8_t>(agent));
+    if (p.shows(card_mascot_box(p.mx(x0 + 96), y + 96)))
+        draw_buddy(canvas, p.mx(x0 + 96), y + 96, input, e, static_cast<uint8_t>(agent));
 
     // State pill.
     std::string state_text = card_state_text(p.settings.lang, status.state);
@@ -399,19 +440,21 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     p.fill(pill, rgb(state_colour, 0.18f * e), 11);
     p.text(state_text, 9, pill, rgb(state_colour, e));
 
-    // Figures over this agent's own turns.
-    AgentKind kind = agent == CardAgent::Codex ? AgentKind::Codex : AgentKind::Claude;
-    std::vector<ActivityRecord> own;
-    for (const ActivityRecord& entry : p.st.activity)
-        if (entry.agent == kind) own.push_back(entry);
-    ActivityStats figures = activity_day_streak(own, local_date_text(current_clock().local_now()));
-    std::string count = std::to_string(figures.done);
-    if (p.persian) count = persian_digits(count);
-    p.text(count, 13, {x0 + 196, y + 26, x0 + 316, y + 70}, WHITE.with_alpha(e));
-    float label_left = x0 + 196 + 8 + 21 * static_cast<float>(utf8_char_count(count));
-    p.text(pick_language_text(p.settings.lang, "tasks done", "کار انجام\u200Cشده"), 5,
-           {label_left, y + 40, pill.left - 8, y + 62}, WHITE.with_alpha(0.6f * e));
-    p.text(card_day_line(p.settings.lang, figures), 5, {x0 + 196, y + 68, R - 16, y + 88}, WHITE.with_alpha(0.75f * e));
+    // Figures over this agent's own turns, counted only when their lines are drawn.
+    if (p.shows_unmirrored({x0 + 196, y + 26, R - 16, y + 88}, 10)) {
+        AgentKind kind = agent == CardAgent::Codex ? AgentKind::Codex : AgentKind::Claude;
+        std::vector<ActivityRecord> own;
+        for (const ActivityRecord& entry : p.st.activity)
+            if (entry.agent == kind) own.push_back(entry);
+        ActivityStats figures = activity_day_streak(own, local_date_text(current_clock().local_now()));
+        std::string count = std::to_string(figures.done);
+        if (p.persian) count = persian_digits(count);
+        p.text(count, 13, {x0 + 196, y + 26, x0 + 316, y + 70}, WHITE.with_alpha(e));
+        float label_left = x0 + 196 + 8 + 21 * static_cast<float>(utf8_char_count(count));
+        p.text(pick_language_text(p.settings.lang, "tasks done", "کار انجام\u200Cشده"), 5,
+               {label_left, y + 40, pill.left - 8, y + 62}, WHITE.with_alpha(0.6f * e));
+        p.text(card_day_line(p.settings.lang, figures), 5, {x0 + 196, y + 68, R - 16, y + 88}, WHITE.with_alpha(0.75f * e));
+    }
 
     // Limits.
     if (!status.five_hour && !status.weekly) {
@@ -438,6 +481,7 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
                                              {{255, 214, 92}, {255, 159, 10}},
                                              {{255, 120, 90}, {255, 69, 58}}};
         int band = limit_band(used);
+        if (!p.shows_unmirrored(track)) return;
         if (auto brush = p.gradient({{0, rgb(BANDS[band][0], e)}, {1, rgb(BANDS[band][1], e)}}, track.left, 0,
                                     track.left + fill, 0))
             p.fill_with({track.left, track.top, track.left + fill, track.bottom}, brush.get(), 2.5f);
@@ -591,7 +635,8 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
             brush->SetOpacity(static_cast<float>((0.75 + 0.25 * std::sin(2.2 * p.t_open)) * 0.7));
             p.target->FillEllipse(D2D1::Ellipse({p.mx(cx), 30}, 110, 26), brush);
         }
-        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}); // the glow breathes
+        // The glow breathes, its opacity changing by 0.4 a second at most.
+        p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}, 1.0 / 16);
     }
     p.fill({cx - 92, -20, cx + 92, 32}, BLACK, 16);
     LocalTime now = current_clock().local_now();
@@ -834,8 +879,8 @@ void paint_part(Painter& p, const SettingsMoment& moment, const ContentPlan& pla
         // A row is laid out and drawn only when its strip touches the part.
         if (p.shows({0, row.top + row.offset, p.W, row.top + row.offset + row.height}))
             paint_row(p, content, row, 0);
-        else if (std::holds_alternative<AgentCardControl>(content.control))
-            p.animate(p.strip(row.top + row.offset, row.top + row.offset + 178)); // the mascot moves on
+        else if (auto* card = std::get_if<AgentCardControl>(&content.control))
+            animate_card_mascot(p, card->agent, row.top + row.offset);
     }
     if (moment.search_mode && sections.empty()) {
         Colour secondary = p.role(ThemeRole::SecondaryText);
@@ -857,15 +902,13 @@ void paint_part(Painter& p, const SettingsMoment& moment, const ContentPlan& pla
 }
 
 Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
-                         std::span<const Rect> areas) {
-    Instant now = MonoClock::now();
+                         std::span<const Rect> areas, Instant now) {
     SettingsMoment moment = settings_moment(state);
     const Settings& settings = moment.settings;
     bool persian = settings.lang == UiLanguage::Persian;
     state.persian_layout = persian;
 
-    Painter p{state, target, settings, persian, W, H, 0,
-              seconds_between(state.opened_at, now)};
+    Painter p{state, target, settings, persian, W, H, 0, seconds_between(state.opened_at, now), now};
     double t_page = seconds_between(state.page_shown_at, now);
     if (state.poke_at && seconds_between(*state.poke_at, now) / 0.7 < 1) p.animate_everywhere();
     p.t = std::clamp(p.spring(5, settings.theme == SettingsTheme::Light ? 1.0f : 0.0f, 300, 1), 0.0f, 1.0f);
@@ -895,17 +938,29 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
 
     state.hits = std::move(hits);
     state.content_height = plan.content_height;
+    // When what moves shows something new.
+    std::optional<Instant> next_frame_at;
+    if (p.more)
+        next_frame_at = now + std::chrono::duration_cast<MonoClock::duration>(
+                                  std::chrono::duration<double>(p.next_frame_seconds));
     // A part keeps what moves outside it from the paints before, as its own steps there
-    // were left out.
+    // were left out, and when that is due.
     if (!whole_paint) {
+        bool kept = false;
         for (const Rect& old : state.moving_areas) {
             bool painted = std::any_of(areas.begin(), areas.end(), [&](const Rect& area) {
                 return old.left < area.right && old.right > area.left && old.top < area.bottom && old.bottom > area.top;
             });
             if (!painted) p.moving.push_back(old);
+            kept = kept || !painted;
         }
-        p.more = p.more || !p.moving.empty();
+        if (kept) {
+            Instant due = state.next_frame_at.value_or(now);
+            next_frame_at = next_frame_at ? std::min(*next_frame_at, due) : due;
+        }
+        p.more = p.more || kept;
     }
+    state.next_frame_at = next_frame_at;
     state.moving_areas = std::move(p.moving);
     state.moving_everywhere = p.moving_everywhere;
 
@@ -932,8 +987,8 @@ Result<bool> paint_frame(SettingsWindowState& state, ID2D1RenderTarget* target, 
 } // namespace
 
 Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
-                                  std::span<const Rect> areas) {
-    return paint_frame(state, target, W, H, areas);
+                                  std::span<const Rect> areas, std::optional<Instant> now) {
+    return paint_frame(state, target, W, H, areas, now.value_or(MonoClock::now()));
 }
 
 } // namespace orlu

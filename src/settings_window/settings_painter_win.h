@@ -30,9 +30,10 @@ std::vector<Rect> settings_hover_areas(const SettingsWindowState& state, bool wa
 void show_settings_picture(const SettingsWindowState& state, HDC dc, const RECT& part);
 
 // The same paint into any render target of W × H device-independent pixels (the window's,
-// or a bitmap's in tests); the state's brush and glows must belong to that target.
+// or a bitmap's in tests), showing the moment `now` (this one when none is given); the
+// state's brush and glows must belong to that target.
 Result<bool> paint_settings_frame(SettingsWindowState& state, ID2D1RenderTarget* target, float W, float H,
-                                  std::span<const Rect> areas = {});
+                                  std::span<const Rect> areas = {}, std::optional<Instant> now = std::nullopt);
 
 // The one-second refresh: the parts of the window (DIPs) whose values changed since the last
 // paint (rows whose texts or values differ, the header when its clock or status did), all

@@ -118,6 +118,9 @@ struct SettingsWindowState {
     // the glow): the parts the next frame draws, or all of the window.
     std::vector<Rect> moving_areas;
     bool moving_everywhere = false;
+    // When the first of them shows something new: a slow mascot asks for fewer frames than
+    // a blinking caret. Springs still moving want the next frame at once.
+    std::optional<Instant> next_frame_at;
     HWND hwnd = nullptr;
     size_t page = 0;
     bool pointer_inside = false;

@@ -181,7 +181,15 @@ void on_paint(HWND window) {
         // The next frame comes from a short timer instead of an invalidation at once: an
         // invalidation would be painted before Wine reads the pointer and the keyboard
         // again, so a running animation (an agent card's mascot) would starve the input.
-        if (moving || more) SetTimer(state.hwnd, TIMER_SETTINGS_FRAME, SETTINGS_FRAME_MS, nullptr);
+        // A mascot whose figure stays the same for a while asks for its frame only then.
+        if (moving || more) {
+            UINT wait = SETTINGS_FRAME_MS;
+            if (!moving && state.next_frame_at) {
+                double due_ms = seconds_between(MonoClock::now(), *state.next_frame_at) * 1000;
+                wait = std::max(wait, static_cast<UINT>(std::clamp(due_ms, 0.0, 1000.0)));
+            }
+            SetTimer(state.hwnd, TIMER_SETTINGS_FRAME, wait, nullptr);
+        }
         else state.last_paint.reset(); // the animation clock stops
     });
     EndPaint(window, &paint);

@@ -176,26 +176,47 @@ TEST(SettingsPartialPaint, ARepaintOfTheChangedRowsEqualsAWholePaint) {
 // A frame of a running animation draws only the elements that move, and its pixels are
 // those of a whole paint: a sidebar entry's highlight fading in under the pointer (the
 // pointer's arrival draws that entry alone), a switch's knob sliding after its setting
-// changed.
+// changed, an agent card's mascot mid-jump (its own box, not the card, in either direction).
 TEST(SettingsPartialPaint, AnAnimationFrameDrawsOnlyWhatMovesAsAWholePaintWould) {
+    enum class Mover : uint8_t { Hover, Switch, Mascot };
     struct Animation {
         const char* name;
         float scale;
-        bool hover; // else the game-mode switch
-    } animations[] = {{"hover", 1.25f, true}, {"switch", 1, false}};
+        Mover mover;
+        UiLanguage language;
+        float tallest, widest; // of the frame's parts (the header's glow is 220 wide)
+    } animations[] = {
+        {"hover", 1.25f, Mover::Hover, UiLanguage::English, 100, W},
+        {"switch", 1, Mover::Switch, UiLanguage::English, 100, W},
+        {"mascot", 1.25f, Mover::Mascot, UiLanguage::English, 120, 230},
+        {"mascot-fa", 1, Mover::Mascot, UiLanguage::Persian, 120, 230},
+    };
     for (const Animation& animation : animations) {
         SCOPED_TRACE(animation.name);
         install_app(std::make_unique<App>());
+        with_app([&](App& app) { app.settings.lang = animation.language; });
         auto pixels = [&](float size) { return static_cast<uint32_t>(std::lround(size * animation.scale)); };
         WicCanvas kept(pixels(W), pixels(H), animation.scale);
         WicCanvas fresh(pixels(W), pixels(H), animation.scale);
         SettingsWindowState state;
         state.scale = animation.scale;
         prepare_state(state, kept, kept.target());
-        state.opened_at = state.page_shown_at = MonoClock::now() - std::chrono::milliseconds(4200 * 3 + 1000);
-        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H).is_ok());
+        // The reveal is over; a NeedsYou mascot, whose jumps come every 1.25 s, has just
+        // left the ground.
+        Instant now = MonoClock::now();
+        state.opened_at = state.page_shown_at = now - std::chrono::milliseconds(13750 + 25);
+        if (animation.mover == Mover::Mascot) {
+            state.page = static_cast<size_t>(SettingsPage::ClaudeCode);
+            with_app([](App& app) {
+                AgentSession session;
+                session.id = "waiting";
+                session.state = SessionState::NeedsYou;
+                app.sessions.push_back(session);
+            });
+        }
+        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, {}, now).is_ok());
 
-        if (animation.hover) { // the pointer comes into the window onto the Display entry
+        if (animation.mover == Mover::Hover) { // the pointer comes into the window onto the Display entry
             Rect entry = sidebar_entry_rect(2, H);
             state.pointer_inside = true;
             state.pointer_x = (entry.left + entry.right) / 2;
@@ -203,26 +224,82 @@ TEST(SettingsPartialPaint, AnAnimationFrameDrawsOnlyWhatMovesAsAWholePaintWould)
             std::vector<Rect> entered = settings_hover_areas(state, false, 0, 0);
             ASSERT_EQ(entered.size(), 1u) << "the entry's highlight alone";
             std::vector<Rect> areas = to_whole_pixels(entered, animation.scale, 2);
-            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas).is_ok());
-        } else { // the setting changes: its row is painted, as the refresh asks
+            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas, now).is_ok());
+        } else if (animation.mover == Mover::Switch) { // the setting changes: its row is painted, as the refresh asks
             with_app([](App& app) { app.settings.game_mode = !app.settings.game_mode; });
             std::vector<Rect> row = to_whole_pixels(settings_refresh_areas(state, W, H), animation.scale);
-            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, row).is_ok());
+            ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, row, now).is_ok());
         }
         step_springs(state.springs, 1.0f / 60);
+        now += std::chrono::milliseconds(80); // well up into the jump
         std::optional<std::vector<Rect>> moving = settings_frame_areas(state);
         ASSERT_TRUE(moving.has_value()) << "not all of the window moves";
         ASSERT_FALSE(moving->empty()) << "something moves";
-        for (const Rect& area : *moving) ASSERT_LT(area.bottom - area.top, 100) << "an element, not the window";
+        for (const Rect& area : *moving) {
+            ASSERT_LT(area.bottom - area.top, animation.tallest) << "an element, not the window";
+            ASSERT_LT(area.right - area.left, animation.widest) << "an element, not its row";
+        }
         std::vector<Rect> areas = to_whole_pixels(*moving, animation.scale, 2);
-        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas).is_ok());
+        ASSERT_TRUE(paint_settings_frame(state, kept.target(), W, H, areas, now).is_ok());
         kept.capture(nullptr);
 
         prepare_state(state, fresh, fresh.target());
-        ASSERT_TRUE(paint_settings_frame(state, fresh.target(), W, H).is_ok());
+        ASSERT_TRUE(paint_settings_frame(state, fresh.target(), W, H, {}, now).is_ok());
         fresh.capture(nullptr);
         Difference d = compare_pictures(kept, kept.pixels(), fresh.pixels(), std::string("frame-") + animation.name);
         EXPECT_EQ(d.count, 0u) << "first at x " << d.first % kept.width() << ", y " << d.first / kept.width();
+        (void)take_app();
+    }
+}
+
+// A card's mascot asks for its next frame when its figure shows something new: a jumping
+// one at once, a sleeping one a while later; a paint of another part in between (the
+// pointer's highlight) keeps the mascot's time rather than asking for it at once.
+TEST(SettingsPartialPaint, AMascotAsksForItsNextFrameWhenItsFigureChanges) {
+    struct Pose {
+        const char* name;
+        std::optional<SessionState> session; // none: asleep
+        double least_ms, most_ms;             // of the wait for the next frame
+    } poses[] = {{"jumping", SessionState::NeedsYou, 0, 0}, {"asleep", std::nullopt, 40, 200}};
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        install_app(std::make_unique<App>());
+        if (pose.session) {
+            with_app([&](App& app) {
+                AgentSession session;
+                session.id = "one";
+                session.state = *pose.session;
+                app.sessions.push_back(session);
+            });
+        }
+        WicCanvas canvas(static_cast<uint32_t>(W), static_cast<uint32_t>(H), 1);
+        SettingsWindowState state;
+        prepare_state(state, canvas, canvas.target());
+        state.page = static_cast<size_t>(SettingsPage::ClaudeCode);
+        Instant now = MonoClock::now();
+        state.opened_at = state.page_shown_at = now - std::chrono::seconds(14);
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, {}, now).is_ok());
+        step_springs(state.springs, 1); // the reveal's springs have settled
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, {}, now).is_ok());
+        ASSERT_TRUE(state.next_frame_at.has_value()) << "the mascot moves on";
+        double wait_ms = seconds_between(now, *state.next_frame_at) * 1000;
+        EXPECT_GE(wait_ms, pose.least_ms);
+        EXPECT_LE(wait_ms, pose.most_ms);
+
+        // The pointer comes onto a sidebar entry 10 ms later: its highlight alone is drawn.
+        Rect entry = sidebar_entry_rect(2, H);
+        state.pointer_inside = true;
+        state.pointer_x = (entry.left + entry.right) / 2;
+        state.pointer_y = (entry.top + entry.bottom) / 2;
+        std::vector<Rect> entered = to_whole_pixels(settings_hover_areas(state, false, 0, 0), 1, 2);
+        Instant later = now + std::chrono::milliseconds(10);
+        ASSERT_TRUE(paint_settings_frame(state, canvas.target(), W, H, entered, later).is_ok());
+        ASSERT_TRUE(state.next_frame_at.has_value());
+        double due_ms = seconds_between(now, *state.next_frame_at) * 1000;
+        EXPECT_LE(due_ms, std::max(wait_ms, 10.0)) << "the mascot's frame is not put off";
+        if (pose.least_ms > 10) {
+            EXPECT_NEAR(due_ms, wait_ms, 0.5) << "the highlight's paint kept the mascot's time";
+        }
         (void)take_app();
     }
 }
