@@ -17,6 +17,7 @@
 
 #include "core/springs.h"
 #include "island/app.h"
+#include "island/known_track.h"
 #include "island/morph_body_win.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
@@ -62,13 +63,7 @@ struct MusicPage {
         app.session_picked_at = app.started_at;
         sources.clock.now = LocalTime{.year = 2026, .month = 12, .day = 14, .hour = 9, .minute = 5, .weekday = 1};
         sources.clock.clock = ClockFormat::Hour24;
-        NowPlaying& media = app.media;
-        media.title = "Paper Lanterns";
-        media.artist = "The Example Band";
-        media.duration = 213;
-        media.position = 20;
-        media.last_updated = system_time_ticks();
-        media.has_session = media.playing = media.seekable = true;
+        play_known_track(app);
         app.music.audio_level = 0; // as under Wine, where the meter reads silence
     }
 

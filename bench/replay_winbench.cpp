@@ -15,6 +15,7 @@
 #include "agents/agent_sessions.h"
 #include "core/json.h"
 #include "island/app.h"
+#include "island/known_track.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/draw_recorder_win.h"
@@ -214,13 +215,7 @@ int wmain(int argc, wchar_t** argv) {
     print("Ask page at rest, sleeping mascot", time_page(ask, *renderer, back.get(), scale, window, 1.0, count), scale);
 
     OpenPage music(PageKind::Music);
-    NowPlaying& media = music.app.media;
-    media.title = "Paper Lanterns";
-    media.artist = "The Example Band";
-    media.duration = 213;
-    media.position = 20;
-    media.last_updated = system_time_ticks();
-    media.has_session = media.playing = media.seekable = true;
+    play_known_track(music.app);
     music.app.music.audio_level = 0.6f;
     print("Music page, playing", time_page(music, *renderer, back.get(), scale, window, 1.3, count), scale);
     return 0;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "island/app.h"
+#include "island/known_track.h"
 #include "island/morph_body_win.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
@@ -205,17 +206,6 @@ bool within(const PixelRect& box, std::initializer_list<Rect> rects, float scale
     return false;
 }
 
-// A 213 s track playing at POSITION seconds, as the media watcher leaves it.
-void play_track(App& app, double position) {
-    NowPlaying& media = app.media;
-    media.title = "Paper Lanterns";
-    media.artist = "The Example Band";
-    media.duration = 213;
-    media.position = position;
-    media.last_updated = system_time_ticks();
-    media.has_session = media.playing = media.seekable = true;
-}
-
 void let_time_pass(App& app, double seconds) {
     auto step = std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(seconds));
     app.started_at -= step;
@@ -225,7 +215,7 @@ void let_time_pass(App& app, double seconds) {
 TEST(PartialFrames, MusicPageRedrawsItsSeekRowAndEqualiserAsAWholeFrameWould) {
     Surface s(1.25f);
     OpenIsland island(PageKind::Music);
-    play_track(island.app, 20);
+    play_known_track(island.app, 20);
     island.app.music.audio_level = 0.6f; // the equaliser moves
     auto before = island.record(s);
     let_time_pass(island.app, 1.3);
@@ -264,7 +254,7 @@ TEST(PartialFrames, ALyricLineScrollRedrawsTheLyricAreaAloneAsAWholeFrameWould) 
         SCOPED_TRACE(scale);
         Surface s(scale);
         OpenIsland island(PageKind::Music);
-        play_track(island.app, 18.5); // line 2 under way, the seek row between seconds
+        play_known_track(island.app, 18.5); // line 2 under way, the seek row between seconds
         show_lyrics(island.app, 1.4f);
         auto before = island.record(s);
         island.app.springs[SPRING_LYRICS_SCROLL].position = 1.55f; // the next frame of the scroll
@@ -306,7 +296,7 @@ TEST(PartialFrames, ASeekBarThatMovesLessThanAPixelDrawsNothing) {
     // to 211.89), within the same second of the times.
     Surface s(1.25f);
     OpenIsland island(PageKind::Music);
-    play_track(island.app, 20.1);
+    play_known_track(island.app, 20.1);
     auto before = island.record(s);
     let_time_pass(island.app, 0.1);
     auto after = island.record(s);
@@ -551,7 +541,7 @@ TEST(IslandBody, AWholeFrameShowsNothingOfTheFrameBeforeIt) {
         SCOPED_TRACE(scale);
         Surface s(scale);
         OpenIsland before(PageKind::Music);
-        play_track(before.app, 20);
+        play_known_track(before.app, 20);
         OpenIsland after(PageKind::Calendar);
         FrameInput first = before.frame(), second = after.frame();
         IslandCanvas canvas;
@@ -598,7 +588,7 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
     // straight drawing, by how far the window lies into the surface.
     Surface s(1.0f);
     OpenIsland island(PageKind::Music);
-    play_track(island.app, 20);
+    play_known_track(island.app, 20);
     island.app.media.playing = false; // the seek row stays where it is between the frames
     MorphBodyCache cache;
     int composed = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "island/app.h"
+#include "island/known_track.h"
 #include "island/page_bodies.h"
 #include "island/pages_frame_win.h"
 #include "render/banner_win.h"
@@ -202,16 +203,6 @@ void expect_recorded_as_drawn(const std::string& name, float scale, const std::f
     EXPECT_LT(d.moving, static_cast<int>(canvas.width() * canvas.height() / 20)) << "most of the picture moved";
 }
 
-void play_track(App& app) {
-    NowPlaying& media = app.media;
-    media.title = "Paper Lanterns";
-    media.artist = "The Example Band";
-    media.duration = 213;
-    media.position = 20;
-    media.last_updated = system_time_ticks();
-    media.has_session = media.playing = media.seekable = true;
-}
-
 void add_events(App& app, std::initializer_list<const char*> events) {
     Instant began = MonoClock::now() - std::chrono::milliseconds(30'200);
     for (const char* event : events) (void)apply_hook_event(app.sessions, *parse_json(event), began);
@@ -238,7 +229,7 @@ TEST(RecordedFrames, EveryPageInBothLanguagesDrawsAsAStraightDrawing) {
                 s.on_page(page, language);
                 s.app.stats.cpu_percent = 78; // the Home rings' coloured arcs
                 s.app.stats.memory_load = 55;
-                if (page == PageKind::Music) play_track(s.app);
+                if (page == PageKind::Music) play_known_track(s.app);
                 if (page == PageKind::ClaudeCode) add_events(s.app, {PROMPT, TOOL});
                 if (page == PageKind::Codex) add_events(s.app, {CODEX_TOOL});
             });
@@ -258,7 +249,7 @@ TEST(RecordedFrames, AgentCardsAndPageStatesDrawAsAStraightDrawing) {
         {"sleeping-buddy", PageKind::ClaudeCode, [](Scene&) {}},
         {"music-lyrics", PageKind::Music,
          [](Scene& s) {
-             play_track(s.app);
+             play_known_track(s.app);
              s.app.springs[SPRING_LYRICS_VIEW] = {1, 0, 1, 300, 1};
          }},
         {"water-half", PageKind::Water, [](Scene& s) { s.app.springs[SPRING_WATER_FILL] = {0.5f, 0, 0.5f, 300, 1}; }},
