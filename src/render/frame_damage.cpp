@@ -64,6 +64,13 @@ bool mark_unmatched(std::span<const DrawKey> a, std::span<const DrawKey> b, size
 
 } // namespace
 
+std::array<PixelRect, 4> parts_around(const PixelRect& outer, const PixelRect& inner) {
+    return {{{outer.left, outer.top, outer.right, inner.top},
+             {outer.left, inner.bottom, outer.right, outer.bottom},
+             {outer.left, inner.top, inner.left, inner.bottom},
+             {inner.right, inner.top, outer.right, inner.bottom}}};
+}
+
 int64_t box_area(const PixelRect& box) {
     if (empty(box)) return 0;
     return static_cast<int64_t>(box.right - box.left) * static_cast<int64_t>(box.bottom - box.top);

@@ -6,6 +6,7 @@
 // same commands in the same order in both frames, so redrawing only the damage gives the
 // pixels a whole redraw would.
 // Pure; any thread.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,5 +46,9 @@ std::vector<PixelRect> merge_boxes(std::vector<PixelRect> boxes, const PixelRect
 PixelRect union_box(std::span<const PixelRect> boxes);
 int64_t box_area(const PixelRect& box);
 bool boxes_meet(const PixelRect& a, const PixelRect& b); // overlap or share an edge
+
+// The parts of `outer` outside `inner` (which lies within it): the rows above and below it
+// across the whole width, then the columns left and right of it; some may be empty.
+std::array<PixelRect, 4> parts_around(const PixelRect& outer, const PixelRect& inner);
 
 } // namespace orlu

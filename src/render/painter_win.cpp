@@ -8,6 +8,7 @@
 
 #include "core/text.h"
 #include "platform/win_error.h"
+#include "render/frame_damage.h"
 #include "render/svg_path.h"
 
 namespace orlu {
@@ -86,11 +87,7 @@ template <typename Draw> void around_body_core(DrawContext& ctx, const IslandGeo
     PixelRect outer{pixel(extent.left, ctx.offset_x, false), std::max(pixel(extent.top, ctx.offset_y, false), 0),
                     pixel(extent.right, ctx.offset_x, true), pixel(extent.bottom, ctx.offset_y, true)};
     PixelRect inner{core.left + 1, core.top > outer.top ? core.top + 1 : outer.top, core.right - 1, core.bottom - 1};
-    const PixelRect bands[] = {{outer.left, outer.top, outer.right, inner.top},
-                               {outer.left, inner.bottom, outer.right, outer.bottom},
-                               {outer.left, inner.top, inner.left, inner.bottom},
-                               {inner.right, inner.top, outer.right, inner.bottom}};
-    for (const PixelRect& band : bands) {
+    for (const PixelRect& band : parts_around(outer, inner)) {
         if (core_is_empty(band)) continue;
         push_pixel_clip(ctx, band);
         draw();

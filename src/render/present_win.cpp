@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/win_error.h"
+#include "render/frame_damage.h"
 
 namespace orlu {
 namespace {
@@ -36,11 +37,7 @@ void clear_around(ID2D1RenderTarget* target, const PixelRect& box, const PixelRe
         target->Clear({0, 0, 0, 0});
         return;
     }
-    const PixelRect parts[] = {{box.left, box.top, box.right, k.top},
-                               {box.left, k.bottom, box.right, box.bottom},
-                               {box.left, k.top, k.left, k.bottom},
-                               {k.right, k.top, box.right, k.bottom}};
-    for (const PixelRect& part : parts) {
+    for (const PixelRect& part : parts_around(box, k)) {
         if (empty(part)) continue;
         D2D1_RECT_F clip = to_units(part, scale);
         target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);

@@ -99,5 +99,23 @@ TEST(FrameDamage, BoxesJoinWhenTheyMeetOrAreTooMany) {
     }
 }
 
+TEST(FrameDamage, ThePartsAroundABoxTileTheRestOfItsOuterBox) {
+    const PixelRect outer{10, 0, 110, 60};
+    const PixelRect inners[] = {{30, 10, 90, 40}, {30, 0, 90, 40}, {10, 20, 110, 30}, outer};
+    for (const PixelRect& inner : inners) {
+        SCOPED_TRACE(testing::Message() << inner.left << "," << inner.top << " " << inner.right << "," << inner.bottom);
+        // Every pixel of the outer box lies in exactly one of the inner box and its parts.
+        auto parts = parts_around(outer, inner);
+        for (int32_t y = outer.top; y < outer.bottom; ++y)
+            for (int32_t x = outer.left; x < outer.right; ++x) {
+                auto in = [&](const PixelRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+                int count = in(inner) ? 1 : 0;
+                for (const PixelRect& part : parts)
+                    if (box_area(part) > 0 && in(part)) ++count;
+                ASSERT_EQ(count, 1) << x << "," << y;
+            }
+    }
+}
+
 } // namespace
 } // namespace orlu
