@@ -128,13 +128,7 @@ echo "$load_after after, on $(nproc) cores:"
 programs="orlu${BEFORE:+ before}"
 report_runs "closed general activity claude after" "$programs"
 echo "the window's own share: each state's median less the island alone's (closed), % of one core and MB:"
-awk -v program_list="$programs" '
-    function median(list,   n, a, i, j, x) {
-        n = split(list, a, " ")
-        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-        if (n == 0) return 0
-        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-    }
+awk -v program_list="$programs" "$AWK_MEDIAN"'
     { cpu[$1 " " $2] = cpu[$1 " " $2] " " $3; rss[$1 " " $2] = rss[$1 " " $2] " " $5 }
     END {
         printf "  %-8s %14s %14s %14s %14s %12s %12s\n", "program", "general cpu", "activity cpu", "claude cpu", "after cpu",
@@ -150,13 +144,7 @@ awk -v program_list="$programs" '
     }' "$WORK/runs"
 echo "the window's own paints (from the event log; a build that logs none shows 0): paints/s, ms of painting/s"
 echo "and that as % of one core, medians:"
-awk -v seconds="$SECONDS_TO_RUN" -v program_list="$programs" '
-    function median(list,   n, a, i, j, x) {
-        n = split(list, a, " ")
-        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-        if (n == 0) return 0
-        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-    }
+awk -v seconds="$SECONDS_TO_RUN" -v program_list="$programs" "$AWK_MEDIAN"'
     { k = $1 " " $2; paints[k] = paints[k] " " ($5 - $3) / seconds; ms[k] = ms[k] " " ($6 - $4) / seconds }
     END {
         printf "  %-9s %-8s %10s %10s %10s\n", "state", "program", "paints/s", "ms/s", "% core"

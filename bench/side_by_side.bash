@@ -106,17 +106,20 @@ sample() {
         }' "$WORK/before" "$WORK/after"
 }
 
+# The awk function the reports share: the median of a list of numbers, each after a space.
+AWK_MEDIAN='
+    function median(list,   n, a, i, j, x) {
+        n = split(list, a, " ")
+        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        if (n == 0) return 0
+        return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }'
+
 # report_runs "STATES" "PROGRAMS": per state and program the medians of the rounds (cpu %,
 # wakes/s, rss, private, frames/s), then orlu's ratio to the minimal island.
 report_runs() {
     printf '  %-9s %-8s %8s %9s %8s %8s %9s\n' state program "cpu %" "wakes/s" "rss MB" "private" "frames/s"
-    awk -v state_list="$1" -v program_list="$2" '
-        function median(list,   n, a, i, j, x) {
-            n = split(list, a, " ")
-            for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
-            if (n == 0) return 0
-            return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-        }
+    awk -v state_list="$1" -v program_list="$2" "$AWK_MEDIAN"'
         { for (i = 3; i <= 7; i++) v[$1 " " $2 " " i] = v[$1 " " $2 " " i] " " $i }
         END {
             n = split(state_list, states, " ")
