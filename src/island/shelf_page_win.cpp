@@ -7,6 +7,7 @@
 #include "island/tool_paint_win.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
+#include "render/clip_win.h"
 #include "render/shell_image_win.h"
 #include "tools/shelf_ui.h"
 
@@ -161,7 +162,7 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
     if (!kept) return;
     IDWriteTextLayout* layout = kept->layout.get();
     float o = app.typing_note ? std::max(0.0f, kept->metrics.height - NOTE_BOX_HEIGHT) : 0.0f;
-    ctx.target->PushAxisAlignedClip({112, 76 + b, 428, 140 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {112, 76 + b, 428, 140 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
     if (!note.empty())
         ctx.target->DrawTextLayout({112, 76 + b - o}, layout, ctx.solid(WHITE.with_alpha(0.88f * c)),
                                    D2D1_DRAW_TEXT_OPTIONS_NONE);
@@ -331,7 +332,7 @@ void paint_shelf_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
         if (d > 0.6f) return;
     }
     float c = a * (1 - std::max(d, 0.0f));
-    ctx.target->PushAxisAlignedClip({97, 64 + b, 443, 150 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {97, 64 + b, 443, 150 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
     switch (tools.shelf_tab) {
     case ShelfTab::Note: draw_note_tab(ctx, app, lang, b, c, hovered); break;
     case ShelfTab::Clipboard: draw_clipboard_tab(ctx, app, lang, b, c, hovered); break;

@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "island/tool_paint_win.h"
+#include "render/clip_win.h"
 #include "tools/tool_pages.h"
 
 namespace orlu {
@@ -121,7 +122,7 @@ void paint_todo_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
                          {248, f + 104, 442, f + 122}, WHITE.with_alpha(0.45f * a));
         return;
     }
-    ctx.target->PushAxisAlignedClip({248, f + 40, 442, f + 148}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {248, f + 40, 442, f + 148}, D2D1_ANTIALIAS_MODE_ALIASED);
     float base = f + 42;
     for (const TodoRowView& row : todo_visible_rows(tools.todos, tools.todo_input.has_value(), scroll)) {
         float top = base + 24 * row.offset;
