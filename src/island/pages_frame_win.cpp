@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/bidi.h"
+#include "island/app.h"
 #include "platform/win_strings.h"
 #include "render/clip_win.h"
 #include "render/date_line.h"
@@ -189,6 +190,19 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
 
     draw_page_strip(ctx, state, sources.hits, reveal, f, motion.drop);
     ctx.target->PopAxisAlignedClip();
+}
+
+void clear_page_areas(App& app) {
+    app.page_areas.clear();
+    app.session_dots.clear();
+    app.ask_examples.clear();
+}
+
+void paint_pages_afresh(DrawContext& ctx, App& app, const PageFrameSources& sources, float reveal,
+                        const IslandGeometry& g) {
+    app.areas_page = current_page_kind(app);
+    clear_page_areas(app);
+    paint_pages(ctx, app, sources, reveal, g);
 }
 
 } // namespace orlu

@@ -117,10 +117,7 @@ struct OpenIsland {
         FrameInput input;
         for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) input.shape.springs[i] = app.springs[i].position;
         input.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-            app.page_areas.clear();
-            app.session_dots.clear();
-            app.ask_examples.clear();
-            paint_pages(ctx, app, sources, reveal, g);
+            paint_pages_afresh(ctx, app, sources, reveal, g);
         };
         return input;
     }
@@ -700,7 +697,7 @@ std::vector<Pixel> draw_page_body(WicCanvas& canvas, OpenIsland& island, PageKin
     ctx.target->FillRectangle({-1000, -1000, 2000, 2000}, ctx.solid(BLACK));
     ctx.offset_x = offset_x;
     ctx.set_transform(layer);
-    island.app.page_areas.clear();
+    clear_page_areas(island.app);
     island.sources.bodies[page_info(page).kind](ctx, {UiLanguage::English, 0, 1});
     canvas.end(nullptr);
     return canvas.pixels();
