@@ -133,6 +133,16 @@ go_page 3
 click_at 146 137
 sleep 0.6
 click_at 146 137
+# While the entry is open its caret blinks on the frame timer: each blink is one frame, and
+# no run of frames starts after it (to record one more that finds nothing changed). The
+# count starts once the clicks' own run of frames has stopped.
+frames_stopped() { tail -n 1 "$events" 2>/dev/null | grep -qE 'frames stop|tick at rest'; }
+check todo_entry_settles within 20 frames_stopped
+caret_events=$(wc -l <"$events")
+caret_frames=$(frame_lines)
+three_blinks() { [ $(($(frame_lines) - caret_frames)) -ge 3 ]; }
+check todo_caret_blinks within 20 three_blinks
+check todo_caret_blink_is_one_frame bash -c "! tail -n +$((caret_events + 1)) '$events' | grep -q start_frames"
 xdotool type --delay 60 "buy oranges"
 xdotool key Return
 check todo_enter_writes_todo_txt within 20 file_has todo.txt "[ ] buy oranges"
