@@ -2,8 +2,9 @@
 # The everyday tools as a person uses them, under Wine on the virtual display, with a data
 # folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
 # day's millilitres, two paths sent by another process land on the shelf, another
-# process's copies enter the clipboard history once, a to-do typed (with xdotool: the inputs
-# take only real keys) and ticked lands in todo.txt, and a note still being typed survives
+# process's copies enter the clipboard history once, the to-do entry's caret blinks one frame
+# a blink, a to-do typed (with xdotool: the inputs take only real keys) and ticked lands in
+# todo.txt, and a note still being typed survives
 # Quit and log-off. Each page is
 # screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
 set -u
@@ -136,7 +137,9 @@ click_at 146 137
 # While the entry is open its caret blinks on the frame timer: each blink is one frame, and
 # no run of frames starts after it (to record one more that finds nothing changed). The
 # count starts once the clicks' own run of frames has stopped.
-frames_stopped() { tail -n 1 "$events" 2>/dev/null | grep -qE 'frames stop|tick at rest'; }
+frames_stopped() {
+    grep -E 'start_frames|frames stop|tick at rest' "$events" 2>/dev/null | tail -n 1 | grep -qE 'frames stop|tick at rest'
+}
 check todo_entry_settles within 20 frames_stopped
 caret_events=$(wc -l <"$events")
 caret_frames=$(frame_lines)
