@@ -100,12 +100,14 @@ void draw_input(DrawContext& ctx, App& app, float f, float a, const HitTarget& h
         ctx.target->PopAxisAlignedClip();
     }
     if (app.ask_focused) {
-        if (std::fmod(2 * seconds_since(app.started_at), 2.0f) < 1.3f) {
+        // The caret blinks on the frame timer, whose tick at its next change draws the blink.
+        Instant now = MonoClock::now();
+        double seconds = seconds_between(app.started_at, now);
+        app.next_change.after(now, caret_change_in(seconds));
+        if (caret_shown(seconds)) {
             float x = 136 - scroll + caret;
             ctx.target->FillRectangle({x + 1, 46 + f, x + 2.5f, 62 + f}, ctx.solid(AMBER.with_alpha(a)));
         }
-        start_frames(app); // the caret blinks
-        app.next_change.after(MonoClock::now(), caret_change_in(seconds_since(app.started_at)));
     }
 }
 

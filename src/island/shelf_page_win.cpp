@@ -170,8 +170,11 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
         draw_island_text(ctx, t::NOTE_PLACEHOLDER.pick(lang), TextStyle::Paragraph, {112, 76 + b, 428, 140 + b},
                          WHITE.with_alpha(0.32f * c));
     if (app.typing_note) {
-        float seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
-        if (std::fmod(2 * seconds, 2.0f) < 1.3f) {
+        // The caret blinks on the frame timer, whose tick at its next change draws the blink.
+        Instant now = MonoClock::now();
+        double seconds = seconds_between(app.started_at, now);
+        app.next_change.after(now, caret_change_in(seconds));
+        if (caret_shown(seconds)) {
             float x = 0, y = 0, line = 0;
             if (!kept->wide.empty()) {
                 DWRITE_HIT_TEST_METRICS hit{};
@@ -183,8 +186,6 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
             float top = 76 + b - o + y;
             fill_rect(ctx, {112 + x + 1, top + 1, 112 + x + 2.5f, top + std::max(line, 13.0f) - 1}, ACCENT.with_alpha(c));
         }
-        start_frames(app); // the caret blinks
-        app.next_change.after(MonoClock::now(), caret_change_in(seconds));
     }
     ctx.target->PopAxisAlignedClip();
 }
