@@ -41,9 +41,7 @@ int wmain(int argc, wchar_t** argv) {
     PageFrameSources pages;
     pages.bodies = page_bodies(app);
     open.paint_pages = [&](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-        app.page_areas.clear();
-        app.session_dots.clear();
-        paint_pages(ctx, app, pages, reveal, g);
+        paint_pages_afresh(ctx, app, pages, reveal, g);
     };
     app.pages = {PageKind::Home};
     double empty_ms = milliseconds_per_island_frame(*renderer, surface, scale, open, CompactContent::Nothing,

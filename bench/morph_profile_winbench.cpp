@@ -84,10 +84,7 @@ struct MusicPage {
         frame.playing = true;
         if (pages)
             frame.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-                app.page_areas.clear();
-                app.session_dots.clear();
-                app.ask_examples.clear();
-                paint_pages(ctx, app, sources, reveal, g);
+                paint_pages_afresh(ctx, app, sources, reveal, g);
             };
         return frame;
     }

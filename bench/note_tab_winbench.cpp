@@ -63,7 +63,7 @@ int wmain(int argc, wchar_t** argv) {
     if (const wchar_t* size = _wgetenv(L"NOTE_SIZE")) app->tools.note = long_note(std::wcstoul(size, nullptr, 10));
     PageBodyFrame frame{UiLanguage::English, 0, 1};
     auto paint = [&](int) {
-        app->page_areas.clear();
+        clear_page_areas(*app);
         paint_shelf_page(ctx, *app, frame);
     };
 

@@ -65,17 +65,16 @@ int wmain(int argc, wchar_t** argv) {
     const std::string question = "12*(3+4)/5+2^10-7";
     double ask_ms = time_bodies(target.get(), memory, width, height, count, [&](int i) {
         app->ask_input = question.substr(0, 1 + static_cast<size_t>(i) % question.size());
-        app->page_areas.clear();
-        app->ask_examples.clear();
+        clear_page_areas(*app);
         paint_ask_page(ctx, *app, frame);
     });
     app->ask_input.clear();
     double examples_ms = time_bodies(target.get(), memory, width, height, count, [&](int) {
-        app->ask_examples.clear();
+        clear_page_areas(*app);
         paint_ask_page(ctx, *app, frame);
     });
     double calendar_ms = time_bodies(target.get(), memory, width, height, count, [&](int) {
-        app->page_areas.clear();
+        clear_page_areas(*app);
         paint_calendar_page(ctx, *app, frame);
     });
     double empty_ms = time_bodies(target.get(), memory, width, height, count, [](int) {});

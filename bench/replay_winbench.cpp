@@ -50,10 +50,7 @@ struct OpenPage {
         FrameInput input;
         for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) input.shape.springs[i] = app.springs[i].position;
         input.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-            app.page_areas.clear();
-            app.session_dots.clear();
-            app.ask_examples.clear();
-            paint_pages(ctx, app, sources, reveal, g);
+            paint_pages_afresh(ctx, app, sources, reveal, g);
         };
         IslandGeometry g = island_geometry(input.shape);
         recorder.begin_frame(renderer.target.get(), renderer.res.dwrite_factory.get(), scale, window);

@@ -9,6 +9,7 @@
 #include "island/page_bodies.h"
 #include "island/tool_pages.h"
 #include "platform/win_strings.h"
+#include "render/clip_win.h"
 #include "render/painter_win.h"
 #include "tools/quick_ui.h"
 
@@ -93,18 +94,20 @@ void draw_input(DrawContext& ctx, App& app, float f, float a, const HitTarget& h
         TextExtent extent = measure_typed(ctx, app.ask_input, style, rtl ? 292.0f : 2000.0f);
         caret = extent.caret;
         if (!rtl && app.ask_focused) scroll = std::max(0.0f, extent.width + 2 - 292);
-        ctx.target->PushAxisAlignedClip(to_d2d(area), D2D1_ANTIALIAS_MODE_ALIASED);
+        push_clip(ctx.target, to_d2d(area), D2D1_ANTIALIAS_MODE_ALIASED);
         Rect text_box = rtl ? area : Rect{136 - scroll, 38 + f, 136 - scroll + 2000, 70 + f};
         draw_island_text(ctx, app.ask_input, style, text_box, WHITE.with_alpha(0.95f * a));
         ctx.target->PopAxisAlignedClip();
     }
     if (app.ask_focused) {
-        if (std::fmod(2 * seconds_since(app.started_at), 2.0f) < 1.3f) {
+        // The caret blinks on the frame timer, whose tick at its next change draws the blink.
+        Instant now = MonoClock::now();
+        double seconds = seconds_between(app.started_at, now);
+        app.next_change.after(now, caret_change_in(seconds));
+        if (caret_shown(seconds)) {
             float x = 136 - scroll + caret;
             ctx.target->FillRectangle({x + 1, 46 + f, x + 2.5f, 62 + f}, ctx.solid(AMBER.with_alpha(a)));
         }
-        start_frames(app); // the caret blinks
-        app.next_change.after(MonoClock::now(), caret_change_in(seconds_since(app.started_at)));
     }
 }
 
@@ -174,7 +177,7 @@ void draw_buddy_mascot(DrawContext& ctx, App& app, BuddyPose pose, float copy_pr
     input.hop = copy_progress;
     // The mascot's glow stays right of the answer's column (x 372), where Persian lines would start:
     // where radial glows are drawn flat (Wine), the glow would cover their first letters.
-    ctx.target->PushAxisAlignedClip({ANSWER_COLUMN_END, 0, 540, 400}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+    push_clip(ctx.target, {ANSWER_COLUMN_END, 0, 540, 400}, D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
     draw_buddy(canvas, 412, 114 + f, input, a, 0);
     ctx.target->PopAxisAlignedClip();
 }

@@ -101,7 +101,8 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     PageKind page = current_page_kind(app);
     in.water_page = page == PageKind::Water;
     in.agent_page = page == PageKind::ClaudeCode || page == PageKind::Codex;
-    in.typing_todo = todo_input_active();
+    // Read here, not through todo_input_active: that borrows the App, which the caller holds.
+    in.caret_blinking = app.tools.todo_input.has_value() || app.ask_focused || app.typing_note;
     in.agent_busy = app.agent_status == 0 || app.agent_status == 1;
     in.agent_status_fresh = app.agent_status != 4 && seconds_between(app.compact_changed_at, now) < 0.7;
     in.water_due = app.water_due;

@@ -28,10 +28,10 @@ int frame_timer_period_ms(const FrameTimerInputs& in) {
     if (in.blink_running) return FAST_FRAME_TIMER_MS;
     if (in.music_playing && (in.live_setting || in.island_open)) return FAST_FRAME_TIMER_MS;
     if (in.island_open) {
-        bool slow = in.water_page || in.agent_status_fresh || (in.agent_page && in.claude_setting) || in.typing_todo;
+        bool slow = in.water_page || in.agent_status_fresh || (in.agent_page && in.claude_setting) || in.caret_blinking;
         return slow ? SLOW_FRAME_TIMER_MS : 0;
     }
-    bool slow = in.agent_busy || in.agent_status_fresh || in.typing_todo || in.water_due;
+    bool slow = in.agent_busy || in.agent_status_fresh || in.caret_blinking || in.water_due;
     return slow ? SLOW_FRAME_TIMER_MS : 0;
 }
 

@@ -40,7 +40,7 @@ struct FrameTimerInputs {
     bool claude_setting = false;
     bool agent_busy = false;        // agent status NeedsYou or Working
     bool agent_status_fresh = false; // agent status shown and changed less than 0.7 s ago
-    bool typing_todo = false;
+    bool caret_blinking = false;    // the to-do entry, the Ask box or the note has the keyboard
     bool water_due = false;
 };
 

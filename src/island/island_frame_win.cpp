@@ -270,11 +270,7 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
     if (hud.hud) frame.paint_hud = [&hud](DrawContext& ctx, float opacity) { paint_hud(ctx, hud, opacity); };
     frame.paint_pages = [&app, &pages](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-        app.areas_page = current_page_kind(app);
-        app.page_areas.clear();
-        app.session_dots.clear();
-        app.ask_examples.clear();
-        paint_pages(ctx, app, pages, reveal, g);
+        paint_pages_afresh(ctx, app, pages, reveal, g);
     };
 
     if (app.banners.banner) {

@@ -10,6 +10,7 @@
 
 #include "core/jalali.h"
 #include "island/hit_test_win.h"
+#include "render/clip_win.h"
 #include "render/music_layout.h"
 
 namespace orlu {
@@ -102,7 +103,7 @@ void draw_lyrics_view(DrawContext& ctx, App& app, const MusicView& view) {
     if (aim_lyric_spring(scroll, shown.current)) start_frames(app);
     float s = scroll.position;
 
-    ctx.target->PushAxisAlignedClip({92, 32 + view.f, 448, 95 + view.f}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {92, 32 + view.f, 448, 95 + view.f}, D2D1_ANTIALIAS_MODE_ALIASED);
     LineRange range = lyric_line_range(s, static_cast<int>(shown.lines.size()));
     for (int j = range.first; j < range.end; ++j) {
         LyricLinePlace place = lyric_line_place(j, s);

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "core/bidi.h"
+#include "island/app.h"
 #include "platform/win_strings.h"
+#include "render/clip_win.h"
 #include "render/date_line.h"
 #include "render/pages_layout.h"
 #include "render/painter_win.h"
@@ -166,15 +168,8 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
     PageMotion motion = page_motion(state.settings.style, reveal, state.springs[SPRING_PAGE_ENTER].position,
                                     state.page_slide);
     float f = motion.floating_offset;
-    // The clip is pushed under the target's identity matrix, the surface offset taken off by
-    // hand: Wine's Direct2D moves a clip pushed under a translation by the translation times
-    // the scale less one, which cut the pages' left edge and let them past the right one.
-    constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
-    ctx.target->SetTransform(&IDENTITY);
-    float ox = ctx.offset_x / ctx.scale, oy = ctx.offset_y / ctx.scale;
-    ctx.target->PushAxisAlignedClip({g.left + 1 - ox, g.top - oy, g.right - 1 - ox, g.bottom - 1 - oy},
-                                    D2D1_ANTIALIAS_MODE_ALIASED);
     ctx.reset_transform();
+    push_clip(ctx.target, {g.left + 1, g.top, g.right - 1, g.bottom - 1}, D2D1_ANTIALIAS_MODE_ALIASED);
 
     ctx.set_transform(Affine::translation(0, motion.drop));
     PageKind kind = page_kind_at(state.pages, state.page);
@@ -195,6 +190,19 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
 
     draw_page_strip(ctx, state, sources.hits, reveal, f, motion.drop);
     ctx.target->PopAxisAlignedClip();
+}
+
+void clear_page_areas(App& app) {
+    app.page_areas.clear();
+    app.session_dots.clear();
+    app.ask_examples.clear();
+}
+
+void paint_pages_afresh(DrawContext& ctx, App& app, const PageFrameSources& sources, float reveal,
+                        const IslandGeometry& g) {
+    app.areas_page = current_page_kind(app);
+    clear_page_areas(app);
+    paint_pages(ctx, app, sources, reveal, g);
 }
 
 } // namespace orlu

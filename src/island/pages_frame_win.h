@@ -13,6 +13,8 @@
 
 namespace orlu {
 
+struct App;
+
 // What a page body is drawn with: every y takes the floating offset, every opacity the alpha.
 struct PageBodyFrame {
     UiLanguage language = UiLanguage::English;
@@ -40,6 +42,15 @@ struct PageFrameSources {
 // Moves only the keyed springs of the date line and the hover highlights.
 void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& sources, float reveal,
                  const IslandGeometry& g);
+
+// Forgets the click areas the page bodies drew in the last frame (the App's page areas,
+// session dots and Ask examples), before a body draws them again.
+void clear_page_areas(App& app);
+// paint_pages for the island's own App: the last frame's click areas are cleared first and
+// the ones the bodies draw now are marked as the current page's, so that a click finds only
+// what this frame drew.
+void paint_pages_afresh(DrawContext& ctx, App& app, const PageFrameSources& sources, float reveal,
+                        const IslandGeometry& g);
 
 // The header arrows, the page dots and the icon strip, drawn under the reveal's drop
 // `drop` without the page body's slide.

@@ -7,6 +7,7 @@
 #include "island/tool_paint_win.h"
 #include "core/text.h"
 #include "platform/win_strings.h"
+#include "render/clip_win.h"
 #include "render/shell_image_win.h"
 #include "tools/shelf_ui.h"
 
@@ -161,7 +162,7 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
     if (!kept) return;
     IDWriteTextLayout* layout = kept->layout.get();
     float o = app.typing_note ? std::max(0.0f, kept->metrics.height - NOTE_BOX_HEIGHT) : 0.0f;
-    ctx.target->PushAxisAlignedClip({112, 76 + b, 428, 140 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {112, 76 + b, 428, 140 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
     if (!note.empty())
         ctx.target->DrawTextLayout({112, 76 + b - o}, layout, ctx.solid(WHITE.with_alpha(0.88f * c)),
                                    D2D1_DRAW_TEXT_OPTIONS_NONE);
@@ -169,8 +170,11 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
         draw_island_text(ctx, t::NOTE_PLACEHOLDER.pick(lang), TextStyle::Paragraph, {112, 76 + b, 428, 140 + b},
                          WHITE.with_alpha(0.32f * c));
     if (app.typing_note) {
-        float seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
-        if (std::fmod(2 * seconds, 2.0f) < 1.3f) {
+        // The caret blinks on the frame timer, whose tick at its next change draws the blink.
+        Instant now = MonoClock::now();
+        double seconds = seconds_between(app.started_at, now);
+        app.next_change.after(now, caret_change_in(seconds));
+        if (caret_shown(seconds)) {
             float x = 0, y = 0, line = 0;
             if (!kept->wide.empty()) {
                 DWRITE_HIT_TEST_METRICS hit{};
@@ -182,8 +186,6 @@ void draw_note_tab(DrawContext& ctx, App& app, UiLanguage lang, float b, float c
             float top = 76 + b - o + y;
             fill_rect(ctx, {112 + x + 1, top + 1, 112 + x + 2.5f, top + std::max(line, 13.0f) - 1}, ACCENT.with_alpha(c));
         }
-        start_frames(app); // the caret blinks
-        app.next_change.after(MonoClock::now(), caret_change_in(seconds));
     }
     ctx.target->PopAxisAlignedClip();
 }
@@ -331,7 +333,7 @@ void paint_shelf_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
         if (d > 0.6f) return;
     }
     float c = a * (1 - std::max(d, 0.0f));
-    ctx.target->PushAxisAlignedClip({97, 64 + b, 443, 150 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {97, 64 + b, 443, 150 + b}, D2D1_ANTIALIAS_MODE_ALIASED);
     switch (tools.shelf_tab) {
     case ShelfTab::Note: draw_note_tab(ctx, app, lang, b, c, hovered); break;
     case ShelfTab::Clipboard: draw_clipboard_tab(ctx, app, lang, b, c, hovered); break;

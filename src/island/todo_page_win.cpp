@@ -6,6 +6,7 @@
 
 #include "core/text.h"
 #include "island/tool_paint_win.h"
+#include "render/clip_win.h"
 #include "tools/tool_pages.h"
 
 namespace orlu {
@@ -73,15 +74,17 @@ void draw_input_row(DrawContext& ctx, App& app, UiLanguage lang, const std::stri
                          WHITE.with_alpha(0.3f * E));
     else
         draw_island_text(ctx, text, style, {276, top, 416, bottom}, WHITE.with_alpha(E));
-    float seconds = static_cast<float>(seconds_between(app.started_at, MonoClock::now()));
-    float c = std::fmod(2 * seconds, 2.0f);
-    app.next_change.after(MonoClock::now(), caret_change_in(seconds));
-    if (c < 1.3f) {
+    // The caret blinks on the frame timer, which runs while the entry is open: its tick at the
+    // caret's next change draws the blink. A run of frames started here would record one more
+    // frame after each blink, to find nothing changed.
+    Instant now = MonoClock::now();
+    double seconds = seconds_between(app.started_at, now);
+    app.next_change.after(now, caret_change_in(seconds));
+    if (caret_shown(seconds)) {
         float x = rtl ? 274 : 277 + std::min(text.empty() ? 0.0f : measure_text_width(*ctx.res, text, style), 140.0f);
         fill_rect(ctx, {x, cy - 7, x + 1.5f, cy + 7}, ACCENT.with_alpha(E));
     }
     draw_island_text(ctx, "\uE751", TextStyle::Icon11, {418, top, 434, bottom}, WHITE.with_alpha(0.35f * E));
-    start_frames(app); // the caret blinks while an item is typed
 }
 
 } // namespace
@@ -121,7 +124,7 @@ void paint_todo_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
                          {248, f + 104, 442, f + 122}, WHITE.with_alpha(0.45f * a));
         return;
     }
-    ctx.target->PushAxisAlignedClip({248, f + 40, 442, f + 148}, D2D1_ANTIALIAS_MODE_ALIASED);
+    push_clip(ctx.target, {248, f + 40, 442, f + 148}, D2D1_ANTIALIAS_MODE_ALIASED);
     float base = f + 42;
     for (const TodoRowView& row : todo_visible_rows(tools.todos, tools.todo_input.has_value(), scroll)) {
         float top = base + 24 * row.offset;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Ask and Calendar pages as a person uses them, under Wine on the virtual display:
-# Ctrl+Alt+Space opens the island on the Ask page with the box focused, an example chip
-# fills the box, typed 12*(3+4) shows 84, Enter copies it (read back by another process),
-# Esc leaves the input; the Calendar page shows the current Jalali month, fetched from a
-# loopback calendar service (with the key header), cached in the month's file in its key
-# order and drawn with holidays in red; a restart within 7 days makes no request.
+# Ctrl+Alt+Space opens the island on the Ask page with the box focused (its caret blinks one
+# frame a blink), an example chip fills the box, typed 12*(3+4) shows 84, Enter copies it
+# (read back by another process), Esc leaves the input; the Calendar page shows the current
+# Jalali month, fetched from a loopback calendar service (with the key header), cached in the
+# month's file in its key order and drawn with holidays in red; a restart within 7 days makes
+# no request.
 # Screenshots go to $RESULTS/askcal/. Prints PASS/FAIL per check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
@@ -91,8 +92,10 @@ cache_file=$work/appdata/Orlu/calendar/$(printf '%d-%02d.json' "$jy" "$jm")
 appdata_win=$("$WINE" winepath -w "$work/appdata" 2>/dev/null | tr -d '\r')
 mkdir -p "$work/appdata/Orlu"
 printf 'ask_translate=1\n' >"$work/appdata/Orlu/settings.txt" # translation is off by default
+events=$work/events.log
+frames=$work/frames.log
 start_island() {
-    ORLU_CALENDAR_KEY=e2e-key \
+    ORLU_CALENDAR_KEY=e2e-key ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames" \
         "$WINE" "$WITH_ENV" "APPDATA=$appdata_win" -- "$("$WINE" winepath -w "$ORLU" | tr -d '\r')" \
         >"$work/orlu.out" 2>&1 &
     island=$!
@@ -124,6 +127,7 @@ check island_starts_collapsed [ -n "$collapsed" ]
 check ctrl_alt_space_opens_the_island within 20 open_now
 shot ask-hotkey
 check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "a date"
+check_caret_blinks ask_box "$events" "$frames"
 
 click_island 240 95 # the second example chip, "20% of 150"
 sleep 0.8

@@ -190,3 +190,22 @@ stop_web_server() {
 }
 # web_requested TEXT: whether some request line holds TEXT.
 web_requested() { grep -qF -- "$1" "$WEB_LOG"; }
+
+# ---- A caret's blink -------------------------------------------------------------------------
+# check_caret_blinks NAME EVENTS FRAMES: a text box has the keyboard and nothing else moves.
+# Its caret blinks on the frame timer: each blink is one frame of the frame log FRAMES, and
+# the event log EVENTS shows no run of frames started after it (which would record one more
+# frame, to find nothing changed). The count starts once the run of frames that opened the
+# box has stopped. Checks NAME_settles, NAME_caret_blinks and NAME_caret_blink_is_one_frame.
+last_frame_event_ends_a_run() {
+    grep -E 'start_frames|frames stop|tick at rest' "$1" 2>/dev/null | tail -n 1 | grep -qE 'frames stop|tick at rest'
+}
+lines_since() { [ $(($(wc -l <"$1") - $2)) -ge "$3" ]; } # file, lines before, lines wanted
+check_caret_blinks() {
+    local name=$1 events=$2 frames=$3 events_before frames_before
+    check "${name}_settles" within 20 last_frame_event_ends_a_run "$events"
+    events_before=$(wc -l <"$events")
+    frames_before=$(wc -l <"$frames" 2>/dev/null || echo 0)
+    check "${name}_caret_blinks" within 20 lines_since "$frames" "$frames_before" 3
+    check "${name}_caret_blink_is_one_frame" bash -c "! tail -n +$((events_before + 1)) '$events' | grep -q start_frames"
+}

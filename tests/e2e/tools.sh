@@ -2,10 +2,11 @@
 # The everyday tools as a person uses them, under Wine on the virtual display, with a data
 # folder of their own: a focus round starts and ends (shortened to 3 s), a drink raises the
 # day's millilitres, two paths sent by another process land on the shelf, another
-# process's copies enter the clipboard history once, a to-do typed (with xdotool: the inputs
-# take only real keys) and ticked lands in todo.txt, and a note still being typed survives
-# Quit and log-off. Each page is
-# screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per check.
+# process's copies enter the clipboard history once, the to-do entry's and the note's carets
+# blink one frame a blink, a to-do typed (with xdotool: the inputs take only real keys) and
+# ticked lands in todo.txt, and a note still being typed survives Quit and log-off. Each page
+# is screenshotted to $RESULTS/tools/ and its text read from the screen. Prints PASS/FAIL per
+# check.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash"
 export ORLU_COMMAND_MESSAGES=1 # the driver posts command codes as WM_COMMAND
@@ -133,6 +134,7 @@ go_page 3
 click_at 146 137
 sleep 0.6
 click_at 146 137
+check_caret_blinks todo_entry "$events" "$frames"
 xdotool type --delay 60 "buy oranges"
 xdotool key Return
 check todo_enter_writes_todo_txt within 20 file_has todo.txt "[ ] buy oranges"
@@ -149,6 +151,7 @@ check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
 go_page 2
 click_at 288 50
 click_at 270 108
+check_caret_blinks note_box "$events" "$frames"
 xdotool type --delay 60 "remember the milk"
 shot note-typing
 check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20

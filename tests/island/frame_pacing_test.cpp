@@ -84,7 +84,7 @@ TEST(FramePacing, FrameTimerPeriodFollowsTheFirstMatchingRule) {
     EXPECT_EQ(with([](auto& i) { i.agent_busy = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.agent_status_fresh = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.water_due = true; }), 33);
-    EXPECT_EQ(with([](auto& i) { i.typing_todo = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.caret_blinking = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.water_page = true; }), 0);
 }
 

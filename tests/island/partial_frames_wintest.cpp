@@ -117,10 +117,7 @@ struct OpenIsland {
         FrameInput input;
         for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) input.shape.springs[i] = app.springs[i].position;
         input.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-            app.page_areas.clear();
-            app.session_dots.clear();
-            app.ask_examples.clear();
-            paint_pages(ctx, app, sources, reveal, g);
+            paint_pages_afresh(ctx, app, sources, reveal, g);
         };
         return input;
     }
@@ -689,6 +686,109 @@ TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
         EXPECT_EQ(white, last - first + 1) << "white inside the clip";
         EXPECT_NE(at(first - 2), 0xffffffffu) << "left of the clip";
         EXPECT_NE(at(last + 2), 0xffffffffu) << "right of the clip";
+    }
+}
+
+// A page body drawn with its layer's transform as the frame gives it: the surface starting
+// `offset_x` device pixels into the layout, the layer moved by `layer`.
+std::vector<Pixel> draw_page_body(WicCanvas& canvas, OpenIsland& island, PageKind page, float offset_x,
+                                  const Affine& layer) {
+    DrawContext ctx = canvas.begin();
+    ctx.target->FillRectangle({-1000, -1000, 2000, 2000}, ctx.solid(BLACK));
+    ctx.offset_x = offset_x;
+    ctx.set_transform(layer);
+    clear_page_areas(island.app);
+    island.sources.bodies[page_info(page).kind](ctx, {UiLanguage::English, 0, 1});
+    canvas.end(nullptr);
+    return canvas.pixels();
+}
+
+int channel_difference(const Pixel& a, const Pixel& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+constexpr int EDGE_ROUNDING = 24;
+
+TEST(PageClip, APagesInnerClipsCutItAsAtTheSurfacesOriginWhereverTheFrameDrawsIt) {
+    // Each state overflows a clip of its page's own (a list, a note, the lyric lines, a
+    // typed question) across its edges. Drawn with the surface 40 pixels into the layout and
+    // the layer moved by (8, 4) units, every pixel is the one drawn at the surface's origin
+    // under no translation, moved by whole pixels: nothing the clip should cut shows, and
+    // nothing it should keep is cut. (Wine's Direct2D puts a clip pushed under a translation
+    // off by the translation times the scale less one; under no translation it is exact.)
+    const std::string long_line = "Lanterns drift past the bend while the long night carries every promise on";
+    struct Case {
+        const char* name;
+        PageKind page;
+        std::function<void(App&)> set_up;
+    };
+    const Case cases[] = {
+        {"todo-list", PageKind::Todo,
+         [&](App& app) {
+             for (int i = 0; i < 7; ++i) app.tools.todos.push_back({long_line + " " + std::to_string(i), i == 5});
+             app.springs[SPRING_TODO_SCROLL] = {0.5f, 0, 0.5f, 300, 1}; // rows cut by the top and bottom
+         }},
+        {"shelf-note", PageKind::Shelf,
+         [&](App& app) {
+             app.tools.shelf_tab = ShelfTab::Note;
+             for (int i = 0; i < 8; ++i) app.tools.note += long_line + "\n";
+         }},
+        {"clipboard", PageKind::Shelf,
+         [&](App& app) {
+             app.tools.shelf_tab = ShelfTab::Clipboard;
+             app.settings.clip_history = true;
+             for (int i = 0; i < 6; ++i) app.tools.clipboard_history.push_back({long_line, 1'700'000'000});
+             app.tools.clipboard_scroll = 13; // the first row cut by the top
+         }},
+        {"lyrics", PageKind::Music,
+         [&](App& app) {
+             play_known_track(app, 18.5);
+             show_lyrics(app, 2);
+             app.lyrics->value.lines[2].text = long_line; // the line under way, wider than the lines' clip
+             app.media.playing = false; // the seek row stands still
+         }},
+        {"ask-typed", PageKind::Ask, [&](App& app) { app.ask_input = long_line + " " + long_line; }},
+    };
+    constexpr float OFFSET = 40, LAYER_X = 8, LAYER_Y = 4; // whole pixels at 1.25 and 1.5
+    for (const Case& c : cases) {
+        for (float scale : {1.25f, 1.5f}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            OpenIsland island(c.page);
+            c.set_up(island.app);
+            WicCanvas canvas(static_cast<uint32_t>(std::ceil(540 * scale)), static_cast<uint32_t>(std::ceil(264 * scale)),
+                             scale);
+            // Drawn at the origin before and after: what moves meanwhile (the Ask page's
+            // sleeping mascot) is left out, with the pixels near it.
+            std::vector<Pixel> origin = draw_page_body(canvas, island, c.page, 0, {});
+            std::vector<Pixel> moved =
+                draw_page_body(canvas, island, c.page, OFFSET, Affine::translation(LAYER_X, LAYER_Y));
+            std::vector<Pixel> again = draw_page_body(canvas, island, c.page, 0, {});
+            const auto w = static_cast<int32_t>(canvas.width()), h = static_cast<int32_t>(origin.size()) / w;
+            std::vector<uint8_t> moving(origin.size(), 0);
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if (channel_difference(origin[size_t(y) * w + x], again[size_t(y) * w + x]) > 0)
+                        for (int32_t v = std::max(0, y - 6); v <= std::min(h - 1, y + 6); ++v)
+                            for (int32_t u = std::max(0, x - 6); u <= std::min(w - 1, x + 6); ++u)
+                                moving[size_t(v) * w + u] = 1;
+            const auto dx = static_cast<int32_t>(OFFSET - LAYER_X * scale), dy = static_cast<int32_t>(LAYER_Y * scale);
+            int differing = 0, lit = 0;
+            for (int32_t y = dy; y < h; ++y) {
+                for (int32_t x = 0; x + dx < w; ++x) {
+                    size_t at = size_t(y - dy) * w + x + dx;
+                    if (moving[at]) continue;
+                    lit += origin[at].r > 128;
+                    // An edge's coverage may round one way or the other at another place.
+                    differing += channel_difference(origin[at], moved[size_t(y) * w + x]) > EDGE_ROUNDING;
+                }
+            }
+            EXPECT_GT(lit, 500) << "the page draws";
+            EXPECT_EQ(differing, 0);
+            if (differing) {
+                std::string name = std::string("page-clips-") + c.name + "-" + std::to_string(int(scale * 100));
+                canvas.write_picture((name + "-origin").c_str(), origin);
+                canvas.write_picture((name + "-moved").c_str(), moved);
+            }
+        }
     }
 }
 

@@ -80,10 +80,7 @@ struct Scene {
         if (open) {
             sources.bodies = page_bodies(app);
             frame.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
-                app.page_areas.clear();
-                app.session_dots.clear();
-                app.ask_examples.clear();
-                paint_pages(ctx, app, sources, reveal, g);
+                paint_pages_afresh(ctx, app, sources, reveal, g);
             };
         }
         return frame;
