@@ -18,6 +18,7 @@
 #include "island/tools_win.h"
 #include "render/banner_win.h"
 #include "render/hud_win.h"
+#include "render/pages_layout.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -32,6 +33,7 @@ struct IslandRenderer {
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
     MorphBodyCache morph;
+    bool morph_prepared = false;
     bool drew_first_frame = false;
 };
 
@@ -152,6 +154,22 @@ bool pages_say_when_they_change(const App& app) {
     case PageKind::Focus: return false;
     }
     return false;
+}
+
+// The first open of a process would make the page's bitmaps, draw its texts and compose a
+// bitmap for the first time in one of its frames (40 to 50 ms under Wine, where a frame has
+// 16). The collapsed island does that once at rest, after its first frame.
+void prepare_first_open(App& app, IslandRenderer& renderer, const PageFrameSources& pages) {
+    if (renderer.morph_prepared || !renderer.drew_first_frame || app.animating || !app.render_target) return;
+    const Spring& expand = app.springs[SPRING_EXPAND];
+    if (expand.position != 0 || expand.target != 0) return;
+    renderer.morph_prepared = true;
+    const PageBody& body = pages.bodies[page_info(current_page_kind(app)).kind];
+    if (!body) return;
+    DrawContext ctx{&renderer.resources, app.render_target.get(), {}, 0, 0, app.dpi_scale};
+    ctx.reset_transform();
+    float f = page_motion(app.settings.style, 1, 1, 0).floating_offset;
+    renderer.morph.prepare(ctx, app, body, {app.settings.lang, f, 1});
 }
 
 } // namespace
@@ -283,6 +301,8 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
             paint_banner(ctx, island_outline(app), banner, app.banner_icon.get(), app.settings.lang, opacity);
         };
     }
+
+    prepare_first_open(app, renderer, pages);
 
     std::string still = still_frame_key(frame, wings.left, wings.right, app);
     if (!still.empty() && still == renderer.last_still_frame) return FrameDrawn::No;

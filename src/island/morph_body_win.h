@@ -25,6 +25,11 @@ public:
     // more than a translation or a bitmap cannot be made, and the caller draws the body.
     // Whatever it returns, the page's hot areas are those of one painting of the body.
     bool draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha);
+    // Outside a frame (`ctx` on the window's target, no BeginDraw): brings a bitmap up to date
+    // with `body` settled and composes it once, so that the first open of a process does not
+    // make the bitmaps, draw the page's texts and compose a bitmap for the first time in one
+    // frame. The page's hot areas are left as they were.
+    void prepare(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled);
 
 private:
     struct Kept {
@@ -42,6 +47,10 @@ private:
             target.reset();
         }
     };
+    // The bitmap that shows `body` settled, brought up to date; none when one cannot be made.
+    bool make_target(Kept& kept, ID2D1RenderTarget* parent, float scale);
+    Kept* bring_up_to_date(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled);
+
     Kept kept_[2];
     int shown_ = 0; // the bitmap the last frame composed
     float scale_ = 0;

@@ -660,6 +660,55 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
     EXPECT_EQ(compare(changes, s.window_pixels(fresh_placement), 32).beyond, 0) << "the new title shows";
 }
 
+TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
+    // The collapsed island prepares the page's bitmaps before the first open. What the page
+    // shows then may have changed (a new title, a moved seek bar): the open's frames show the
+    // page as it is, the hot areas stay those of the collapsed island, and the bitmaps do
+    // serve the frames.
+    Surface s(1.0f);
+    OpenIsland island(PageKind::Music);
+    play_known_track(island.app, 20);
+    island.app.media.playing = false;
+    MorphBodyCache cache;
+    island.app.page_areas = {};
+    DrawContext ctx{&s.res, s.target.get(), {}, 0, 0, s.scale};
+    ctx.reset_transform();
+    const PageBody& body = island.sources.bodies[page_info(PageKind::Music).kind];
+    cache.prepare(ctx, island.app, body, {UiLanguage::English, 0, 1});
+    EXPECT_TRUE(island.app.page_areas.empty()) << "preparing adds no hot area";
+
+    play_known_track(island.app, 95);
+    island.app.media.title = "Lanterns of Paper, Live";
+    island.app.media.playing = false;
+    int composed = 0;
+    for (float open : {0.5f, 0.74f}) {
+        SCOPED_TRACE(open);
+        auto frame_at = [&](bool cached) {
+            island.sources.morph = {};
+            if (cached)
+                island.sources.morph = [&](DrawContext& c, const PageBody& b, const PageBodyFrame& settled, float alpha) {
+                    bool drew = cache.draw(c, island.app, b, settled, alpha);
+                    composed += drew;
+                    return drew;
+                };
+            island.app.springs[SPRING_OPEN] = {open, 2, 1, 390, 0.78f};
+            island.app.springs[SPRING_EXPAND] = {open, 2, 1, 300, 0.75f};
+            FrameInput input = island.frame();
+            IslandCanvas canvas;
+            WindowPlacement placement;
+            EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+            return s.window_pixels(placement);
+        };
+        std::vector<uint32_t> straight = frame_at(false);
+        std::vector<uint32_t> morph = frame_at(true);
+        Difference d = compare(morph, straight, 32);
+        EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+    }
+    EXPECT_EQ(composed, 2) << "the body came from the prepared bitmaps";
+}
+
 TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
     // A page body that paints everything white: inside the island's edges the window is
     // white from one unit in from the left edge to one unit in from the right, and not
