@@ -32,7 +32,10 @@ struct IslandRenderer {
     std::string last_still_frame;
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
-    MorphBodyCache morph;
+    // The page's body while the island opens, closes or settles; over black where the frame
+    // leaves the core under it to the bitmap (kept apart, so that neither is drawn again
+    // whole when a morph's frames go from one to the other).
+    MorphBodyCache morph, morph_on_black;
     bool morph_prepared = false;
     bool drew_first_frame = false;
 };
@@ -170,6 +173,8 @@ void prepare_first_open(App& app, IslandRenderer& renderer, const PageFrameSourc
     ctx.reset_transform();
     float f = page_motion(app.settings.style, 1, 1, 0).floating_offset;
     renderer.morph.prepare(ctx, app, body, {app.settings.lang, f, 1});
+    renderer.morph_on_black.prepare(ctx, app, body, {app.settings.lang, f, 1},
+                                    open_core_under_pages(island_shape(app), app.dpi_scale));
 }
 
 } // namespace
@@ -281,8 +286,22 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
-    pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-        return renderer.morph.draw(ctx, app, body, settled, alpha);
+    // While the island settles on its size with the page shown whole, the part of the core
+    // under the page is shaded by the page's bitmap alone.
+    const float scale = app.dpi_scale;
+    const int32_t window_x = island_window_region(island_outline(app), app.tucked, scale,
+                                                  std::max(app.surface.size.width, 1),
+                                                  std::max(app.surface.size.height, 1))
+                                 .x;
+    PixelRect black = pages.bodies[page_info(current_page_kind(app)).kind]
+                          ? morph_black_pixels(app, frame.shape, scale, window_x)
+                          : PixelRect{};
+    if (black.right > black.left)
+        frame.core_left_to_pages = {black.left - window_x, black.top, black.right - window_x, black.bottom};
+    pages.morph = [&app, &renderer, black](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled,
+                                           float alpha) {
+        MorphBodyCache& cache = black.right > black.left ? renderer.morph_on_black : renderer.morph;
+        return cache.draw(ctx, app, body, settled, alpha, black);
     };
     HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};

@@ -709,6 +709,65 @@ TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
     EXPECT_EQ(composed, 2) << "the body came from the prepared bitmaps";
 }
 
+TEST(MorphBody, ACoreLeftToTheBitmapOverBlackShowsThePageAsItsPainterDrawsIt) {
+    // Settling past the open size with the page at full opacity, the core under the page is
+    // not cleared: the page's bitmap, which shows the body over black there, is composed over
+    // it. The window must show what the body drawn straight over the cleared core shows, in
+    // both languages (the date line, drawn before the body, stays), after the page changed
+    // under the bitmap, and in a frame after it that may not leave the core to the bitmap
+    // (the island closing, smaller than open), from the same bitmaps.
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
+        SCOPED_TRACE(language == UiLanguage::English ? "English" : "Persian");
+        Surface s(1.0f);
+        OpenIsland island(PageKind::Music);
+        island.app.settings.lang = language;
+        play_known_track(island.app, 20);
+        island.app.media.playing = false;
+        MorphBodyCache cache;
+        int over_black = 0;
+        auto frame_at = [&](float open, bool cached) {
+            island.app.springs[SPRING_OPEN] = {open, -0.2f, 1, 390, 0.78f};
+            island.app.springs[SPRING_EXPAND] = {open + 0.006f, -0.2f, 1, 300, 0.75f};
+            FrameInput input = island.frame();
+            IslandGeometry g = island_geometry(input.shape);
+            int32_t x = island_window_region(g, false, s.scale, s.width, s.height).x;
+            PixelRect black = cached ? morph_black_pixels(island.app, input.shape, s.scale, x) : PixelRect{};
+            over_black += black.right > black.left;
+            input.core_left_to_pages = {black.left - x, black.top, black.right - x, black.bottom};
+            island.sources.morph = {};
+            if (cached)
+                island.sources.morph = [&, black](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled,
+                                                  float alpha) {
+                    return cache.draw(ctx, island.app, body, settled, alpha, black);
+                };
+            IslandCanvas canvas;
+            WindowPlacement placement;
+            EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+            return s.window_pixels(placement);
+        };
+        struct Step {
+            const char* name;
+            float open;
+            const char* title;
+        };
+        const Step steps[] = {{"past the open size", 1.012f, nullptr},
+                              {"the next frame, the title changed", 1.016f, "Lanterns of Paper, Live"},
+                              {"closing, well inside the open size", 0.7f, nullptr},
+                              {"past it again", 1.008f, "Paper Lanterns"}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.title) island.app.media.title = step.title;
+            std::vector<uint32_t> straight = frame_at(step.open, false);
+            std::vector<uint32_t> morph = frame_at(step.open, true);
+            Difference d = compare(morph, straight, 32);
+            EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        }
+        EXPECT_EQ(over_black, 3) << "the frames past the open size left the core to the bitmap";
+    }
+}
+
 TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
     // A page body that paints everything white: inside the island's edges the window is
     // white from one unit in from the left edge to one unit in from the right, and not
