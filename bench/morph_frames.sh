@@ -118,7 +118,7 @@ for program in $programs; do
             last = $3; seen = 1
             n[phase]++; render[phase, n[phase]] = $2; step[phase, n[phase]] = $1
             # The time a phase runs: the steps of its frames that follow one of the same phase
-            # (the step into a phase's first frame may span the pause before it).
+            # (the step into the first frame of a phase may span the pause before it).
             if (phase == previous) { span[phase] += $1; spanned[phase]++ }
             previous = phase
         }

@@ -175,6 +175,20 @@ void prepare_first_open(App& app, IslandRenderer& renderer, const PageFrameSourc
     renderer.morph.prepare(ctx, app, body, {app.settings.lang, f, 1});
     renderer.morph_on_black.prepare(ctx, app, body, {app.settings.lang, f, 1},
                                     open_core_under_pages(island_shape(app), app.dpi_scale));
+    // The date line and the page strip are drawn straight in each frame: they are drawn once
+    // here too, and whatever the drawing moved or noted (keyed springs, hot areas) is put back.
+    SpringMap springs = app.spring_map;
+    std::vector<HotArea> areas = app.page_areas, examples = app.ask_examples;
+    std::vector<SessionDotArea> dots = app.session_dots;
+    IslandShape open = island_shape(app);
+    open.springs[SPRING_OPEN] = open.springs[SPRING_EXPAND] = 1;
+    PageFrameSources straight = pages;
+    straight.morph = {};
+    renderer.morph.draw_aside(ctx, [&](DrawContext& into) { paint_pages(into, app, straight, 1, island_geometry(open)); });
+    app.spring_map = std::move(springs);
+    app.page_areas = std::move(areas);
+    app.ask_examples = std::move(examples);
+    app.session_dots = std::move(dots);
 }
 
 } // namespace

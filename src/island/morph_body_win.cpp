@@ -261,4 +261,17 @@ void MorphBodyCache::prepare(DrawContext& ctx, App& app, const PageBody& body, c
     other.forget();
 }
 
+void MorphBodyCache::draw_aside(DrawContext& ctx, const std::function<void(DrawContext&)>& draw) {
+    Kept& other = kept_[shown_ ^ 1];
+    if (!make_target(other, ctx.target, ctx.scale)) return;
+    DrawContext into{ctx.res, other.target.get(), {}, 0, 0, ctx.scale};
+    other.target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
+    other.target->BeginDraw();
+    into.reset_transform();
+    draw(into);
+    other.target->SetTransform(&IDENTITY);
+    (void)other.target->EndDraw();
+    other.forget();
+}
+
 } // namespace orlu

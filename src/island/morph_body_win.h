@@ -12,6 +12,8 @@
 // bitmaps and their lists are kept from one morph to the next (two bitmaps of the surface's
 // size), so that the next morph only brings them up to date.
 // UI thread only, between BeginDraw and EndDraw.
+#include <functional>
+
 #include "island/app.h"
 #include "island/pages_frame_win.h"
 #include "render/draw_recorder_win.h"
@@ -48,6 +50,11 @@ public:
     // frame, over `black` as draw's frames will ask. The page's hot areas are left as they were.
     void prepare(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled,
                  const PixelRect& black = {});
+
+    // Outside a frame: runs `draw` once into the bitmap that the next frame brings up to
+    // date anyway (which is then drawn anew), so that what `draw` draws has been drawn once
+    // in the process before a frame must.
+    void draw_aside(DrawContext& ctx, const std::function<void(DrawContext&)>& draw);
 
 private:
     struct Kept {

@@ -661,10 +661,11 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
 }
 
 TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
-    // The collapsed island prepares the page's bitmaps before the first open. What the page
-    // shows then may have changed (a new title, a moved seek bar): the open's frames show the
-    // page as it is, the hot areas stay those of the collapsed island, and the bitmaps do
-    // serve the frames.
+    // The collapsed island prepares the page's bitmaps before the first open, and draws the
+    // date line and the strip aside into one of them. What the page shows may change between
+    // the frames (a new title, a moved seek bar): each frame shows the page as it is, from
+    // the bitmaps, and preparing adds no hot area. Something drawn aside while both bitmaps
+    // show the page (white here) never shows.
     Surface s(1.0f);
     OpenIsland island(PageKind::Music);
     play_known_track(island.app, 20);
@@ -677,12 +678,21 @@ TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
     cache.prepare(ctx, island.app, body, {UiLanguage::English, 0, 1});
     EXPECT_TRUE(island.app.page_areas.empty()) << "preparing adds no hot area";
 
-    play_known_track(island.app, 95);
-    island.app.media.title = "Lanterns of Paper, Live";
-    island.app.media.playing = false;
     int composed = 0;
-    for (float open : {0.5f, 0.74f}) {
-        SCOPED_TRACE(open);
+    struct Step {
+        float open;
+        double position;
+        const char* title;
+        bool aside_after; // something drawn aside after this frame
+    };
+    const Step steps[] = {{0.5f, 95, "Lanterns of Paper, Live", true},
+                          {0.62f, 95, "Paper Lanterns", false},
+                          {0.74f, 96, "Lanterns of Paper, Live", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.open);
+        play_known_track(island.app, step.position);
+        island.app.media.title = step.title;
+        island.app.media.playing = false;
         auto frame_at = [&](bool cached) {
             island.sources.morph = {};
             if (cached)
@@ -691,8 +701,8 @@ TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
                     composed += drew;
                     return drew;
                 };
-            island.app.springs[SPRING_OPEN] = {open, 2, 1, 390, 0.78f};
-            island.app.springs[SPRING_EXPAND] = {open, 2, 1, 300, 0.75f};
+            island.app.springs[SPRING_OPEN] = {step.open, 2, 1, 390, 0.78f};
+            island.app.springs[SPRING_EXPAND] = {step.open, 2, 1, 300, 0.75f};
             FrameInput input = island.frame();
             IslandCanvas canvas;
             WindowPlacement placement;
@@ -705,8 +715,9 @@ TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
         std::vector<uint32_t> morph = frame_at(true);
         Difference d = compare(morph, straight, 32);
         EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        if (step.aside_after) cache.draw_aside(ctx, [](DrawContext& c) { c.target->Clear({1, 1, 1, 1}); });
     }
-    EXPECT_EQ(composed, 2) << "the body came from the prepared bitmaps";
+    EXPECT_EQ(composed, 3) << "the body came from the prepared bitmaps";
 }
 
 TEST(MorphBody, ACoreLeftToTheBitmapOverBlackShowsThePageAsItsPainterDrawsIt) {
