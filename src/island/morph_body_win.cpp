@@ -228,7 +228,7 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
     // commands touch is composed: every other pixel of it is clear, and composing a clear
     // pixel leaves the one under it as it was, so that part would only cost.
     PixelRect inked = union_of_keys(use->recorder.kept_keys());
-    if (on_black) inked = union_of_keys(std::array{DrawKey{inked, 0}, DrawKey{black, 0}});
+    if (on_black) inked = inked.right <= inked.left ? black : union_box(std::array{inked, black});
     if (inked.right <= inked.left || inked.bottom <= inked.top) return true;
     const float s = ctx.scale;
     D2D1_SIZE_F dips = use->bitmap->GetSize();
