@@ -33,6 +33,7 @@
 
 #include "core/springs.h"
 #include "island/blink.h"
+#include "island/frame_pacing.h"
 #include "island/island_timers.h"
 #include "render/compact.h"
 #include "render/island_types.h"
@@ -255,14 +256,15 @@ bool hold(double seconds) {
 // One open (or close) as the island's: its width follows the open spring and its height the
 // expand spring, with the stiffness and damping the island's open and collapse give them,
 // stepped by the time since the last frame (clamped as the island's frame step) until both
-// rest. Each frame waits for DwmFlush and sleeps out the rest of 1/60 s when it returned at
-// once, as the island's frame loop does.
+// rest. Each frame waits for DwmFlush and, when it returned at once, sleeps out the rest of
+// its 1/60 s slot, the slots following one another as the island's frame loop keeps them.
 bool morph(int w1, int h1, int w2, int h2, bool opening) {
     using clock = std::chrono::steady_clock;
     float to = opening ? 1.0f : 0.0f, from = 1 - to;
     orlu::Spring open{from, 0, to, opening ? 390.0f : 900.0f, opening ? 0.78f : 0.9f};
     orlu::Spring expand{from, 0, to, opening ? 300.0f : 1000.0f, opening ? 0.75f : 0.9f};
     std::optional<clock::time_point> last;
+    orlu::FrameSlots slots;
     MSG message;
     while (true) {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -270,6 +272,7 @@ bool morph(int w1, int h1, int w2, int h2, bool opening) {
             DispatchMessageW(&message);
         }
         auto frame_started = clock::now();
+        auto slot = slots.slot_of(frame_started);
         double since = last ? std::chrono::duration<double>(frame_started - *last).count() : 1.0 / 60;
         auto step = static_cast<float>(std::clamp(since, 1.0 / 240, 1.0 / 30));
         orlu::step_spring(open, step);
@@ -290,10 +293,9 @@ bool morph(int w1, int h1, int w2, int h2, bool opening) {
         auto wait_started = clock::now();
         DwmFlush();
         auto wait_ended = clock::now();
-        if (std::chrono::duration<double>(wait_ended - wait_started).count() < 0.0005) {
-            auto rest = std::chrono::duration<double>(1.0 / 60.0) - (wait_ended - frame_started);
-            if (rest.count() > 0) std::this_thread::sleep_for(rest);
-        }
+        double sleep = orlu::pacing_fallback_sleep(std::chrono::duration<double>(wait_ended - slot).count(),
+                                                   std::chrono::duration<double>(wait_ended - wait_started).count());
+        if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }
 }
 

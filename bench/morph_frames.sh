@@ -4,7 +4,9 @@
 # CYCLES times, and the frames its ORLU_FRAMELOG gained meanwhile are split into opening
 # (the open spring rising), closing (falling) and settled frames. For each program it gives
 # the median and 90th percentile of the frame's render time, the median step between frames
-# and the frame rate that step gives, against the 60 Hz the springs ask for. Beside it, in
+# and the frame rate that step gives, against the 60 Hz the springs ask for, and the mean
+# rate: the frames drawn over the time the phase ran (the frame log counts every frame
+# drawn, whatever drew it), which a few long frames lower as much as many slightly late ones. Beside it, in
 # the same cycles, the least program of the same work ("least"): the minimal island of our
 # own (bench/minimal_island_winbench.cpp "morph") morphing a window between the same sizes
 # (MORPH_SIZES, the collapsed and the open island's window at scale 1: 208 56 470 198) at
@@ -100,7 +102,7 @@ done
 
 echo "open and close animation under Wine over $CYCLES cycles (frames of ORLU_FRAMELOG: step, render ms,"
 echo "open and expand positions; load average $(cut -d' ' -f1-3 /proc/loadavg) at the end, on $(nproc) cores):"
-printf '  %-8s %-8s %7s %10s %10s %10s %9s\n' program phase frames "render p50" "render p90" "step p50" "frames/s"
+printf '  %-8s %-8s %7s %10s %10s %10s %9s %9s\n' program phase frames "render p50" "render p90" "step p50" "frames/s" "mean f/s"
 for program in $programs; do
     # A frame opens while the open spring (third field) is above the last frame's and below
     # 1, closes while it is below the last frame's and above 0.
@@ -115,6 +117,10 @@ for program in $programs; do
             else if (seen && $3 < last - 1e-4 && $3 > 0.001) phase = "closing"
             last = $3; seen = 1
             n[phase]++; render[phase, n[phase]] = $2; step[phase, n[phase]] = $1
+            # The time a phase runs: the steps of its frames that follow one of the same phase
+            # (the step into the first frame of a phase may span the pause before it).
+            if (phase == previous) { span[phase] += $1; spanned[phase]++ }
+            previous = phase
         }
         END {
             split("opening closing", phases, " ")
@@ -123,8 +129,9 @@ for program in $programs; do
                 delete r; delete s
                 for (i = 1; i <= c; i++) { r[i] = render[ph, i]; s[i] = step[ph, i] }
                 sorted(r, c); sorted(s, c)
-                printf "  %-8s %-8s %7d %10.2f %10.2f %10.2f %9.1f\n", program, ph, c, at(r, c, 0.5), at(r, c, 0.9),
-                    at(s, c, 0.5), (at(s, c, 0.5) > 0 ? 1000 / at(s, c, 0.5) : 0)
+                printf "  %-8s %-8s %7d %10.2f %10.2f %10.2f %9.1f %9.1f\n", program, ph, c, at(r, c, 0.5), at(r, c, 0.9),
+                    at(s, c, 0.5), (at(s, c, 0.5) > 0 ? 1000 / at(s, c, 0.5) : 0),
+                    (span[ph] > 0 ? 1000 * spanned[ph] / span[ph] : 0)
             }
         }'
 done

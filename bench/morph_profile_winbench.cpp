@@ -5,7 +5,10 @@
 // composed from its kept bitmap), the painter drawn straight into the target, the same
 // without the page, without the page's body, and the parts alone: the body's fill, the
 // shadow, the recording, and the window's bind, clear, end and present with nothing drawn
-// (the floor a morph of this size costs here); last, what single drawing calls cost.
+// (the floor a morph of this size costs here); then, command by command, a whole frame
+// halfway through the reveal and one at the open's overshoot (under Wine the pixels of a
+// command are often shaded at the next one, so a cheap command may carry the last one's
+// cost); last, what single drawing calls cost.
 // Run under Wine: build/windows/programs/morph_profile_winbench.exe [rounds] [scale]
 #include <windows.h>
 
@@ -13,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/springs.h"
@@ -52,6 +57,8 @@ struct MusicPage {
     PageFrameSources sources;
     MorphBodyCache morph; // as the frame pass keeps it
     bool use_morph = true;
+    float scale = 1;
+    int32_t surface_width = 540, surface_height = 264;
 
     MusicPage() {
         app.springs = initial_fixed_springs(LyricsView::Hidden);
@@ -72,15 +79,19 @@ struct MusicPage {
     FrameInput input(float open, float expand, bool pages, bool body) {
         sources.bodies = page_bodies(app);
         if (!body) sources.bodies = {};
-        sources.morph = {};
-        if (use_morph)
-            sources.morph = [this](DrawContext& ctx, const PageBody& b, const PageBodyFrame& settled, float alpha) {
-                return morph.draw(ctx, app, b, settled, alpha);
-            };
         FrameInput frame;
         app.springs[SPRING_OPEN].position = open;
         app.springs[SPRING_EXPAND].position = expand;
         for (size_t i = 0; i < FIXED_SPRING_COUNT; ++i) frame.shape.springs[i] = app.springs[i].position;
+        // As the frame pass does: the core under the page left to its bitmap where it may be.
+        int32_t x = island_window_region(island_geometry(frame.shape), false, scale, surface_width, surface_height).x;
+        PixelRect black = use_morph && body ? morph_black_pixels(app, frame.shape, scale, x) : PixelRect{};
+        if (black.right > black.left) frame.core_left_to_pages = {black.left - x, black.top, black.right - x, black.bottom};
+        sources.morph = {};
+        if (use_morph)
+            sources.morph = [this, black](DrawContext& ctx, const PageBody& b, const PageBodyFrame& settled, float alpha) {
+                return morph.draw(ctx, app, b, settled, alpha, black);
+            };
         frame.playing = true;
         if (pages)
             frame.paint_pages = [this](DrawContext& ctx, float reveal, const IslandGeometry& g) {
@@ -130,6 +141,9 @@ int wmain(int argc, wchar_t** argv) {
     DrawResources& res = renderer->res;
     SurfaceTarget surface{hwnd, dc.memory, dc.width, dc.height, {690, 0}};
     MusicPage page;
+    page.scale = scale;
+    page.surface_width = dc.width;
+    page.surface_height = dc.height;
 
     for (bool opening : {true, false}) {
         std::vector<std::pair<float, float>> positions = morph_positions(opening);
@@ -230,6 +244,53 @@ int wmain(int argc, wchar_t** argv) {
         line("body and compact content (no shadow, no page)", body_fill);
         line("shadow bands", shadow);
         line("recording the frame", record);
+    }
+    // Where a whole frame of the open island goes, command by command, halfway through the
+    // reveal and at the open's overshoot (the window a little wider than open), the page
+    // composed from its kept bitmap.
+    for (auto [at_open, at_expand] : {std::pair{0.78f, 0.72f}, std::pair{1.0163f, 1.0242f}}) {
+        struct Times final : DrawRecorder::ReplayWatch {
+            std::vector<std::pair<std::string, double>> entries;
+            size_t next = 0;
+            std::chrono::steady_clock::time_point last;
+            void drawn(const char* name, const PixelRect& bounds) override {
+                auto now = std::chrono::steady_clock::now();
+                char label[96];
+                std::snprintf(label, sizeof label, "%s %dx%d", name, bounds.right - bounds.left, bounds.bottom - bounds.top);
+                if (next == entries.size()) entries.emplace_back(label, 0.0);
+                entries[next++].second += std::chrono::duration<double, std::milli>(now - last).count();
+                last = now;
+            }
+        } times;
+        DrawRecorder recorder;
+        double end_ms = 0, present_ms = 0;
+        for (int round = 0; round < rounds; ++round) {
+            float open = at_open + (round % 2 ? 0.0005f : -0.0005f); // a new window size each round
+            FrameInput frame = page.input(open, at_expand, true, true);
+            IslandGeometry g = island_geometry(frame.shape);
+            WindowRegion region = island_window_region(g, false, scale, dc.width, dc.height);
+            RECT window{0, 0, region.width, region.height};
+            const PixelRect box{0, 0, region.width, region.height};
+            target->BindDC(dc.memory, &window);
+            recorder.begin_frame(target, res.dwrite_factory.get(), scale, box);
+            DrawContext rctx{&res, &recorder, {}, static_cast<float>(region.x), 0, scale};
+            rctx.reset_transform();
+            (void)paint_island(rctx, frame, g, CompactContent::Artwork, CompactContent::Equalizer);
+            recorder.end_frame();
+            target->BeginDraw();
+            times.next = 0;
+            times.last = std::chrono::steady_clock::now();
+            target->SetTransform(&IDENTITY);
+            recorder.replay(target, box, &times);
+            target->SetTransform(&IDENTITY);
+            end_ms += timed([&] { target->EndDraw(); });
+            present_ms += timed([&] { present_window(surface, region); });
+            recorder.keep_frame();
+        }
+        std::printf("a whole frame at open %.4f, expand %.4f, ms per command (mean of %d):\n",
+                    static_cast<double>(at_open), static_cast<double>(at_expand), rounds);
+        for (auto& [name, ms] : times.entries) std::printf("  %-52s %7.2f\n", name.c_str(), ms / rounds);
+        std::printf("  %-52s %7.2f\n  %-52s %7.2f\n", "EndDraw", end_ms / rounds, "present", present_ms / rounds);
     }
     // What single drawing calls cost here, each repeated in one draw of the open window.
     {

@@ -24,6 +24,8 @@ namespace {
 
 // When the frame log's last frame was drawn.
 std::optional<Instant> last_logged_frame;
+// The slots the running frames keep to when no vertical blank paces them.
+FrameSlots frame_slots;
 
 // Draws one frame and, when it drew, writes it to the frame log: every frame drawn is
 // logged, whether the loop, the frame timer, the one-second tick or a handler asked for it,
@@ -43,19 +45,21 @@ Result<FrameDrawn> draw_frame(App& app, FrameScope scope) {
 }
 
 // Waits for the vertical blank of the island's monitor (DwmFlush when there is no output
-// or the wait fails). When neither waited, the rest of a 1/60 s frame is slept out.
-void pace_frame(App& app, Instant frame_started) {
+// or the wait fails). When neither waited, the rest of the frame's 1/60 s slot is slept out.
+void pace_frame(App& app, Instant slot_started) {
     Instant wait_started = MonoClock::now();
     bool waited = app.dxgi_output && SUCCEEDED(app.dxgi_output->WaitForVBlank());
     if (!waited) DwmFlush(); // its failure is ignored
     Instant wait_ended = MonoClock::now();
-    double sleep = pacing_fallback_sleep(seconds_between(frame_started, wait_ended),
+    double sleep = pacing_fallback_sleep(seconds_between(slot_started, wait_ended),
                                          seconds_between(wait_started, wait_ended));
     if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
 }
 
 void frame_step(App& app) {
     Instant now = MonoClock::now();
+    if (!app.last_frame) frame_slots.reset(); // a run's first frame starts its slots
+    Instant slot = frame_slots.slot_of(now);
     float step = frame_step_seconds(app.last_frame, now);
     app.last_frame = now;
     advance_springs(app.springs, app.spring_map, step);
@@ -78,7 +82,7 @@ void frame_step(App& app) {
     if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
 
     if (any_spring_moving(app) && !app.suspended) {
-        pace_frame(app, now);
+        pace_frame(app, slot);
         return;
     }
     app.animating = false;

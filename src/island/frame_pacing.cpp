@@ -40,6 +40,14 @@ double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_s
     return std::max(0.0, PACED_FRAME_SECONDS - frame_elapsed_seconds);
 }
 
+Instant FrameSlots::slot_of(Instant frame_started) {
+    const auto period = std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(PACED_FRAME_SECONDS));
+    Instant slot = frame_started;
+    if (last_ && frame_started < *last_ + 2 * period) slot = *last_ + period;
+    last_ = slot;
+    return slot;
+}
+
 void NextChange::after(Instant now, double seconds) {
     if (std::isnan(seconds) || (std::isinf(seconds) && seconds > 0)) return;
     if (seconds <= 0) return at(now);

@@ -54,6 +54,22 @@ inline constexpr double PACED_FRAME_SECONDS = 1.0 / 60.0;
 inline constexpr double WAIT_RETURNED_AT_ONCE_SECONDS = 0.0005;
 double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds);
 
+// The 1/60 s slots that sleeping out a frame keeps to, as a monitor's vertical blanks
+// would: a frame's slot follows the last frame's, so that a frame that ran long lets the
+// next one start at once and moves no later frame (sleeping out 1/60 s from each frame's
+// own start made every late frame push all later ones back). A frame that starts a whole
+// slot late, or the first of a run, starts the slots anew from itself. The fallback sleep
+// counts a frame's time from its slot's start.
+class FrameSlots {
+public:
+    // The start of the slot of a frame that starts at `frame_started`.
+    Instant slot_of(Instant frame_started);
+    void reset() { last_.reset(); }
+
+private:
+    std::optional<Instant> last_;
+};
+
 // When the island's content next looks different with nothing but time passing. A frame
 // starts it at never; each painter that animates off the clock while it draws puts in when
 // its part next changes (the seek row at its next second or pixel, the caret at its next

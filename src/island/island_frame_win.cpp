@@ -18,6 +18,7 @@
 #include "island/tools_win.h"
 #include "render/banner_win.h"
 #include "render/hud_win.h"
+#include "render/pages_layout.h"
 #include "render/present_win.h"
 
 namespace orlu {
@@ -31,7 +32,11 @@ struct IslandRenderer {
     std::string last_still_frame;
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
-    MorphBodyCache morph;
+    // The page's body while the island opens, closes or settles; over black where the frame
+    // leaves the core under it to the bitmap (kept apart, so that neither is drawn again
+    // whole when a morph's frames go from one to the other).
+    MorphBodyCache morph, morph_on_black;
+    bool morph_prepared = false;
     bool drew_first_frame = false;
 };
 
@@ -154,6 +159,38 @@ bool pages_say_when_they_change(const App& app) {
     return false;
 }
 
+// The first open of a process would make the page's bitmaps, draw its texts and compose a
+// bitmap for the first time in one of its frames (40 to 50 ms under Wine, where a frame has
+// 16). The collapsed island does that once at rest, after its first frame.
+void prepare_first_open(App& app, IslandRenderer& renderer, const PageFrameSources& pages) {
+    if (renderer.morph_prepared || !renderer.drew_first_frame || app.animating || !app.render_target) return;
+    const Spring& expand = app.springs[SPRING_EXPAND];
+    if (expand.position != 0 || expand.target != 0) return;
+    renderer.morph_prepared = true;
+    const PageBody& body = pages.bodies[page_info(current_page_kind(app)).kind];
+    if (!body) return;
+    DrawContext ctx{&renderer.resources, app.render_target.get(), {}, 0, 0, app.dpi_scale};
+    ctx.reset_transform();
+    float f = page_motion(app.settings.style, 1, 1, 0).floating_offset;
+    renderer.morph.prepare(ctx, app, body, {app.settings.lang, f, 1});
+    renderer.morph_on_black.prepare(ctx, app, body, {app.settings.lang, f, 1},
+                                    open_core_under_pages(island_shape(app), app.dpi_scale));
+    // The date line and the page strip are drawn straight in each frame: they are drawn once
+    // here too, and whatever the drawing moved or noted (keyed springs, hot areas) is put back.
+    SpringMap springs = app.spring_map;
+    std::vector<HotArea> areas = app.page_areas, examples = app.ask_examples;
+    std::vector<SessionDotArea> dots = app.session_dots;
+    IslandShape open = island_shape(app);
+    open.springs[SPRING_OPEN] = open.springs[SPRING_EXPAND] = 1;
+    PageFrameSources straight = pages;
+    straight.morph = {};
+    renderer.morph.draw_aside(ctx, [&](DrawContext& into) { paint_pages(into, app, straight, 1, island_geometry(open)); });
+    app.spring_map = std::move(springs);
+    app.page_areas = std::move(areas);
+    app.ask_examples = std::move(examples);
+    app.session_dots = std::move(dots);
+}
+
 } // namespace
 
 Result<std::shared_ptr<IslandRenderer>> create_island_renderer(ID2D1Factory* d2d_factory, IDWriteFactory* dwrite_factory,
@@ -263,8 +300,22 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
     pages.clock = frame.wing;
     pages.hits.media_duration = static_cast<float>(app.media.duration);
     pages.bodies = page_bodies(app);
-    pages.morph = [&app, &renderer](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-        return renderer.morph.draw(ctx, app, body, settled, alpha);
+    // While the island settles on its size with the page shown whole, the part of the core
+    // under the page is shaded by the page's bitmap alone.
+    const float scale = app.dpi_scale;
+    const int32_t window_x = island_window_region(island_outline(app), app.tucked, scale,
+                                                  std::max(app.surface.size.width, 1),
+                                                  std::max(app.surface.size.height, 1))
+                                 .x;
+    PixelRect black = pages.bodies[page_info(current_page_kind(app)).kind]
+                          ? morph_black_pixels(app, frame.shape, scale, window_x)
+                          : PixelRect{};
+    if (black.right > black.left)
+        frame.core_left_to_pages = {black.left - window_x, black.top, black.right - window_x, black.bottom};
+    pages.morph = [&app, &renderer, black](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled,
+                                           float alpha) {
+        MorphBodyCache& cache = black.right > black.left ? renderer.morph_on_black : renderer.morph;
+        return cache.draw(ctx, app, body, settled, alpha, black);
     };
     HudPaint hud{app.hud.shown ? &*app.hud.shown : nullptr, island_outline(app), app.springs[SPRING_HUD_LEVEL].position,
                  app.settings.lang, app.settings.fa_digits ? PersianDigits::On : PersianDigits::Off};
@@ -279,6 +330,8 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
             paint_banner(ctx, island_outline(app), banner, app.banner_icon.get(), app.settings.lang, opacity);
         };
     }
+
+    prepare_first_open(app, renderer, pages);
 
     std::string still = still_frame_key(frame, wings.left, wings.right, app);
     if (!still.empty() && still == renderer.last_still_frame) return FrameDrawn::No;

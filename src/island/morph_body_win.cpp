@@ -1,7 +1,12 @@
 #include "island/morph_body_win.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "render/geometry.h"
+#include "render/pages_layout.h"
+#include "render/painter_win.h"
 
 namespace orlu {
 namespace {
@@ -37,11 +42,80 @@ void record(DrawRecorder& recorder, DrawContext& ctx, const PageBody& body, cons
     recorder.end_frame();
 }
 
+PixelRect union_of_keys(std::span<const DrawKey> keys) {
+    PixelRect all{};
+    for (const DrawKey& key : keys) {
+        if (key.bounds.right <= key.bounds.left || key.bounds.bottom <= key.bounds.top) continue;
+        all = all.right <= all.left ? key.bounds
+                                    : PixelRect{std::min(all.left, key.bounds.left), std::min(all.top, key.bounds.top),
+                                                std::max(all.right, key.bounds.right),
+                                                std::max(all.bottom, key.bounds.bottom)};
+    }
+    return all;
+}
+
+// The date line's text ends above this many units below the top of the pages (its layout
+// box is 20 units high from 11 units down, and a Persian mark reaches a little below it).
+constexpr float DATE_LINE_CLEAR_BELOW = 40;
+
 } // namespace
 
-bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-    const Affine& m = ctx.transform;
-    if (m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0) return false;
+PixelRect open_core_under_pages(const IslandShape& shape, float s) {
+    if (shape.tucked) return {};
+    IslandShape open = shape;
+    open.springs[SPRING_OPEN] = open.springs[SPRING_EXPAND] = 1;
+    PixelRect rest = opaque_body_pixels(island_geometry(open), false, s, 0);
+    const int32_t margin = static_cast<int32_t>(std::ceil(s)) + 1;
+    const float date_line = DATE_LINE_CLEAR_BELOW + page_motion(shape.style, 1, 1, 0).floating_offset;
+    PixelRect black{rest.left + margin, std::max(rest.top, static_cast<int32_t>(std::ceil(date_line * s))),
+                    rest.right - margin, rest.bottom - margin};
+    if (black.right <= black.left || black.bottom <= black.top) return {};
+    return black;
+}
+
+PixelRect morph_black_pixels(const App& app, const IslandShape& shape, float s, int32_t window_x) {
+    if (shape.tucked) return {};
+    const SpringPositions& springs = shape.springs;
+    LayerOpacities o = layer_opacities(springs);
+    if (o.pages < 1 || o.content > 0 || o.hud > 0 || o.banner > 0 || o.glow_fade > 0) return {};
+    PageMotion motion = page_motion(shape.style, o.pages, app.springs[SPRING_PAGE_ENTER].position, app.page_slide);
+    if (motion.alpha != 1 || motion.slide != 0 || motion.drop != 0 || motion.enter < 1) return {};
+    // The pages compose the body from its bitmap only while the island settles on its size.
+    if (spring_at_rest(app.springs[SPRING_OPEN]) && spring_at_rest(app.springs[SPRING_EXPAND])) return {};
+
+    PixelRect black = open_core_under_pages(shape, s);
+    if (black.right <= black.left || black.bottom <= black.top) return {};
+
+    const int32_t margin = static_cast<int32_t>(std::ceil(s)) + 1;
+    IslandGeometry g = island_geometry(shape);
+    PixelRect core = opaque_body_pixels(g, false, s, static_cast<float>(window_x));
+    core = {core.left + window_x + margin, core.top, core.right + window_x - margin, core.bottom - margin};
+    PixelRect clip{static_cast<int32_t>(std::ceil((g.left + 1) * s)) + 1, static_cast<int32_t>(std::ceil(g.top * s)),
+                   static_cast<int32_t>(std::floor((g.right - 1) * s)) - 1,
+                   static_cast<int32_t>(std::floor((g.bottom - 1) * s)) - 1};
+    for (const PixelRect& within : {core, clip})
+        if (black.left < within.left || black.top < within.top || black.right > within.right ||
+            black.bottom > within.bottom)
+            return {};
+    return black;
+}
+
+bool MorphBodyCache::make_target(Kept& kept, ID2D1RenderTarget* parent, float s) {
+    if (kept.target) return true;
+    const PixelRect all = surface_pixels(s);
+    D2D1_SIZE_U pixels{static_cast<UINT32>(all.right), static_cast<UINT32>(all.bottom)};
+    if (FAILED(parent->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr, D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE,
+                                                    kept.target.put())) ||
+        !kept.target || FAILED(kept.target->GetBitmap(kept.bitmap.put())) || !kept.bitmap) {
+        kept.reset();
+        return false;
+    }
+    kept.target->SetDpi(96 * s, 96 * s);
+    return true;
+}
+
+MorphBodyCache::Kept* MorphBodyCache::bring_up_to_date(DrawContext& ctx, App& app, const PageBody& body,
+                                                        const PageBodyFrame& settled, const PixelRect& black) {
     const float s = ctx.scale;
     if (s != scale_) {
         for (Kept& k : kept_) k.reset();
@@ -49,49 +123,59 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
     }
     AreaCounts before = counts(app);
 
-    // The bitmap shown last, if it still shows what the body draws.
+    // The bitmap shown last, if it still shows what the body draws, over the same black.
     Kept* use = &kept_[shown_];
     record(use->recorder, ctx, body, settled);
     AreaCounts painted = counts(app);
     std::optional<std::vector<PixelRect>> changed;
     if (use->drawn) changed = changed_boxes(use->recorder.kept_keys(), use->recorder.keys(), MAX_EDITS);
-    if (!use->drawn || !changed || !changed->empty()) {
+    if (!use->drawn || !changed || !changed->empty() || use->black != black) {
         // Else the other, brought up to date from what it showed.
         use = &kept_[shown_ ^ 1];
         record(use->recorder, ctx, body, settled);
         cut_back(app, painted);
         const PixelRect all = surface_pixels(s);
-        if (!use->target) {
-            D2D1_SIZE_U pixels{static_cast<UINT32>(all.right), static_cast<UINT32>(all.bottom)};
-            if (FAILED(ctx.target->CreateCompatibleRenderTarget(nullptr, &pixels, nullptr,
-                                                                D2D1_COMPATIBLE_RENDER_TARGET_OPTIONS_NONE,
-                                                                use->target.put())) ||
-                !use->target || FAILED(use->target->GetBitmap(use->bitmap.put())) || !use->bitmap) {
-                use->reset();
-                cut_back(app, before); // the caller paints the body, and its areas, again
-                return false;
-            }
-            use->target->SetDpi(96 * s, 96 * s);
+        if (!make_target(*use, ctx.target, s)) {
+            cut_back(app, before); // the caller paints the body, and its areas, again
+            return nullptr;
         }
         std::vector<PixelRect> boxes{all};
         const Kept& shown = kept_[shown_];
+        // What changed, and where the black under the body moved.
+        auto with_black = [&black](std::vector<PixelRect> changes, const PixelRect& had) {
+            if (had != black) {
+                for (const PixelRect& part : {had, black})
+                    if (part.right > part.left && part.bottom > part.top) changes.push_back(part);
+            }
+            return changes;
+        };
         if (use->drawn) {
             if (auto again = changed_boxes(use->recorder.kept_keys(), use->recorder.keys(), MAX_EDITS))
-                boxes = merge_boxes(std::move(*again), all, MAX_BOXES, JOIN_SLACK);
+                boxes = merge_boxes(with_black(std::move(*again), use->black), all, MAX_BOXES, JOIN_SLACK);
         } else if (shown.drawn && changed) {
             // Never drawn: it takes the pixels of the one shown, and then what changed since.
             use->bitmap->CopyFromBitmap(nullptr, shown.bitmap.get(), nullptr);
-            boxes = merge_boxes(std::move(*changed), all, MAX_BOXES, JOIN_SLACK);
+            boxes = merge_boxes(with_black(std::move(*changed), shown.black), all, MAX_BOXES, JOIN_SLACK);
         }
         ID2D1BitmapRenderTarget* target = use->target.get();
         target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
         target->BeginDraw();
-        for (const PixelRect& box : boxes) {
-            target->SetTransform(&IDENTITY);
+        auto push_clip = [target, s](const PixelRect& box) {
             D2D1_RECT_F clip{static_cast<float>(box.left) / s, static_cast<float>(box.top) / s,
                              static_cast<float>(box.right) / s, static_cast<float>(box.bottom) / s};
             target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+        };
+        for (const PixelRect& box : boxes) {
+            target->SetTransform(&IDENTITY);
+            push_clip(box);
             target->Clear({0, 0, 0, 0});
+            PixelRect under{std::max(box.left, black.left), std::max(box.top, black.top), std::min(box.right, black.right),
+                            std::min(box.bottom, black.bottom)};
+            if (under.right > under.left && under.bottom > under.top) {
+                push_clip(under);
+                target->Clear({0, 0, 0, 1});
+                target->PopAxisAlignedClip();
+            }
             use->recorder.replay(target, box);
             target->SetTransform(&IDENTITY);
             target->PopAxisAlignedClip();
@@ -99,22 +183,95 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
         if (FAILED(target->EndDraw())) {
             use->reset();
             cut_back(app, before);
-            return false;
+            return nullptr;
         }
         use->recorder.keep_frame();
         use->drawn = true;
+        use->black = black;
         shown_ ^= 1;
     } else {
         use->recorder.keep_frame(); // the same list as the one kept
     }
+    return use;
+}
+
+bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled, float alpha,
+                          const PixelRect& black) {
+    const Affine& m = ctx.transform;
+    const bool on_black = black.right > black.left && black.bottom > black.top;
+    const bool scaled = m.m11 != 1 || m.m22 != 1 || m.m12 != 0 || m.m21 != 0;
+    // Over black, the bitmap's black must land where the window's core was left to it.
+    const bool moved = m.dx != 0 || m.dy != 0;
+    Kept* use = nullptr;
+    if (!scaled && !(on_black && moved)) use = bring_up_to_date(ctx, app, body, settled, on_black ? black : PixelRect{});
+    if (!use) {
+        // The core was left to the bitmap: it is set black here, and the body drawn over it.
+        if (on_black) {
+            constexpr D2D1_MATRIX_3X2_F IDENTITY_MATRIX{1, 0, 0, 1, 0, 0};
+            ctx.target->SetTransform(&IDENTITY_MATRIX);
+            const float s = ctx.scale;
+            D2D1_RECT_F clip{(static_cast<float>(black.left) - ctx.offset_x) / s,
+                             (static_cast<float>(black.top) - ctx.offset_y) / s,
+                             (static_cast<float>(black.right) - ctx.offset_x) / s,
+                             (static_cast<float>(black.bottom) - ctx.offset_y) / s};
+            ctx.target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+            ctx.target->Clear({0, 0, 0, 1});
+            ctx.target->PopAxisAlignedClip();
+            ctx.restore_transform();
+        }
+        return false;
+    }
 
     // Composed under the same transform as the body drawn straight: the body was recorded
     // from the surface's top-left, so the bitmap lies over the surface, and a drop of whole
-    // device pixels lands each pixel of it on one pixel of the window.
-    D2D1_RECT_F to{0, 0, static_cast<float>(std::ceil(ISLAND_SURFACE_WIDTH * s)) / s,
-                   static_cast<float>(std::ceil(ISLAND_SURFACE_HEIGHT * s)) / s};
-    ctx.target->DrawBitmap(use->bitmap.get(), &to, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+    // device pixels lands each pixel of it on one pixel of the window. Only the part its
+    // commands touch is composed: every other pixel of it is clear, and composing a clear
+    // pixel leaves the one under it as it was, so that part would only cost.
+    PixelRect inked = union_of_keys(use->recorder.kept_keys());
+    if (on_black) inked = inked.right <= inked.left ? black : union_box(std::array{inked, black});
+    if (inked.right <= inked.left || inked.bottom <= inked.top) return true;
+    const float s = ctx.scale;
+    D2D1_SIZE_F dips = use->bitmap->GetSize();
+    D2D1_SIZE_U pixels = use->bitmap->GetPixelSize();
+    float kx = pixels.width ? dips.width / static_cast<float>(pixels.width) : 1 / s;
+    float ky = pixels.height ? dips.height / static_cast<float>(pixels.height) : 1 / s;
+    D2D1_RECT_F to{static_cast<float>(inked.left) / s, static_cast<float>(inked.top) / s,
+                   static_cast<float>(inked.right) / s, static_cast<float>(inked.bottom) / s};
+    D2D1_RECT_F from{static_cast<float>(inked.left) * kx, static_cast<float>(inked.top) * ky,
+                     static_cast<float>(inked.right) * kx, static_cast<float>(inked.bottom) * ky};
+    ctx.target->DrawBitmap(use->bitmap.get(), &to, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
     return true;
+}
+
+void MorphBodyCache::prepare(DrawContext& ctx, App& app, const PageBody& body, const PageBodyFrame& settled,
+                             const PixelRect& black) {
+    AreaCounts before = counts(app);
+    Kept* use = bring_up_to_date(ctx, app, body, settled, black);
+    cut_back(app, before);
+    if (!use) return;
+    // The first bitmap a process composes costs a frame's time of its own under Wine: it is
+    // composed once here, into the other bitmap, which is then left to be drawn anew.
+    Kept& other = kept_[shown_ ^ 1];
+    if (&other == use || !make_target(other, ctx.target, ctx.scale)) return;
+    const float s = ctx.scale;
+    D2D1_RECT_F to{0, 0, 1 / s, 1 / s};
+    other.target->BeginDraw();
+    other.target->DrawBitmap(use->bitmap.get(), &to, 0.5f, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+    (void)other.target->EndDraw();
+    other.forget();
+}
+
+void MorphBodyCache::draw_aside(DrawContext& ctx, const std::function<void(DrawContext&)>& draw) {
+    Kept& other = kept_[shown_ ^ 1];
+    if (!make_target(other, ctx.target, ctx.scale)) return;
+    DrawContext into{ctx.res, other.target.get(), {}, 0, 0, ctx.scale};
+    other.target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
+    other.target->BeginDraw();
+    into.reset_transform();
+    draw(into);
+    other.target->SetTransform(&IDENTITY);
+    (void)other.target->EndDraw();
+    other.forget();
 }
 
 } // namespace orlu

@@ -118,16 +118,28 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     }
 }
 
-Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g) {
+Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRect& left_to_pages) {
     // The core is set black at once (a clear writes what a fill of opaque black leaves), and
     // the body is filled only around it, where its edges are.
     PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
     if (!core_is_empty(core)) {
         // A core from the window's top edge is cleared from above it, so that its first row
         // is cleared however the clip's edge rounds (no band fills that row).
-        push_pixel_clip(ctx, {core.left, core.top > 0 ? core.top : -1, core.right, core.bottom});
-        ctx.target->Clear(BLACK_D2D);
-        ctx.target->PopAxisAlignedClip();
+        PixelRect cleared{core.left, core.top > 0 ? core.top : -1, core.right, core.bottom};
+        PixelRect kept{std::max(cleared.left, left_to_pages.left), std::max(cleared.top, left_to_pages.top),
+                       std::min(cleared.right, left_to_pages.right), std::min(cleared.bottom, left_to_pages.bottom)};
+        if (core_is_empty(kept)) {
+            push_pixel_clip(ctx, cleared);
+            ctx.target->Clear(BLACK_D2D);
+            ctx.target->PopAxisAlignedClip();
+        } else {
+            for (const PixelRect& part : parts_around(cleared, kept)) {
+                if (core_is_empty(part)) continue;
+                push_pixel_clip(ctx, part);
+                ctx.target->Clear(BLACK_D2D);
+                ctx.target->PopAxisAlignedClip();
+            }
+        }
     }
     Rect outline{g.left - g.flare, g.top, g.right + g.flare, g.bottom};
     if (g.flare <= 0) {
@@ -413,7 +425,7 @@ Result<void> paint_island(DrawContext& ctx, const FrameInput& frame, const Islan
     }
     LayerOpacities o = layer_opacities(frame.shape.springs);
     if (o.shadow > 0.01f) paint_shadow(ctx, g, o.shadow);
-    TRY(paint_body(ctx, g));
+    TRY(paint_body(ctx, g, frame.core_left_to_pages));
     float glow = frame.glow * o.glow_fade;
     if (glow > 0.01f && frame.agent_status != AgentShown::None) paint_glow(ctx, frame, g, glow);
     if (o.content > 0) paint_compact(ctx, frame, g, left, right, o.content);

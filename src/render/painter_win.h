@@ -51,6 +51,10 @@ struct FrameInput {
     std::optional<AgentWing> agent; // present while a session is shown
     std::optional<FocusRing> focus;
     bool water_due = false;
+    // Window pixels of the body's opaque core that the pages paint opaque whatever lies under
+    // them (the morph's page bitmap shown over black): the core's clear leaves them out, so
+    // that they are shaded once. Empty: none.
+    PixelRect core_left_to_pages{};
     // Layers drawn by other painters, each with its opacity; absent draws nothing.
     std::function<void(DrawContext&, float opacity)> paint_hud;
     std::function<void(DrawContext&, float opacity)> paint_banner;

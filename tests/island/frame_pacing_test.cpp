@@ -94,6 +94,40 @@ TEST(FramePacing, SleepsOutTheFrameOnlyWhenThePacingWaitReturnedAtOnce) {
     EXPECT_EQ(pacing_fallback_sleep(0.030, 0.0), 0.0) << "a slow frame needs no sleep";
 }
 
+TEST(FramePacing, FramesKeepToTheSlotsOfTheirRunWhenOneRunsLong) {
+    constexpr double P = 1.0 / 60.0;
+    FrameSlots slots;
+    // Each case: when the frame starts, and the slot it is counted from (both in seconds).
+    struct Frame {
+        double starts, slot;
+        const char* why;
+    } frames[] = {
+        {10.0, 10.0, "the run's first frame starts the slots"},
+        {10.0 + P, 10.0 + P, "a frame on time"},
+        {10.0 + 2 * P - 0.0006, 10.0 + 2 * P, "a sleep that woke early keeps the slot"},
+        {10.0 + 3 * P + 0.004, 10.0 + 3 * P, "a late frame keeps its slot, so it sleeps less"},
+        {10.0 + 4 * P, 10.0 + 4 * P, "the frame after it is back on time"},
+        {10.0 + 6 * P + 0.001, 10.0 + 6 * P + 0.001, "a whole slot late starts the slots anew"},
+        {10.0 + 7 * P + 0.001, 10.0 + 7 * P + 0.001, "and the next follows the new slots"},
+    };
+    for (const Frame& frame : frames)
+        EXPECT_NEAR(seconds_between(at(10), slots.slot_of(at(frame.starts))), frame.slot - 10, 1e-6) << frame.why;
+    slots.reset();
+    EXPECT_NEAR(seconds_between(at(10), slots.slot_of(at(10.0 + 7 * P + 0.005))), 7 * P + 0.005, 1e-6)
+        << "a new run starts its own slots";
+
+    // Slept out from the slot, a frame that ran 4 ms over its slot is followed by one that
+    // starts on the next slot, not 1/60 s after the late one.
+    FrameSlots run;
+    Instant first = run.slot_of(at(20));
+    double sleep = pacing_fallback_sleep(P + 0.004, 0);
+    EXPECT_EQ(sleep, 0.0);
+    Instant late = run.slot_of(at(20 + P + 0.004));
+    EXPECT_NEAR(seconds_between(first, late), P, 1e-6);
+    double rest = pacing_fallback_sleep(seconds_between(late, at(20 + P + 0.004 + 0.008)), 0);
+    EXPECT_NEAR(20 + P + 0.004 + 0.008 + rest, 20 + 2 * P, 1e-6);
+}
+
 TEST(CaretChange, TheCaretKeepsItsLookUntilTheWaitEndsAndTurnsAtIt) {
     for (double t : {0.0, 0.3, 0.649, 0.65, 0.9, 100.1, 100.75, 4000.999}) {
         double wait = caret_change_in(t);

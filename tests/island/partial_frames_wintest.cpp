@@ -657,6 +657,125 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
     EXPECT_EQ(compare(changes, s.window_pixels(fresh_placement), 32).beyond, 0) << "the new title shows";
 }
 
+TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
+    // The collapsed island prepares the page's bitmaps before the first open, and draws the
+    // date line and the strip aside into one of them. What the page shows may change between
+    // the frames (a new title, a moved seek bar): each frame shows the page as it is, from
+    // the bitmaps, and preparing adds no hot area. Something drawn aside while both bitmaps
+    // show the page (white here) never shows.
+    Surface s(1.0f);
+    OpenIsland island(PageKind::Music);
+    play_known_track(island.app, 20);
+    island.app.media.playing = false;
+    MorphBodyCache cache;
+    island.app.page_areas = {};
+    DrawContext ctx{&s.res, s.target.get(), {}, 0, 0, s.scale};
+    ctx.reset_transform();
+    const PageBody& body = island.sources.bodies[page_info(PageKind::Music).kind];
+    cache.prepare(ctx, island.app, body, {UiLanguage::English, 0, 1});
+    EXPECT_TRUE(island.app.page_areas.empty()) << "preparing adds no hot area";
+
+    int composed = 0;
+    struct Step {
+        float open;
+        double position;
+        const char* title;
+        bool aside_after; // something drawn aside after this frame
+    };
+    const Step steps[] = {{0.5f, 95, "Lanterns of Paper, Live", true},
+                          {0.62f, 95, "Paper Lanterns", false},
+                          {0.74f, 96, "Lanterns of Paper, Live", false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.open);
+        play_known_track(island.app, step.position);
+        island.app.media.title = step.title;
+        island.app.media.playing = false;
+        auto frame_at = [&](bool cached) {
+            island.sources.morph = {};
+            if (cached)
+                island.sources.morph = [&](DrawContext& c, const PageBody& b, const PageBodyFrame& settled, float alpha) {
+                    bool drew = cache.draw(c, island.app, b, settled, alpha);
+                    composed += drew;
+                    return drew;
+                };
+            island.app.springs[SPRING_OPEN] = {step.open, 2, 1, 390, 0.78f};
+            island.app.springs[SPRING_EXPAND] = {step.open, 2, 1, 300, 0.75f};
+            FrameInput input = island.frame();
+            IslandCanvas canvas;
+            WindowPlacement placement;
+            EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+            return s.window_pixels(placement);
+        };
+        std::vector<uint32_t> straight = frame_at(false);
+        std::vector<uint32_t> morph = frame_at(true);
+        Difference d = compare(morph, straight, 32);
+        EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        if (step.aside_after) cache.draw_aside(ctx, [](DrawContext& c) { c.target->Clear({1, 1, 1, 1}); });
+    }
+    EXPECT_EQ(composed, 3) << "the body came from the prepared bitmaps";
+}
+
+TEST(MorphBody, ACoreLeftToTheBitmapOverBlackShowsThePageAsItsPainterDrawsIt) {
+    // Settling past the open size with the page at full opacity, the core under the page is
+    // not cleared: the page's bitmap, which shows the body over black there, is composed over
+    // it. The window must show what the body drawn straight over the cleared core shows, in
+    // both languages (the date line, drawn before the body, stays), after the page changed
+    // under the bitmap, and in a frame after it that may not leave the core to the bitmap
+    // (the island closing, smaller than open), from the same bitmaps.
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
+        SCOPED_TRACE(language == UiLanguage::English ? "English" : "Persian");
+        Surface s(1.0f);
+        OpenIsland island(PageKind::Music);
+        island.app.settings.lang = language;
+        play_known_track(island.app, 20);
+        island.app.media.playing = false;
+        MorphBodyCache cache;
+        int over_black = 0;
+        auto frame_at = [&](float open, bool cached) {
+            island.app.springs[SPRING_OPEN] = {open, -0.2f, 1, 390, 0.78f};
+            island.app.springs[SPRING_EXPAND] = {open + 0.006f, -0.2f, 1, 300, 0.75f};
+            FrameInput input = island.frame();
+            IslandGeometry g = island_geometry(input.shape);
+            int32_t x = island_window_region(g, false, s.scale, s.width, s.height).x;
+            PixelRect black = cached ? morph_black_pixels(island.app, input.shape, s.scale, x) : PixelRect{};
+            over_black += black.right > black.left;
+            input.core_left_to_pages = {black.left - x, black.top, black.right - x, black.bottom};
+            island.sources.morph = {};
+            if (cached)
+                island.sources.morph = [&, black](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled,
+                                                  float alpha) {
+                    return cache.draw(ctx, island.app, body, settled, alpha, black);
+                };
+            IslandCanvas canvas;
+            WindowPlacement placement;
+            EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,
+                                            CompactContent::Nothing, CompactContent::Nothing, FrameScope::Whole)
+                            .is_ok());
+            return s.window_pixels(placement);
+        };
+        struct Step {
+            const char* name;
+            float open;
+            const char* title;
+        };
+        const Step steps[] = {{"past the open size", 1.012f, nullptr},
+                              {"the next frame, the title changed", 1.016f, "Lanterns of Paper, Live"},
+                              {"closing, well inside the open size", 0.7f, nullptr},
+                              {"past it again", 1.008f, "Paper Lanterns"}};
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.title) island.app.media.title = step.title;
+            std::vector<uint32_t> straight = frame_at(step.open, false);
+            std::vector<uint32_t> morph = frame_at(step.open, true);
+            Difference d = compare(morph, straight, 32);
+            EXPECT_EQ(d.beyond, 0) << "most " << d.most;
+        }
+        EXPECT_EQ(over_black, 3) << "the frames past the open size left the core to the bitmap";
+    }
+}
+
 TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
     // A page body that paints everything white: inside the island's edges the window is
     // white from one unit in from the left edge to one unit in from the right, and not
