@@ -2,7 +2,10 @@
 // UI thread of the window that draws it.
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/win_strings.h"
 #include "render/painter_win.h"
@@ -71,6 +74,95 @@ D2D1_MATRIX_3X2_F multiply(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& 
             a._31 * b._11 + a._32 * b._21 + b._31, a._31 * b._12 + a._32 * b._22 + b._32};
 }
 
+
+// A letter's glyphs as one path, from the baseline origin its text box sets them at (y
+// down), and where that origin lies in the 16 × 18 box the letter is drawn in. Under Wine a
+// text costs three times a fill of the same size (its glyphs are rasterised anew each call),
+// and the sleeping mascot draws two letters at every frame.
+struct LetterOutline {
+    ComPtr<ID2D1PathGeometry> path;
+    D2D1_POINT_2F origin{};
+};
+
+// Takes the first glyph run of a layout with its baseline origin.
+class FirstRun final : public IDWriteTextRenderer {
+public:
+    ID2D1GeometrySink* sink = nullptr;
+    D2D1_POINT_2F origin{};
+    bool outlined = false;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) || iid == __uuidof(IDWriteTextRenderer)) {
+            *out = static_cast<IDWriteTextRenderer*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
+        *disabled = TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
+        *transform = {1, 0, 0, 1, 0, 0};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
+        *pixels = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
+                                           const DWRITE_GLYPH_RUN_DESCRIPTION*, IUnknown*) override {
+        if (outlined) return E_FAIL; // one run only: a letter that needs two stays text
+        origin = {x, y};
+        outlined = SUCCEEDED(run->fontFace->GetGlyphRunOutline(run->fontEmSize, run->glyphIndices, run->glyphAdvances,
+                                                               run->glyphOffsets, run->glyphCount, run->isSideways,
+                                                               run->bidiLevel & 1, sink));
+        return outlined ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override {
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
+                                               IUnknown*) override {
+        return E_FAIL;
+    }
+};
+
+// The outline of `letter` in `format`, made once per format and letter; none when it cannot
+// be made (the letter is then drawn as text). The formats are held, so that an address
+// always names the same format.
+const LetterOutline* letter_outline(ID2D1Factory* factory, IDWriteTextFormat* format, std::string_view letter) {
+    struct Kept {
+        ComPtr<IDWriteTextFormat> format;
+        std::string letter;
+        std::optional<LetterOutline> outline;
+    };
+    thread_local std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.format.get() == format && k.letter == letter) return k.outline ? &*k.outline : nullptr;
+    format->AddRef();
+    Kept& k = kept.emplace_back(Kept{ComPtr<IDWriteTextFormat>::adopt(format), std::string(letter), std::nullopt});
+    ComPtr<IDWriteFactory> dwrite;
+    if (!factory || FAILED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                               reinterpret_cast<IUnknown**>(dwrite.put()))))
+        return nullptr;
+    std::wstring wide = to_wide(letter);
+    ComPtr<IDWriteTextLayout> layout;
+    if (FAILED(dwrite->CreateTextLayout(wide.c_str(), static_cast<UINT32>(wide.size()), format, 16, 18, layout.put())))
+        return nullptr;
+    auto opened = open_path(factory);
+    if (!opened) return nullptr;
+    FirstRun run;
+    run.sink = opened->sink.get();
+    if (FAILED(layout->Draw(nullptr, &run, 0, 0)) || !run.outlined || FAILED(opened->sink->Close())) return nullptr;
+    k.outline = LetterOutline{std::move(opened->path), run.origin};
+    return &*k.outline;
+}
 } // namespace
 
 void draw_sparkle(const BuddyCanvas& c, float x, float y, float r, Colour colour) {
@@ -90,9 +182,20 @@ void draw_sparkle(const BuddyCanvas& c, float x, float y, float r, Colour colour
 
 void draw_sleep_z(const BuddyCanvas& c, std::string_view letter, float x, float y, Colour colour) {
     if (!c.letter_format) return;
+    const D2D1_RECT_F box{x - 8, y - 9, x + 8, y + 9};
+    if (const LetterOutline* outline = letter_outline(c.factory, c.letter_format, letter)) {
+        // Filled as the path of its glyphs, placed where the text would set them.
+        D2D1_MATRIX_3X2_F outer;
+        c.target->GetTransform(&outer);
+        D2D1_MATRIX_3X2_F placed{1, 0, 0, 1, box.left + outline->origin.x, box.top + outline->origin.y};
+        c.target->SetTransform(multiply(placed, outer));
+        c.target->FillGeometry(outline->path.get(), paint(c, colour));
+        c.target->SetTransform(outer);
+        return;
+    }
     std::wstring wide = to_wide(letter);
-    c.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), c.letter_format, {x - 8, y - 9, x + 8, y + 9},
-                       paint(c, colour), D2D1_DRAW_TEXT_OPTIONS_NONE, DWRITE_MEASURING_MODE_NATURAL);
+    c.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), c.letter_format, box, paint(c, colour),
+                       D2D1_DRAW_TEXT_OPTIONS_NONE, DWRITE_MEASURING_MODE_NATURAL);
 }
 
 void draw_ray_burst(const BuddyCanvas& c, float x, float y, float r, float width, Colour colour, float phase) {
