@@ -1,6 +1,7 @@
 #include "render/present_win.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,69 @@ void clear_around(ID2D1RenderTarget* target, const PixelRect& box, const PixelRe
 void IslandCanvas::forget() {
     recorder_.forget_kept_frame();
     bound_dc_ = nullptr;
+    for (BoxTarget& box : box_targets_) box.dc = nullptr;
+    stale_.clear();
+}
+
+namespace {
+
+// A box target made like the window's (a software target when that one is, so that the two
+// share what the painters' brushes were made for).
+ComPtr<ID2D1DCRenderTarget> make_box_target(ID2D1DCRenderTarget* target) {
+    ComPtr<ID2D1Factory> factory;
+    target->GetFactory(factory.put());
+    D2D1_PIXEL_FORMAT format{};
+    target->GetPixelFormat(&format);
+    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE, format, 96, 96,
+                                             D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
+    if (!target->IsSupported(&properties)) properties.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
+    ComPtr<ID2D1DCRenderTarget> made;
+    if (!factory || FAILED(factory->CreateDCRenderTarget(&properties, made.put()))) return {};
+    return made;
+}
+
+// The box grown out to the edges of the tiles it touches, within `within`.
+PixelRect on_tiles(const PixelRect& box, const PixelRect& within) {
+    constexpr int32_t TILE = 16;
+    auto down = [](int32_t v) { return v >= 0 ? v / TILE * TILE : -((-v + TILE - 1) / TILE) * TILE; };
+    auto up = [&](int32_t v) { return -down(-v); };
+    return {std::max(down(box.left), within.left), std::max(down(box.top), within.top),
+            std::min(up(box.right), within.right), std::min(up(box.bottom), within.bottom)};
+}
+
+} // namespace
+
+Result<void> IslandCanvas::draw_shape_box(ID2D1DCRenderTarget* target, HDC dc, const PixelRect& box) {
+    const RECT rect{box.left, box.top, box.right, box.bottom};
+    auto found = std::find_if(box_targets_.begin(), box_targets_.end(),
+                              [&](const BoxTarget& b) { return b.dc == dc && EqualRect(&b.bound, &rect); });
+    if (found == box_targets_.end()) {
+        if (box_targets_.size() < MAX_BOXES) {
+            ComPtr<ID2D1DCRenderTarget> made = make_box_target(target);
+            if (!made) return Error::text("no box target could be made");
+            box_targets_.emplace_back().target = std::move(made);
+            found = std::prev(box_targets_.end());
+        } else {
+            found = std::min_element(box_targets_.begin(), box_targets_.end(),
+                                     [](const BoxTarget& a, const BoxTarget& b) { return a.used < b.used; });
+        }
+        found->dc = nullptr;
+        TRY(check(found->target->BindDC(dc, &rect)));
+        found->dc = dc;
+        found->bound = rect;
+    }
+    found->used = ++boxes_drawn_;
+    ID2D1DCRenderTarget* box_target = found->target.get();
+    FLOAT dpi_x = 96, dpi_y = 96;
+    target->GetDpi(&dpi_x, &dpi_y);
+    box_target->SetDpi(dpi_x, dpi_y);
+    box_target->SetAntialiasMode(target->GetAntialiasMode());
+    box_target->SetTextAntialiasMode(target->GetTextAntialiasMode());
+    box_target->BeginDraw();
+    box_target->SetTransform(&IDENTITY);
+    box_target->Clear({0, 0, 0, 0});
+    recorder_.replay(box_target, box, nullptr, POINT{box.left, box.top});
+    return check(box_target->EndDraw());
 }
 
 Result<void> IslandCanvas::bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect) {
@@ -125,29 +189,70 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return FramePresented{};
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
+    // Boxes that only shapes reach go to the box's own target; the window's target redraws
+    // the rest, and with them what it holds stale, only when it draws at all.
+    std::vector<PixelRect> shape_boxes;
+    if (!whole && !box_targets_failed_) {
+        std::erase_if(boxes, [&](const PixelRect& box) {
+            // Grown to whole tiles, so that a box that moves a little from frame to frame (a
+            // letter drifting up) keeps its target's binding and the pixels kept under it.
+            PixelRect tiled = on_tiles(box, window_box);
+            if (recorder_.replays_only_shapes(tiled)) {
+                shape_boxes.push_back(tiled);
+                return true;
+            }
+            return false;
+        });
+    }
+    const size_t drawn_boxes = boxes.size() + shape_boxes.size();
+    PixelRect all = union_box(boxes);
+    if (!shape_boxes.empty()) all = boxes.empty() ? union_box(shape_boxes) : union_box(std::array{all, union_box(shape_boxes)});
+    if (whole) {
+        stale_.clear();
+    } else if (!boxes.empty()) {
+        boxes.insert(boxes.end(), stale_.begin(), stale_.end());
+        stale_.clear();
+    }
 
     // The painter's opaque pixels, two in from each edge: its own clips round their edges too.
     const PixelRect kept_opaque{opaque.left + 2, opaque.top + (opaque.top > 0 ? 2 : 0), opaque.right - 2,
                                 opaque.bottom - 2};
-    target->BeginDraw();
-    for (const PixelRect& box : boxes) {
-        target->SetTransform(&IDENTITY);
-        D2D1_RECT_F clip = to_units(box, scale);
-        target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-        clear_around(target, box, kept_opaque, scale);
-        recorder_.replay(target, box);
-        target->SetTransform(&IDENTITY);
-        target->PopAxisAlignedClip();
+    if (!boxes.empty()) {
+        target->BeginDraw();
+        for (const PixelRect& box : boxes) {
+            target->SetTransform(&IDENTITY);
+            D2D1_RECT_F clip = to_units(box, scale);
+            target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+            clear_around(target, box, kept_opaque, scale);
+            recorder_.replay(target, box);
+            target->SetTransform(&IDENTITY);
+            target->PopAxisAlignedClip();
+        }
+        HRESULT drawn = target->EndDraw();
+        if (FAILED(drawn)) {
+            // A lost device takes the target's surface with it; the next frame binds a new one.
+            forget();
+            return check(drawn).release_error();
+        }
     }
-    HRESULT drawn = target->EndDraw();
-    if (FAILED(drawn)) {
-        // A lost device takes the target's surface with it; the next frame binds a new one.
-        forget();
-        return check(drawn).release_error();
+    // After the window's target, whose EndDraw copies back its older pixels of these boxes.
+    for (const PixelRect& box : shape_boxes) {
+        Result<void> drawn = draw_shape_box(target, surface.memory_dc, box);
+        if (!drawn) {
+            // Not drawn (a brush the window's target made may not draw on another): the
+            // window's target draws everything from the next frame on, which is whole.
+            box_targets_failed_ = true;
+            box_targets_.clear();
+            forget();
+            return drawn.release_error();
+        }
     }
     recorder_.keep_frame();
+    if (!shape_boxes.empty()) {
+        stale_.insert(stale_.end(), shape_boxes.begin(), shape_boxes.end());
+        stale_ = merge_boxes(std::move(stale_), window_box, MAX_BOXES, JOIN_SLACK);
+    }
 
-    PixelRect all = union_box(boxes);
     RECT area{std::max<LONG>(all.left, 0), std::max<LONG>(all.top, 0), std::min<LONG>(all.right, placement.width),
               std::min<LONG>(all.bottom, placement.height)};
     if (area.right <= area.left || area.bottom <= area.top) return FramePresented{};
@@ -170,7 +275,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     return FramePresented{true,
                           {static_cast<int32_t>(area.left), static_cast<int32_t>(area.top),
                            static_cast<int32_t>(area.right), static_cast<int32_t>(area.bottom)},
-                          boxes.size()};
+                          drawn_boxes, shape_boxes.size()};
 }
 
 Result<FramePresented> render_island_frame(IslandCanvas& canvas, ID2D1DCRenderTarget* target, DrawResources& res,
