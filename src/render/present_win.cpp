@@ -189,20 +189,27 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return FramePresented{};
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
-    // Boxes that only shapes reach go to the box's own target; the window's target redraws
-    // the rest, and with them what it holds stale, only when it draws at all.
+    // A frame whose boxes only shapes reach draws them with the boxes' own targets. Any other
+    // frame is drawn by the window's target, all of it, with what that target holds stale:
+    // its EndDraw copies back every pixel it holds, so drawing a box apart as well would only
+    // draw it twice.
     std::vector<PixelRect> shape_boxes;
     if (!whole && !box_targets_failed_) {
-        std::erase_if(boxes, [&](const PixelRect& box) {
+        for (const PixelRect& box : boxes) {
             // Grown to whole tiles, so that a box that moves a little from frame to frame (a
-            // letter drifting up) keeps its target's binding and the pixels kept under it.
+            // letter drifting up) keeps its target's binding; as it is when the tiles reach
+            // more than shapes.
             PixelRect tiled = on_tiles(box, window_box);
             if (recorder_.replays_only_shapes(tiled)) {
                 shape_boxes.push_back(tiled);
-                return true;
+            } else if (recorder_.replays_only_shapes(box)) {
+                shape_boxes.push_back(box);
+            } else {
+                shape_boxes.clear();
+                break;
             }
-            return false;
-        });
+        }
+        if (!shape_boxes.empty()) boxes.clear();
     }
     const size_t drawn_boxes = boxes.size() + shape_boxes.size();
     PixelRect all = union_box(boxes);
