@@ -189,12 +189,13 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return FramePresented{};
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
-    // A frame whose boxes only shapes reach draws them with the boxes' own targets. Any other
+    // A frame of one box that only shapes reach draws it with the box's own target. Any other
     // frame is drawn by the window's target, all of it, with what that target holds stale:
     // its EndDraw copies back every pixel it holds, so drawing a box apart as well would only
-    // draw it twice.
+    // draw it twice; and two boxes apart (a working buddy and its session dots) cost two
+    // EndDraws, as much as one of the window's.
     std::vector<PixelRect> shape_boxes;
-    if (!whole && !box_targets_failed_) {
+    if (!whole && !box_targets_failed_ && boxes.size() == 1) {
         for (const PixelRect& box : boxes) {
             // Grown to whole tiles, so that a box that moves a little from frame to frame (a
             // letter drifting up) keeps its target's binding; as it is when the tiles reach
