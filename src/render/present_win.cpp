@@ -1,9 +1,9 @@
 #include "render/present_win.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/win_error.h"
 #include "render/frame_damage.h"
@@ -147,6 +147,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         surface_height_ = surface.height;
         surface_scale_ = scale;
         recorder_.forget_kept_frame();
+        for (BoxTarget& box : box_targets_) box.dc = nullptr; // a new surface may reuse the DC's handle
     }
     const RECT window_rect{0, 0, placement.width, placement.height};
     Result<void> bound = bind(target, surface.memory_dc, window_rect);
@@ -194,27 +195,20 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     // its EndDraw copies back every pixel it holds, so drawing a box apart as well would only
     // draw it twice; and two boxes apart (a working buddy and its session dots) cost two
     // EndDraws, as much as one of the window's.
-    std::vector<PixelRect> shape_boxes;
+    std::optional<PixelRect> shape_box;
     if (!whole && !box_targets_failed_ && boxes.size() == 1) {
-        for (const PixelRect& box : boxes) {
-            // Grown to whole tiles, so that a box that moves a little from frame to frame (a
-            // letter drifting up) keeps its target's binding; as it is when the tiles reach
-            // more than shapes.
-            PixelRect tiled = on_tiles(box, window_box);
-            if (recorder_.replays_only_shapes(tiled)) {
-                shape_boxes.push_back(tiled);
-            } else if (recorder_.replays_only_shapes(box)) {
-                shape_boxes.push_back(box);
-            } else {
-                shape_boxes.clear();
-                break;
-            }
-        }
-        if (!shape_boxes.empty()) boxes.clear();
+        // Grown to whole tiles, so that a box that moves a little from frame to frame (a
+        // letter drifting up) keeps its target's binding; as it is when the tiles reach more
+        // than shapes.
+        PixelRect tiled = on_tiles(boxes.front(), window_box);
+        if (recorder_.replays_only_shapes(tiled))
+            shape_box = tiled;
+        else if (recorder_.replays_only_shapes(boxes.front()))
+            shape_box = boxes.front();
+        if (shape_box) boxes.clear();
     }
-    const size_t drawn_boxes = boxes.size() + shape_boxes.size();
-    PixelRect all = union_box(boxes);
-    if (!shape_boxes.empty()) all = boxes.empty() ? union_box(shape_boxes) : union_box(std::array{all, union_box(shape_boxes)});
+    const size_t drawn_boxes = shape_box ? 1 : boxes.size();
+    const PixelRect all = shape_box ? *shape_box : union_box(boxes);
     if (whole) {
         stale_.clear();
     } else if (!boxes.empty()) {
@@ -243,9 +237,8 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
             return check(drawn).release_error();
         }
     }
-    // After the window's target, whose EndDraw copies back its older pixels of these boxes.
-    for (const PixelRect& box : shape_boxes) {
-        Result<void> drawn = draw_shape_box(target, surface.memory_dc, box);
+    if (shape_box) {
+        Result<void> drawn = draw_shape_box(target, surface.memory_dc, *shape_box);
         if (!drawn) {
             // Not drawn (a brush the window's target made may not draw on another): the
             // window's target draws everything from the next frame on, which is whole.
@@ -254,12 +247,10 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
             forget();
             return drawn.release_error();
         }
-    }
-    recorder_.keep_frame();
-    if (!shape_boxes.empty()) {
-        stale_.insert(stale_.end(), shape_boxes.begin(), shape_boxes.end());
+        stale_.push_back(*shape_box);
         stale_ = merge_boxes(std::move(stale_), window_box, MAX_BOXES, JOIN_SLACK);
     }
+    recorder_.keep_frame();
 
     RECT area{std::max<LONG>(all.left, 0), std::max<LONG>(all.top, 0), std::min<LONG>(all.right, placement.width),
               std::min<LONG>(all.bottom, placement.height)};
@@ -283,7 +274,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     return FramePresented{true,
                           {static_cast<int32_t>(area.left), static_cast<int32_t>(area.top),
                            static_cast<int32_t>(area.right), static_cast<int32_t>(area.bottom)},
-                          drawn_boxes, shape_boxes.size()};
+                          drawn_boxes, shape_box ? size_t{1} : 0};
 }
 
 Result<FramePresented> render_island_frame(IslandCanvas& canvas, ID2D1DCRenderTarget* target, DrawResources& res,
