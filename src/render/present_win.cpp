@@ -190,21 +190,25 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return FramePresented{};
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
-    // A frame of one box that only shapes reach draws it with the box's own target. Any other
-    // frame is drawn by the window's target, all of it, with what that target holds stale:
-    // its EndDraw copies back every pixel it holds, so drawing a box apart as well would only
-    // draw it twice; and two boxes apart (a working buddy and its session dots) cost two
-    // EndDraws, as much as one of the window's.
+    // A frame whose boxes lie close together (one box, or a buddy and its letters) and only
+    // shapes reach draws the box around them with that box's own target. Any other frame is
+    // drawn by the window's target, all of it, with what that target holds stale: its EndDraw
+    // copies back every pixel it holds, so drawing a box apart as well would only draw it
+    // twice; and boxes far apart (a working buddy and its session dots) would cost an EndDraw
+    // each, as much as one of the window's.
     std::optional<PixelRect> shape_box;
-    if (!whole && !box_targets_failed_ && boxes.size() == 1) {
+    const PixelRect joined = union_box(boxes);
+    int64_t apart = 0;
+    for (const PixelRect& box : boxes) apart += box_area(box);
+    if (!whole && !box_targets_failed_ && box_area(joined) <= 2 * apart) {
         // Grown to whole tiles, so that a box that moves a little from frame to frame (a
         // letter drifting up) keeps its target's binding; as it is when the tiles reach more
         // than shapes.
-        PixelRect tiled = on_tiles(boxes.front(), window_box);
+        PixelRect tiled = on_tiles(joined, window_box);
         if (recorder_.replays_only_shapes(tiled))
             shape_box = tiled;
-        else if (recorder_.replays_only_shapes(boxes.front()))
-            shape_box = boxes.front();
+        else if (recorder_.replays_only_shapes(joined))
+            shape_box = joined;
         if (shape_box) boxes.clear();
     }
     const size_t drawn_boxes = shape_box ? 1 : boxes.size();
