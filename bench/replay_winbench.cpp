@@ -1,7 +1,9 @@
 // Times the replay of a frame's draw list into the boxes a frame of changes redraws: the
 // sleeping mascot's box on the Claude Code and Ask pages and the seek row's and equaliser's
 // boxes on the Music page, each found as the frame pass finds them (two frames of the page
-// compared), replayed into a compatible target of the DC target. Beside it the same boxes
+// compared), replayed into a compatible target of the DC target, and drawn and copied back
+// by a DC target bound to the window and by DC targets bound to each box alone
+// (EndDraw included: a DC target copies back all it is bound to). Beside it the same boxes
 // cleared with nothing replayed (the floor), the replay of the whole window, the recording
 // of the page, and each command the boxes' replay draws with the time it takes on this
 // thread (Wine's Direct2D tessellates and rasterises text there; its EndDraw finishes the rest).
@@ -91,15 +93,74 @@ struct CommandTimes final : DrawRecorder::ReplayWatch {
 
 struct Figures {
     double record_ms = 0, boxes_ms = 0, whole_ms = 0, empty_ms = 0;
+    double window_target_ms = 0, box_target_ms = 0; // the changed boxes drawn and copied back
     std::vector<PixelRect> boxes;
     CommandTimes commands;
     int count = 1;
 };
 
+// The changed boxes drawn as the canvas draws them, EndDraw included (where a DC target
+// copies back all it is bound to): by a DC target bound to the window, each box clipped and
+// cleared; and by a DC target kept bound to each box alone, the list replayed from the
+// box's corner.
+void time_targets(Figures& figures, const DrawRecorder& recorder, DcRenderer& renderer, const SurfaceDc& dc,
+                  float scale, const PixelRect& window, int count) {
+    RECT bound_window{window.left, window.top, window.right, window.bottom};
+    ComPtr<ID2D1Factory> factory;
+    renderer.target->GetFactory(factory.put());
+    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
+                                             {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
+                                             96 * scale,
+                                             96 * scale,
+                                             D2D1_RENDER_TARGET_USAGE_NONE,
+                                             D2D1_FEATURE_LEVEL_DEFAULT};
+    ComPtr<ID2D1DCRenderTarget> window_target;
+    if (FAILED(factory->CreateDCRenderTarget(&properties, window_target.put())) ||
+        FAILED(window_target->BindDC(dc.memory, &bound_window)))
+        return;
+    const POINT window_origin{window.left, window.top};
+    figures.window_target_ms = milliseconds_per_frame(count, [&](int) {
+        window_target->BeginDraw();
+        for (const PixelRect& box : figures.boxes) {
+            window_target->SetTransform(&IDENTITY);
+            D2D1_RECT_F clip{static_cast<float>(box.left - window.left) / scale,
+                             static_cast<float>(box.top - window.top) / scale,
+                             static_cast<float>(box.right - window.left) / scale,
+                             static_cast<float>(box.bottom - window.top) / scale};
+            window_target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+            window_target->Clear({0, 0, 0, 0});
+            recorder.replay(window_target.get(), box, nullptr, window_origin);
+            window_target->SetTransform(&IDENTITY);
+            window_target->PopAxisAlignedClip();
+        }
+        return SUCCEEDED(window_target->EndDraw());
+    });
+    std::vector<ComPtr<ID2D1DCRenderTarget>> targets(figures.boxes.size());
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const PixelRect& box = figures.boxes[i];
+        RECT bound{box.left, box.top, box.right, box.bottom};
+        if (FAILED(factory->CreateDCRenderTarget(&properties, targets[i].put())) ||
+            FAILED(targets[i]->BindDC(dc.memory, &bound)))
+            return;
+    }
+    figures.box_target_ms = milliseconds_per_frame(count, [&](int) {
+        bool drawn = true;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const PixelRect& box = figures.boxes[i];
+            targets[i]->BeginDraw();
+            targets[i]->SetTransform(&IDENTITY);
+            targets[i]->Clear({0, 0, 0, 0});
+            recorder.replay(targets[i].get(), box, nullptr, POINT{box.left, box.top});
+            drawn &= SUCCEEDED(targets[i]->EndDraw());
+        }
+        return drawn;
+    });
+}
+
 // Records the page, lets `step` seconds pass and records it again: the boxes that differ
 // are what a frame of changes replays.
-Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget* back, float scale,
-                  const PixelRect& window, double step, int count) {
+Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget* back, const SurfaceDc& dc,
+                  float scale, const PixelRect& window, double step, int count) {
     Figures figures;
     DrawRecorder recorder;
     page.record(recorder, renderer, scale, window);
@@ -146,6 +207,7 @@ Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget*
         back->EndDraw();
         figures.commands.end_draw_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     }
+    time_targets(figures, recorder, renderer, dc, scale, window, count);
     DrawRecorder again;
     figures.record_ms = milliseconds_per_frame(count, [&](int) {
         page.record(again, renderer, scale, window);
@@ -159,6 +221,8 @@ void print(const char* name, const Figures& f, float scale) {
                 " %.3f ms), of the whole window %.3f ms, recording %.3f ms; boxes",
                 name, scale, f.boxes_ms, f.empty_ms, f.whole_ms, f.record_ms);
     for (const PixelRect& b : f.boxes) std::printf(" %dx%d", b.right - b.left, b.bottom - b.top);
+    std::printf("\n  drawn with EndDraw: by a DC target bound to the window %.3f ms, by DC targets bound to each box %.3f ms",
+                f.window_target_ms, f.box_target_ms);
     std::printf("\n  per command replayed, ms a frame (this thread; EndDraw %.3f ms):\n",
                 f.commands.end_draw_ms / f.count);
     for (const CommandTimes::Entry& e : f.commands.entries)
@@ -194,7 +258,7 @@ int wmain(int argc, wchar_t** argv) {
 
     OpenPage mascot(PageKind::ClaudeCode);
     mascot.app.settings.claude = true;
-    print("Claude Code page, sleeping mascot", time_page(mascot, *renderer, back.get(), scale, window, 0.23, count),
+    print("Claude Code page, sleeping mascot", time_page(mascot, *renderer, back.get(), dc, scale, window, 0.23, count),
           scale);
 
     OpenPage working(PageKind::ClaudeCode);
@@ -205,15 +269,15 @@ int wmain(int argc, wchar_t** argv) {
          {R"({"e":"UserPromptSubmit","sid":"s1","cwd":"C:\\w\\orbit","prompt":"fix the build","ag":"claude"})",
           R"({"e":"PreToolUse","sid":"s1","tool":"Bash","detail":"cmake --build build","ag":"claude"})"})
         (void)apply_hook_event(working.app.sessions, *parse_json(event), began);
-    print("Claude Code page, a session working", time_page(working, *renderer, back.get(), scale, window, 0.1, count),
+    print("Claude Code page, a session working", time_page(working, *renderer, back.get(), dc, scale, window, 0.1, count),
           scale);
 
     OpenPage ask(PageKind::Ask);
-    print("Ask page at rest, sleeping mascot", time_page(ask, *renderer, back.get(), scale, window, 1.0, count), scale);
+    print("Ask page at rest, sleeping mascot", time_page(ask, *renderer, back.get(), dc, scale, window, 1.0, count), scale);
 
     OpenPage music(PageKind::Music);
     play_known_track(music.app);
     music.app.music.audio_level = 0.6f;
-    print("Music page, playing", time_page(music, *renderer, back.get(), scale, window, 1.3, count), scale);
+    print("Music page, playing", time_page(music, *renderer, back.get(), dc, scale, window, 1.3, count), scale);
     return 0;
 }

@@ -80,7 +80,8 @@ void paint_buddy(PageDraw& d, const std::optional<AgentSession>& shown) {
         d.agent == AgentKind::Codex ? d.ctx.res->cool_glow_brush.get() : d.ctx.res->warm_glow_brush.get();
     BuddyCanvas canvas{d.ctx.target,       d.ctx.res->d2d_factory.get(),
                        d.ctx.res->brush.get(), d.ctx.res->stroke_style.get(),
-                       glow,               d.ctx.res->text_styles[static_cast<size_t>(TextStyle::Tiny)].get()};
+                       glow,               d.ctx.res->text_styles[static_cast<size_t>(TextStyle::Tiny)].get(),
+                       d.ctx.res};
     draw_buddy(canvas, 130, y, input, d.A, d.agent == AgentKind::Codex ? 1 : 0);
     d.ctx.restore_transform();
 }

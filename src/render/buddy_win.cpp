@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/win_strings.h"
 #include "render/painter_win.h"
@@ -71,6 +73,115 @@ D2D1_MATRIX_3X2_F multiply(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& 
             a._31 * b._11 + a._32 * b._21 + b._31, a._31 * b._12 + a._32 * b._22 + b._32};
 }
 
+
+// Takes the first glyph run of a layout and hands its outline, placed at the run's
+// baseline origin, to a sink.
+class FirstRun final : public IDWriteTextRenderer {
+public:
+    ID2D1GeometrySink* sink = nullptr;
+    bool outlined = false;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) || iid == __uuidof(IDWriteTextRenderer)) {
+            *out = static_cast<IDWriteTextRenderer*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
+        *disabled = TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
+        *transform = {1, 0, 0, 1, 0, 0};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
+        *pixels = 1;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
+                                           const DWRITE_GLYPH_RUN_DESCRIPTION*, IUnknown*) override {
+        if (outlined || run->isSideways || (run->bidiLevel & 1)) return E_FAIL; // one upright run only
+        // The outline is given from the baseline origin: each glyph is moved there by its
+        // offset (up is a positive ascender offset).
+        std::vector<DWRITE_GLYPH_OFFSET> offsets(run->glyphCount);
+        for (UINT32 i = 0; i < run->glyphCount; ++i) {
+            DWRITE_GLYPH_OFFSET own = run->glyphOffsets ? run->glyphOffsets[i] : DWRITE_GLYPH_OFFSET{};
+            offsets[i] = {own.advanceOffset + x, own.ascenderOffset - y};
+        }
+        outlined = SUCCEEDED(run->fontFace->GetGlyphRunOutline(run->fontEmSize, run->glyphIndices, run->glyphAdvances,
+                                                               offsets.data(), run->glyphCount, FALSE, FALSE, sink));
+        return outlined ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override {
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
+                                               IUnknown*) override {
+        return E_FAIL;
+    }
+};
+
+template <typename T> void append_bytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// A letter's glyphs as one path, placed in its 16 × 18 box as the text would set them (from
+// the box's top-left), kept with the island's paths; none when it cannot be made (the
+// letter is then drawn as text). Under Wine a text costs more than a fill of its size (its
+// glyphs are rasterised anew at each call), and the sleeping buddy draws two at every frame.
+ID2D1PathGeometry* letter_outline(const DrawResources& kept, IDWriteTextFormat* format, std::string_view letter) {
+    std::string key = "buddy letter ";
+    append_bytes(key, static_cast<const void*>(format));
+    key += letter;
+    return kept_path(kept, std::move(key), [&](ID2D1GeometrySink* sink) {
+        std::wstring wide = to_wide(letter);
+        ComPtr<IDWriteTextLayout> layout;
+        if (!kept.dwrite_factory || FAILED(kept.dwrite_factory->CreateTextLayout(
+                                        wide.c_str(), static_cast<UINT32>(wide.size()), format, 16, 18, layout.put())))
+            return false;
+        FirstRun run;
+        run.sink = sink;
+        return SUCCEEDED(layout->Draw(nullptr, &run, 0, 0)) && run.outlined;
+    });
+}
+
+// A rounded rectangle as a filled figure: its corners are quarter circles of cubic Béziers.
+void add_rounded(ID2D1GeometrySink* sink, D2D1_RECT_F r, float radius) {
+    const float k = 0.5522848f * radius; // a quarter circle's control points
+    sink->BeginFigure({r.left + radius, r.top}, D2D1_FIGURE_BEGIN_FILLED);
+    sink->AddLine({r.right - radius, r.top});
+    sink->AddBezier({{r.right - radius + k, r.top}, {r.right, r.top + radius - k}, {r.right, r.top + radius}});
+    sink->AddLine({r.right, r.bottom - radius});
+    sink->AddBezier({{r.right, r.bottom - radius + k}, {r.right - radius + k, r.bottom}, {r.right - radius, r.bottom}});
+    sink->AddLine({r.left + radius, r.bottom});
+    sink->AddBezier({{r.left + radius - k, r.bottom}, {r.left, r.bottom - radius + k}, {r.left, r.bottom - radius}});
+    sink->AddLine({r.left, r.top + radius});
+    sink->AddBezier({{r.left, r.top + radius - k}, {r.left + radius - k, r.top}, {r.left + radius, r.top}});
+    sink->EndFigure(D2D1_FIGURE_END_CLOSED);
+}
+
+// The two legs and the antenna (a line of width 2 with round caps is the capsule around
+// it), which share a colour, as one path: one drawing call where there were three.
+ID2D1PathGeometry* legs_and_antenna(const DrawResources& kept, float x, float y) {
+    std::string key = "buddy legs ";
+    append_bytes(key, x);
+    append_bytes(key, y);
+    return kept_path(kept, std::move(key), [&](ID2D1GeometrySink* sink) {
+        sink->SetFillMode(D2D1_FILL_MODE_WINDING);
+        add_rounded(sink, {x - 12, y + 12, x - 5, y + 20}, 2.5f);
+        add_rounded(sink, {x + 5, y + 12, x + 12, y + 20}, 2.5f);
+        add_rounded(sink, {x - 1, y - 28, x + 1, y - 18}, 1);
+        return true;
+    });
+}
+
 } // namespace
 
 void draw_sparkle(const BuddyCanvas& c, float x, float y, float r, Colour colour) {
@@ -90,9 +201,18 @@ void draw_sparkle(const BuddyCanvas& c, float x, float y, float r, Colour colour
 
 void draw_sleep_z(const BuddyCanvas& c, std::string_view letter, float x, float y, Colour colour) {
     if (!c.letter_format) return;
+    const D2D1_RECT_F box{x - 8, y - 9, x + 8, y + 9};
+    if (ID2D1PathGeometry* outline = c.kept ? letter_outline(*c.kept, c.letter_format, letter) : nullptr) {
+        D2D1_MATRIX_3X2_F outer;
+        c.target->GetTransform(&outer);
+        c.target->SetTransform(multiply({1, 0, 0, 1, box.left, box.top}, outer));
+        c.target->FillGeometry(outline, paint(c, colour));
+        c.target->SetTransform(outer);
+        return;
+    }
     std::wstring wide = to_wide(letter);
-    c.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), c.letter_format, {x - 8, y - 9, x + 8, y + 9},
-                       paint(c, colour), D2D1_DRAW_TEXT_OPTIONS_NONE, DWRITE_MEASURING_MODE_NATURAL);
+    c.target->DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), c.letter_format, box, paint(c, colour),
+                       D2D1_DRAW_TEXT_OPTIONS_NONE, DWRITE_MEASURING_MODE_NATURAL);
 }
 
 void draw_ray_burst(const BuddyCanvas& c, float x, float y, float r, float width, Colour colour, float phase) {
@@ -130,9 +250,13 @@ void draw_buddy(const BuddyCanvas& c, float x, float y, const BuddyInput& input,
     c.target->SetTransform(multiply(body, outer));
 
     Colour legs = with(col.legs);
-    c.target->FillRoundedRectangle({{x - 12, y + 12, x - 5, y + 20}, 2.5f, 2.5f}, paint(c, legs));
-    c.target->FillRoundedRectangle({{x + 5, y + 12, x + 12, y + 20}, 2.5f, 2.5f}, paint(c, legs));
-    line(c, x, y - 19, x, y - 27, 2, legs);
+    if (ID2D1PathGeometry* limbs = c.kept ? legs_and_antenna(*c.kept, x, y) : nullptr) {
+        c.target->FillGeometry(limbs, paint(c, legs));
+    } else {
+        c.target->FillRoundedRectangle({{x - 12, y + 12, x - 5, y + 20}, 2.5f, 2.5f}, paint(c, legs));
+        c.target->FillRoundedRectangle({{x + 5, y + 12, x + 12, y + 20}, 2.5f, 2.5f}, paint(c, legs));
+        line(c, x, y - 19, x, y - 27, 2, legs);
+    }
     c.target->FillRoundedRectangle({{x - 23, y - 20, x + 23, y + 16}, 15, 15}, paint(c, with(col.body)));
     ellipse(c, x - 8, y - 11, 10, 4.5f, with(WHITE, 0.13f));
 

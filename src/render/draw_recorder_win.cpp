@@ -1405,6 +1405,30 @@ std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
 
 void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box) const { replay(target, box, nullptr); }
 
+void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch) const {
+    replay(target, box, watch, POINT{0, 0});
+}
+
+bool DrawRecorder::replays_only_shapes(const PixelRect& box) const {
+    std::vector<uint8_t> needed = needed_in(box);
+    for (size_t i = 0; i < frame_->commands.size(); ++i) {
+        if (!needed[i]) continue;
+        const Command& c = frame_->commands[i];
+        switch (c.op) {
+        case Op::PushLayer: case Op::PopLayer: case Op::FillMesh: case Op::OpacityMask: case Op::Bitmap:
+        case Op::Text: case Op::TextLayout: case Op::GlyphRun:
+            return false;
+        // A clip pushed under a transform lands where Wine and Windows disagree (Wine adds the
+        // translation after the scale), so a target placed elsewhere cannot match it.
+        case Op::PushClip:
+            if (!same_matrix(c.transform, identity())) return false;
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
 namespace {
 const char* op_name(Op op) {
     static constexpr const char* NAMES[] = {"PushClip", "PopClip", "PushLayer", "PopLayer", "Clear", "Line",
@@ -1415,16 +1439,21 @@ const char* op_name(Op op) {
 }
 } // namespace
 
-void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch) const {
+void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch,
+                          POINT origin) const {
     D2D1_MATRIX_3X2_F transform{};
     bool transform_set = false;
+    const float shift_x = static_cast<float>(origin.x) / scale_, shift_y = static_cast<float>(origin.y) / scale_;
     D2D1_ANTIALIAS_MODE antialias = target->GetAntialiasMode();
     D2D1_TEXT_ANTIALIAS_MODE text_antialias = target->GetTextAntialiasMode();
     const D2D1_TEXT_ANTIALIAS_MODE target_text_antialias = text_antialias;
     IDWriteRenderingParams* params = nullptr;
     auto prepare = [&](const Command& c) {
         if (!transform_set || !same_matrix(transform, c.transform)) {
-            target->SetTransform(&c.transform);
+            D2D1_MATRIX_3X2_F moved = c.transform;
+            moved._31 -= shift_x;
+            moved._32 -= shift_y;
+            target->SetTransform(&moved);
             transform = c.transform;
             transform_set = true;
         }
@@ -1446,6 +1475,16 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, Repla
         ID2D1Brush* brush = c.brush.brush.get();
         switch (c.op) {
         case Op::PushClip:
+            if (origin.x != 0 || origin.y != 0) {
+                // Moved by the origin under the identity, which both place alike.
+                const D2D1_MATRIX_3X2_F unmoved = identity();
+                target->SetTransform(&unmoved);
+                transform_set = false;
+                D2D1_RECT_F moved{c.rect.left - shift_x, c.rect.top - shift_y, c.rect.right - shift_x,
+                                  c.rect.bottom - shift_y};
+                target->PushAxisAlignedClip(&moved, static_cast<D2D1_ANTIALIAS_MODE>(c.mode));
+                break;
+            }
             target->PushAxisAlignedClip(&c.rect, static_cast<D2D1_ANTIALIAS_MODE>(c.mode));
             break;
         case Op::PopClip: target->PopAxisAlignedClip(); break;

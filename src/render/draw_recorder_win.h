@@ -47,6 +47,13 @@ public:
         virtual void drawn(const char* name, const PixelRect& bounds) = 0;
     };
     void replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch) const;
+    // The same into a target whose pixel (0, 0) is the frame's pixel `origin` (a target
+    // bound to the box alone): each command's transform is moved by as much.
+    void replay(ID2D1RenderTarget* target, const PixelRect& box, ReplayWatch* watch, POINT origin) const;
+    // Whether what a replay of `box` draws is shapes alone: no text, bitmap, mask, mesh or
+    // layer, whose pixels may depend on the target they are drawn by (glyphs are placed on
+    // the target's whole pixels) or that belong to the target that made them.
+    bool replays_only_shapes(const PixelRect& box) const;
     // This frame becomes the one the next frame is compared with (its resources are held
     // until then, so that a pointer seen in both frames is the same object).
     void keep_frame();

@@ -88,6 +88,9 @@ struct BuddyCanvas {
     ID2D1StrokeStyle* stroke_style = nullptr;
     ID2D1RadialGradientBrush* glow_brush = nullptr;
     IDWriteTextFormat* letter_format = nullptr;
+    // Keeps the paths the buddy fills at every frame (its letters' glyphs, its legs and
+    // antenna as one); without it those are drawn as text and separate shapes.
+    const DrawResources* kept = nullptr;
 };
 // k: 0 Claude Code, 1 Codex.
 void draw_buddy(const BuddyCanvas& canvas, float x, float y, const BuddyInput& input, float alpha, uint8_t flavour);

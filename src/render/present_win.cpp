@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/win_error.h"
 #include "render/frame_damage.h"
@@ -51,6 +52,69 @@ void clear_around(ID2D1RenderTarget* target, const PixelRect& box, const PixelRe
 void IslandCanvas::forget() {
     recorder_.forget_kept_frame();
     bound_dc_ = nullptr;
+    for (BoxTarget& box : box_targets_) box.dc = nullptr;
+    stale_.clear();
+}
+
+namespace {
+
+// A box target made like the window's (a software target when that one is, so that the two
+// share what the painters' brushes were made for).
+ComPtr<ID2D1DCRenderTarget> make_box_target(ID2D1DCRenderTarget* target) {
+    ComPtr<ID2D1Factory> factory;
+    target->GetFactory(factory.put());
+    D2D1_PIXEL_FORMAT format{};
+    target->GetPixelFormat(&format);
+    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE, format, 96, 96,
+                                             D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT};
+    if (!target->IsSupported(&properties)) properties.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
+    ComPtr<ID2D1DCRenderTarget> made;
+    if (!factory || FAILED(factory->CreateDCRenderTarget(&properties, made.put()))) return {};
+    return made;
+}
+
+// The box grown out to the edges of the tiles it touches, within `within`.
+PixelRect on_tiles(const PixelRect& box, const PixelRect& within) {
+    constexpr int32_t TILE = 16;
+    auto down = [](int32_t v) { return v >= 0 ? v / TILE * TILE : -((-v + TILE - 1) / TILE) * TILE; };
+    auto up = [&](int32_t v) { return -down(-v); };
+    return {std::max(down(box.left), within.left), std::max(down(box.top), within.top),
+            std::min(up(box.right), within.right), std::min(up(box.bottom), within.bottom)};
+}
+
+} // namespace
+
+Result<void> IslandCanvas::draw_shape_box(ID2D1DCRenderTarget* target, HDC dc, const PixelRect& box) {
+    const RECT rect{box.left, box.top, box.right, box.bottom};
+    auto found = std::find_if(box_targets_.begin(), box_targets_.end(),
+                              [&](const BoxTarget& b) { return b.dc == dc && EqualRect(&b.bound, &rect); });
+    if (found == box_targets_.end()) {
+        if (box_targets_.size() < MAX_BOXES) {
+            ComPtr<ID2D1DCRenderTarget> made = make_box_target(target);
+            if (!made) return Error::text("no box target could be made");
+            box_targets_.emplace_back().target = std::move(made);
+            found = std::prev(box_targets_.end());
+        } else {
+            found = std::min_element(box_targets_.begin(), box_targets_.end(),
+                                     [](const BoxTarget& a, const BoxTarget& b) { return a.used < b.used; });
+        }
+        found->dc = nullptr;
+        TRY(check(found->target->BindDC(dc, &rect)));
+        found->dc = dc;
+        found->bound = rect;
+    }
+    found->used = ++boxes_drawn_;
+    ID2D1DCRenderTarget* box_target = found->target.get();
+    FLOAT dpi_x = 96, dpi_y = 96;
+    target->GetDpi(&dpi_x, &dpi_y);
+    box_target->SetDpi(dpi_x, dpi_y);
+    box_target->SetAntialiasMode(target->GetAntialiasMode());
+    box_target->SetTextAntialiasMode(target->GetTextAntialiasMode());
+    box_target->BeginDraw();
+    box_target->SetTransform(&IDENTITY);
+    box_target->Clear({0, 0, 0, 0});
+    recorder_.replay(box_target, box, nullptr, POINT{box.left, box.top});
+    return check(box_target->EndDraw());
 }
 
 Result<void> IslandCanvas::bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect) {
@@ -83,6 +147,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         surface_height_ = surface.height;
         surface_scale_ = scale;
         recorder_.forget_kept_frame();
+        for (BoxTarget& box : box_targets_) box.dc = nullptr; // a new surface may reuse the DC's handle
     }
     const RECT window_rect{0, 0, placement.width, placement.height};
     Result<void> bound = bind(target, surface.memory_dc, window_rect);
@@ -125,29 +190,72 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
         return FramePresented{};
     }
     whole = boxes.size() == 1 && boxes.front() == window_box;
+    // A frame whose boxes lie close together (one box, or a buddy and its letters) and only
+    // shapes reach draws the box around them with that box's own target. Any other frame is
+    // drawn by the window's target, all of it, with what that target holds stale: its EndDraw
+    // copies back every pixel it holds, so drawing a box apart as well would only draw it
+    // twice; and boxes far apart (a working buddy and its session dots) would cost an EndDraw
+    // each, as much as one of the window's.
+    std::optional<PixelRect> shape_box;
+    const PixelRect joined = union_box(boxes);
+    int64_t apart = 0;
+    for (const PixelRect& box : boxes) apart += box_area(box);
+    if (!whole && !box_targets_failed_ && box_area(joined) <= 2 * apart) {
+        // Grown to whole tiles, so that a box that moves a little from frame to frame (a
+        // letter drifting up) keeps its target's binding; as it is when the tiles reach more
+        // than shapes.
+        PixelRect tiled = on_tiles(joined, window_box);
+        if (recorder_.replays_only_shapes(tiled))
+            shape_box = tiled;
+        else if (recorder_.replays_only_shapes(joined))
+            shape_box = joined;
+        if (shape_box) boxes.clear();
+    }
+    const size_t drawn_boxes = shape_box ? 1 : boxes.size();
+    const PixelRect all = shape_box ? *shape_box : union_box(boxes);
+    if (whole) {
+        stale_.clear();
+    } else if (!boxes.empty()) {
+        boxes.insert(boxes.end(), stale_.begin(), stale_.end());
+        stale_.clear();
+    }
 
     // The painter's opaque pixels, two in from each edge: its own clips round their edges too.
     const PixelRect kept_opaque{opaque.left + 2, opaque.top + (opaque.top > 0 ? 2 : 0), opaque.right - 2,
                                 opaque.bottom - 2};
-    target->BeginDraw();
-    for (const PixelRect& box : boxes) {
-        target->SetTransform(&IDENTITY);
-        D2D1_RECT_F clip = to_units(box, scale);
-        target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-        clear_around(target, box, kept_opaque, scale);
-        recorder_.replay(target, box);
-        target->SetTransform(&IDENTITY);
-        target->PopAxisAlignedClip();
+    if (!boxes.empty()) {
+        target->BeginDraw();
+        for (const PixelRect& box : boxes) {
+            target->SetTransform(&IDENTITY);
+            D2D1_RECT_F clip = to_units(box, scale);
+            target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
+            clear_around(target, box, kept_opaque, scale);
+            recorder_.replay(target, box);
+            target->SetTransform(&IDENTITY);
+            target->PopAxisAlignedClip();
+        }
+        HRESULT drawn = target->EndDraw();
+        if (FAILED(drawn)) {
+            // A lost device takes the target's surface with it; the next frame binds a new one.
+            forget();
+            return check(drawn).release_error();
+        }
     }
-    HRESULT drawn = target->EndDraw();
-    if (FAILED(drawn)) {
-        // A lost device takes the target's surface with it; the next frame binds a new one.
-        forget();
-        return check(drawn).release_error();
+    if (shape_box) {
+        Result<void> drawn = draw_shape_box(target, surface.memory_dc, *shape_box);
+        if (!drawn) {
+            // Not drawn (a brush the window's target made may not draw on another): the
+            // window's target draws everything from the next frame on, which is whole.
+            box_targets_failed_ = true;
+            box_targets_.clear();
+            forget();
+            return drawn.release_error();
+        }
+        stale_.push_back(*shape_box);
+        stale_ = merge_boxes(std::move(stale_), window_box, MAX_BOXES, JOIN_SLACK);
     }
     recorder_.keep_frame();
 
-    PixelRect all = union_box(boxes);
     RECT area{std::max<LONG>(all.left, 0), std::max<LONG>(all.top, 0), std::min<LONG>(all.right, placement.width),
               std::min<LONG>(all.bottom, placement.height)};
     if (area.right <= area.left || area.bottom <= area.top) return FramePresented{};
@@ -170,7 +278,7 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     return FramePresented{true,
                           {static_cast<int32_t>(area.left), static_cast<int32_t>(area.top),
                            static_cast<int32_t>(area.right), static_cast<int32_t>(area.bottom)},
-                          boxes.size()};
+                          drawn_boxes, shape_box ? size_t{1} : 0};
 }
 
 Result<FramePresented> render_island_frame(IslandCanvas& canvas, ID2D1DCRenderTarget* target, DrawResources& res,

@@ -32,11 +32,12 @@ struct WindowPlacement {
 };
 
 // What a frame did: whether it drew and presented anything, the window pixels it handed
-// over and how many boxes it redrew.
+// over, how many boxes it redrew and how many of those the box's own target drew.
 struct FramePresented {
     bool drawn = false;
     PixelRect area{};
     size_t boxes = 0;
+    size_t shape_boxes = 0;
 };
 
 using FramePainter = std::function<Result<void>(DrawContext&)>;
@@ -50,7 +51,10 @@ using FramePainter = std::function<Result<void>(DrawContext&)>;
 // most of it changed) is drawn in the same target in one pass. Every frame is drawn by the
 // same target at the same place, so a box redrawn alone gets the very pixels a whole frame
 // would (a second bitmap, drawn into and copied over, cost a whole frame twice, and
-// Direct2D's targets do not agree on every pixel).
+// Direct2D's targets do not agree on every pixel). A box that only shapes reach is drawn by
+// a second target bound to that box alone: a target's EndDraw copies all it is bound to
+// back into the surface, which for the window's target is the whole window, and shapes are
+// drawn alike by both targets (text is not: glyphs are placed on the target's own pixels).
 class IslandCanvas {
 public:
     // `opaque`: window pixels the painter paints opaque whatever lies under them (may be
@@ -63,8 +67,24 @@ public:
 
 private:
     Result<void> bind(ID2D1DCRenderTarget* target, HDC dc, const RECT& rect);
+    Result<void> draw_shape_box(ID2D1DCRenderTarget* target, HDC dc, const PixelRect& box);
 
     DrawRecorder recorder_;
+    // The box targets, each kept bound to a box a frame drew (binding makes a new surface),
+    // so that boxes that come again each frame (a working buddy and its session dots) keep
+    // theirs; the one drawn longest ago is bound anew when another box comes.
+    struct BoxTarget {
+        ComPtr<ID2D1DCRenderTarget> target;
+        HDC dc = nullptr;
+        RECT bound{};
+        uint64_t used = 0;
+    };
+    std::vector<BoxTarget> box_targets_;
+    uint64_t boxes_drawn_ = 0;
+    bool box_targets_failed_ = false;
+    // Boxes the second target drew since the window's target last drew there: the window's
+    // target holds older pixels there, which its next EndDraw would copy back.
+    std::vector<PixelRect> stale_;
     int32_t surface_width_ = 0, surface_height_ = 0;
     float surface_scale_ = 0;
     HDC bound_dc_ = nullptr;

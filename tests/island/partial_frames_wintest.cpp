@@ -362,6 +362,64 @@ TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
     EXPECT_EQ(differing_pixels(partial, s.window_pixels(whole_placement)), 0);
 }
 
+TEST(PartialFrames, ABoxOfShapesDrawnByItsOwnTargetGivesTheWholeFramesPixels) {
+    // The sleeping buddy's box holds shapes alone, so a target bound to that box draws it:
+    // its pixels must be the window's target's at every scale.
+    for (float scale : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Surface s(scale);
+        OpenIsland island(PageKind::ClaudeCode);
+        island.app.settings.claude = true;
+        auto before = island.record(s);
+        let_time_pass(island.app, 0.23);
+        auto after = island.record(s);
+
+        Outcome outcome = redraw_changes(s, *before, *after);
+        EXPECT_TRUE(outcome.partial_frame.drawn);
+        EXPECT_GT(outcome.partial_frame.shape_boxes, 0u);
+        EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+    }
+}
+
+TEST(PartialFrames, TheWindowsTargetDoesNotBringBackWhatTheBoxTargetDrewOver) {
+    // The window's target copies all it holds back at each EndDraw: after the box's own
+    // target drew the buddy, a frame that adds only a text away from it (which the window's
+    // target draws) must not put back the buddy of the frame before.
+    Surface s(1.25f);
+    OpenIsland island(PageKind::ClaudeCode);
+    island.app.settings.claude = true;
+    IslandCanvas canvas;
+    WindowPlacement placement;
+    ASSERT_TRUE(present(canvas, s, placement, *island.record(s), FrameScope::Whole).is_ok());
+    let_time_pass(island.app, 0.23);
+    auto moved = island.record(s);
+    auto buddy = present(canvas, s, placement, *moved, FrameScope::Changes);
+    ASSERT_TRUE(buddy.is_ok());
+    EXPECT_GT(buddy.value().shape_boxes, 0u);
+
+    auto with_text = [&](DrawContext& ctx) -> Result<void> {
+        moved->replay(ctx.target, EVERYTHING);
+        constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
+        ctx.target->SetTransform(&IDENTITY);
+        ctx.target->DrawText(L"later", 5, s.res.text_styles[static_cast<size_t>(TextStyle::Caption)].get(),
+                             {240, 120, 330, 140}, ctx.solid(WHITE), D2D1_DRAW_TEXT_OPTIONS_NONE,
+                             DWRITE_MEASURING_MODE_NATURAL);
+        return Ok{};
+    };
+    auto text = canvas.present(s.target.get(), s.res, s.surface(), placement, open_window(s), s.scale, with_text,
+                               FrameScope::Changes);
+    ASSERT_TRUE(text.is_ok());
+    EXPECT_TRUE(text.value().drawn);
+    EXPECT_EQ(text.value().shape_boxes, 0u);
+    std::vector<uint32_t> partial = s.window_pixels(placement);
+
+    IslandCanvas whole_canvas;
+    WindowPlacement whole_placement;
+    ASSERT_TRUE(whole_canvas.present(s.target.get(), s.res, s.surface(), whole_placement, open_window(s), s.scale,
+                                     with_text, FrameScope::Whole).is_ok());
+    EXPECT_EQ(differing_pixels(partial, s.window_pixels(whole_placement)), 0);
+}
+
 TEST(PartialFrames, ACaretThatBlinksOffIsRedrawnAsAWholeFrameWould) {
     Surface s(1.5f);
     OpenIsland island(PageKind::Ask);
