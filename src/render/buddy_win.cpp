@@ -8,6 +8,7 @@
 
 #include "platform/win_strings.h"
 #include "render/painter_win.h"
+#include "render/text_walker_win.h"
 
 namespace orlu {
 
@@ -76,32 +77,11 @@ D2D1_MATRIX_3X2_F multiply(const D2D1_MATRIX_3X2_F& a, const D2D1_MATRIX_3X2_F& 
 
 // Takes the first glyph run of a layout and hands its outline, placed at the run's
 // baseline origin, to a sink.
-class FirstRun final : public IDWriteTextRenderer {
+class FirstRun final : public TextWalker {
 public:
+    FirstRun() : TextWalker(false) {}
     ID2D1GeometrySink* sink = nullptr;
     bool outlined = false;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) || iid == __uuidof(IDWriteTextRenderer)) {
-            *out = static_cast<IDWriteTextRenderer*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
-        *disabled = TRUE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
-        *transform = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
-        *pixels = 1;
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE, const DWRITE_GLYPH_RUN* run,
                                            const DWRITE_GLYPH_RUN_DESCRIPTION*, IUnknown*) override {
         if (outlined || run->isSideways || (run->bidiLevel & 1)) return E_FAIL; // one upright run only

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/text_walker_win.h"
+
 namespace orlu {
 namespace {
 
@@ -355,35 +357,14 @@ std::optional<D2D1_RECT_F> run_ink(float x, float y, const DWRITE_GLYPH_RUN& run
 
 // Walks a text layout's glyph runs, as drawing it would, for their hash, their extent and
 // the brushes their ranges draw with.
-class GlyphWalker final : public IDWriteTextRenderer {
+class GlyphWalker final : public TextWalker {
 public:
+    GlyphWalker() : TextWalker(true) {}
     Hasher hash;
     D2D1_RECT_F extent{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                        std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     std::vector<BrushState> effects;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWritePixelSnapping) || iid == __uuidof(IDWriteTextRenderer)) {
-            *out = static_cast<IDWriteTextRenderer*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, WINBOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
-        *transform = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
-        *pixels = 1;
-        return S_OK;
-    }
     HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
                                            const DWRITE_GLYPH_RUN* run, const DWRITE_GLYPH_RUN_DESCRIPTION*,
                                            IUnknown* effect) override {
