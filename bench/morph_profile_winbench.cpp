@@ -151,7 +151,11 @@ int wmain(int argc, wchar_t** argv) {
         IslandCanvas canvas;
         WindowPlacement placement;
         DrawRecorder recorder;
+        std::vector<double> first_frames; // the first frame pass of each round
         for (int round = 0; round < rounds; ++round) {
+            // The track has moved on by a few seconds since the island last morphed, as it
+            // has when a person waits on the open or the collapsed island.
+            play_known_track(page.app, 20 + 3.0 * (2 * round + (opening ? 1 : 2)));
             for (auto [open, expand] : positions) {
                 FrameInput frame = page.input(open, expand, true, true);
                 IslandGeometry g = island_geometry(frame.shape);
@@ -161,6 +165,7 @@ int wmain(int argc, wchar_t** argv) {
                     (void)render_island_frame(canvas, target, res, surface, placement, scale, frame,
                                               CompactContent::Artwork, CompactContent::Equalizer, FrameScope::Changes);
                 }));
+                if (first_frames.size() == static_cast<size_t>(round)) first_frames.push_back(pass.frames.back());
                 page.use_morph = false;
                 frame = page.input(open, expand, true, true);
                 page.use_morph = true;
@@ -236,6 +241,9 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("  %-52s %7.2f %7.2f\n", name, run.at(0.5), run.at(0.9));
         };
         line("frame pass (record, replay whole, present)", pass);
+        std::printf("    its first frame in each round:");
+        for (double ms : first_frames) std::printf(" %.2f", ms);
+        std::printf("\n");
         std::printf("  (the page's body composed from its bitmap; below, drawn straight)\n");
         line("painter straight into the target, presented", straight);
         line("  the same without the page", no_pages);

@@ -72,8 +72,11 @@ void push_pixel_clip(DrawContext& ctx, const PixelRect& r) {
 // Runs `draw` once in each band of `extent` (island units) that lies outside the body's
 // opaque core, shrunk by a pixel so that the bands overlap the core whatever way a clip's
 // edge is rounded: what `draw` paints inside the core is painted over by the core's black,
-// so drawing it there only costs. Without a core, `draw` runs once, unclipped.
-template <typename Draw> void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& extent, Draw draw) {
+// so drawing it there only costs. Without a core, `draw` runs once, unclipped. With
+// `below_core`, it is also left out of the body's bottom edge between the corners, which the
+// body fills whole too although the core stops above it.
+template <typename Draw>
+void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& extent, Draw draw, bool below_core = false) {
     ctx.reset_transform();
     PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
     if (core_is_empty(core)) {
@@ -87,11 +90,23 @@ template <typename Draw> void around_body_core(DrawContext& ctx, const IslandGeo
     PixelRect outer{pixel(extent.left, ctx.offset_x, false), std::max(pixel(extent.top, ctx.offset_y, false), 0),
                     pixel(extent.right, ctx.offset_x, true), pixel(extent.bottom, ctx.offset_y, true)};
     PixelRect inner{core.left + 1, core.top > outer.top ? core.top + 1 : outer.top, core.right - 1, core.bottom - 1};
-    for (const PixelRect& band : parts_around(outer, inner)) {
-        if (core_is_empty(band)) continue;
-        push_pixel_clip(ctx, band);
+    PixelRect edge{};
+    if (below_core)
+        edge = {pixel(g.left + g.radius, ctx.offset_x, true), inner.top, pixel(g.right - g.radius, ctx.offset_x, false),
+                pixel(g.bottom, ctx.offset_y, false)};
+    auto draw_in = [&](const PixelRect& part) {
+        if (core_is_empty(part)) return;
+        push_pixel_clip(ctx, part);
         draw();
         ctx.target->PopAxisAlignedClip();
+    };
+    for (const PixelRect& band : parts_around(outer, inner)) {
+        PixelRect hole{std::max(band.left, edge.left), std::max(band.top, edge.top), std::min(band.right, edge.right),
+                       std::min(band.bottom, edge.bottom)};
+        if (core_is_empty(hole))
+            draw_in(band);
+        else
+            for (const PixelRect& part : parts_around(band, hole)) draw_in(part);
     }
 }
 
@@ -107,11 +122,11 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     // bottom and the innermost band would stay clear and show the desktop as a light seam.
     // Every notional layer covers that strip: it takes the innermost band's darkness. The
     // body is drawn over the rest of this fill, which is therefore left out of the body's
-    // opaque core.
+    // opaque core and of its bottom edge between the corners.
     D2D1_ROUNDED_RECT under{{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius};
-    around_body_core(ctx, g, {g.left, g.top, g.right, g.bottom + 3}, [&] {
-        ctx.target->FillRoundedRectangle(under, ctx.solid({0, 0, 0, bands[0].alpha}));
-    });
+    around_body_core(
+        ctx, g, {g.left, g.top, g.right, g.bottom + 3},
+        [&] { ctx.target->FillRoundedRectangle(under, ctx.solid({0, 0, 0, bands[0].alpha})); }, true);
     for (const ShadowBand& band : bands) {
         ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
                                          ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
