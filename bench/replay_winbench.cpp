@@ -108,12 +108,7 @@ void time_targets(Figures& figures, const DrawRecorder& recorder, DcRenderer& re
     RECT bound_window{window.left, window.top, window.right, window.bottom};
     ComPtr<ID2D1Factory> factory;
     renderer.target->GetFactory(factory.put());
-    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
-                                             {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                             96 * scale,
-                                             96 * scale,
-                                             D2D1_RENDER_TARGET_USAGE_NONE,
-                                             D2D1_FEATURE_LEVEL_DEFAULT};
+    D2D1_RENDER_TARGET_PROPERTIES properties = software_target_properties(scale);
     ComPtr<ID2D1DCRenderTarget> window_target;
     if (FAILED(factory->CreateDCRenderTarget(&properties, window_target.put())) ||
         FAILED(window_target->BindDC(dc.memory, &bound_window)))

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "render/present_win.h"
+#include "render/target_properties.h"
 
 namespace orlu::bench {
 
@@ -98,12 +99,7 @@ inline std::optional<DcRenderer> create_dc_renderer(float scale, D2D1_TEXT_ANTIA
     ComPtr<IDWriteFactory> dwrite;
     DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                         reinterpret_cast<IUnknown**>(dwrite.put()));
-    D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
-                                             {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                             96 * scale,
-                                             96 * scale,
-                                             D2D1_RENDER_TARGET_USAGE_NONE,
-                                             D2D1_FEATURE_LEVEL_DEFAULT};
+    D2D1_RENDER_TARGET_PROPERTIES properties = software_target_properties(scale);
     DcRenderer renderer;
     if (FAILED(d2d->CreateDCRenderTarget(&properties, renderer.target.put()))) return std::nullopt;
     renderer.target->SetTextAntialiasMode(text_mode);

@@ -18,6 +18,7 @@
 #include "render/present_win.h"
 #include "render/svg_path.h"
 #include "render/wic_canvas.h"
+#include "render/target_properties.h"
 
 namespace orlu {
 namespace {
@@ -64,12 +65,7 @@ struct Surface {
         ComPtr<IDWriteFactory> dwrite;
         DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                             reinterpret_cast<IUnknown**>(dwrite.put()));
-        D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
-                                                 {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                                 96 * scale,
-                                                 96 * scale,
-                                                 D2D1_RENDER_TARGET_USAGE_NONE,
-                                                 D2D1_FEATURE_LEVEL_DEFAULT};
+        D2D1_RENDER_TARGET_PROPERTIES properties = software_target_properties(scale);
         d2d->CreateDCRenderTarget(&properties, target.put());
         target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
         res = create_draw_resources(d2d, dwrite).release_value();

@@ -15,6 +15,7 @@
 
 #include "platform/win_strings.h"
 #include "render/draw_win.h"
+#include "render/target_properties.h"
 
 namespace orlu {
 
@@ -69,10 +70,7 @@ public:
         EXPECT_HRESULT_SUCCEEDED(
             DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
                                 reinterpret_cast<IUnknown**>(dwrite.put())));
-        D2D1_RENDER_TARGET_PROPERTIES properties{D2D1_RENDER_TARGET_TYPE_SOFTWARE,
-                                                 {DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED},
-                                                 96 * scale, 96 * scale, D2D1_RENDER_TARGET_USAGE_NONE,
-                                                 D2D1_FEATURE_LEVEL_DEFAULT};
+        D2D1_RENDER_TARGET_PROPERTIES properties = software_target_properties(scale);
         EXPECT_HRESULT_SUCCEEDED(d2d->CreateWicBitmapRenderTarget(bitmap_.get(), &properties, target_.put()));
         target_->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
         auto made = create_draw_resources(d2d, dwrite);
