@@ -270,6 +270,12 @@ int wmain(int argc, wchar_t** argv) {
     OpenPage ask(PageKind::Ask);
     print("Ask page at rest, sleeping mascot", time_page(ask, *renderer, back.get(), dc, scale, window, 1.0, count), scale);
 
+    OpenPage caret(PageKind::Ask);
+    caret.app.ask_focused = true;
+    // 0.7 s hides the caret shown at a whole second, and the mascot breathes meanwhile.
+    print("Ask page, its box focused: the caret's change", time_page(caret, *renderer, back.get(), dc, scale, window, 0.7, count),
+          scale);
+
     OpenPage music(PageKind::Music);
     play_known_track(music.app);
     music.app.music.audio_level = 0.6f;

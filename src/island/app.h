@@ -113,6 +113,11 @@ struct App : IslandState {
     float water_wave_seconds = 0;
     std::optional<Instant> water_waves_moved;
     std::optional<Instant> frame_timer_armed_at;
+    // When TIMER_CARET is armed for: the next blink of the Ask box's or the note's caret.
+    std::optional<Instant> caret_timer_due;
+    // When the one-second tick next comes (island_timers.h), and the delay it was last armed with.
+    std::optional<Instant> tick_due;
+    uint32_t tick_armed_ms = 0;
     std::optional<Instant> last_frame;
     int hud_poll_frames = 0;
     Instant started_at{};
@@ -258,6 +263,7 @@ void redraw(App& app);
 // The same, drawing only what differs from the last frame drawn (the one-second tick).
 void redraw_changes(App& app);
 void on_frame_timer();
+void on_caret_timer();
 bool any_spring_moving(const App& app);
 
 // ---- monitors and placement (display_win.cpp) ----

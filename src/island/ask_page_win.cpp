@@ -168,7 +168,8 @@ void draw_buddy_mascot(DrawContext& ctx, App& app, BuddyPose pose, float copy_pr
                        ctx.res->brush.get(),
                        ctx.res->stroke_style.get(),
                        ctx.res->warm_glow_brush.get(),
-                       ctx.res->text_styles[static_cast<size_t>(TextStyle::Tiny)].get()};
+                       ctx.res->text_styles[static_cast<size_t>(TextStyle::Tiny)].get(),
+                       ctx.res};
     BuddyInput input;
     input.pose = pose;
     input.t = seconds_since(app.started_at);

@@ -106,7 +106,8 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     in.water_page = page == PageKind::Water;
     in.agent_page = page == PageKind::ClaudeCode || page == PageKind::Codex;
     // Read here, not through todo_input_active: that borrows the App, which the caller holds.
-    in.caret_blinking = app.tools.todo_input.has_value() || app.ask_focused || app.typing_note;
+    // The Ask box's and the note's carets have a timer of their own (schedule_caret_timer).
+    in.caret_blinking = app.tools.todo_input.has_value();
     in.agent_busy = app.agent_status == 0 || app.agent_status == 1;
     in.agent_status_fresh = app.agent_status != 4 && seconds_between(app.compact_changed_at, now) < 0.7;
     in.water_due = app.water_due;
@@ -124,18 +125,57 @@ void start_frames(App& app) {
     app.last_frame.reset(); // the run's first frame counts 1/60 s
 }
 
+namespace {
+
+// The Ask box's and the note's carets blink while no frame timer runs: the frame timer's
+// periods are those of the island's indicators, and 30 ticks a second for a caret that
+// changes twice would cost more than the caret. While one of them has the keyboard and the
+// frame timer is off, TIMER_CARET is armed for the caret's next change, whose frame draws
+// it; with the frame timer on, its ticks draw the blink (the painters put it in
+// App.next_change).
+constexpr auto CARET_TIMER_SLACK = std::chrono::milliseconds(2);
+// A change the one-second tick follows within this long is drawn by the tick's frame: the
+// tick keeps to the seconds of the island's clock, where the caret turns on.
+constexpr auto CARET_TICK_JOIN = std::chrono::milliseconds(30);
+
+void schedule_caret_timer(App& app) {
+    std::optional<Instant> due;
+    Instant now = MonoClock::now();
+    if (app.frame_timer_period == 0 && !app.suspended && !app.tucked && (app.ask_focused || app.typing_note)) {
+        double in = caret_change_in(seconds_between(app.started_at, now));
+        due = now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(in));
+        if (app.tick_due && *app.tick_due + CARET_TIMER_SLACK >= *due && *app.tick_due <= *due + CARET_TICK_JOIN)
+            due.reset();
+    }
+    // Armed already for this change (a frame drawn meanwhile asks again).
+    if (due && app.caret_timer_due && *app.caret_timer_due >= now && *app.caret_timer_due <= *due + CARET_TIMER_SLACK)
+        return;
+    if (!due && !app.caret_timer_due) return;
+    app.caret_timer_due = due;
+    if (!due) {
+        KillTimer(app.hwnd, TIMER_CARET);
+        return;
+    }
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
+    SetTimer(app.hwnd, TIMER_CARET, static_cast<UINT>(std::max<int64_t>(ms, USER_TIMER_MINIMUM)), nullptr);
+}
+
+} // namespace
+
 void schedule_frame_timer(App& app) {
     int period = frame_timer_period_ms(frame_timer_inputs(app));
-    if (period == app.frame_timer_period) return;
-    app.frame_timer_period = period;
-    if (period != 0) {
-        Instant now = MonoClock::now();
-        app.frame_timer_armed_at = now;
-        app.level_clock = now;
-        SetTimer(app.hwnd, TIMER_FRAME, static_cast<UINT>(period), nullptr);
-    } else {
-        KillTimer(app.hwnd, TIMER_FRAME);
+    if (period != app.frame_timer_period) {
+        app.frame_timer_period = period;
+        if (period != 0) {
+            Instant now = MonoClock::now();
+            app.frame_timer_armed_at = now;
+            app.level_clock = now;
+            SetTimer(app.hwnd, TIMER_FRAME, static_cast<UINT>(period), nullptr);
+        } else {
+            KillTimer(app.hwnd, TIMER_FRAME);
+        }
     }
+    schedule_caret_timer(app);
 }
 
 void redraw(App& app) {
@@ -173,6 +213,18 @@ void on_frame_timer() {
         // A timer frame draws what changed since the last frame: the equaliser, the seek row,
         // a caret, the buddy; nothing when nothing did. It advances no spring.
         if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
+        if (any_spring_moving(app)) start_frames(app);
+    });
+}
+
+void on_caret_timer() {
+    with_app([](App& app) {
+        app.caret_timer_due.reset(); // the window procedure killed it
+        // The loop draws the caret while frames run, and re-arms the timer when they stop.
+        if (app.animating) return;
+        // A frame of changes: the caret, and nothing else when nothing else changed.
+        if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
+        else schedule_frame_timer(app);
         if (any_spring_moving(app)) start_frames(app);
     });
 }

@@ -1,5 +1,7 @@
 #include "island/island_timers.h"
 
+#include <cmath>
+
 namespace orlu {
 
 bool is_one_shot_timer(uintptr_t id) {
@@ -9,9 +11,19 @@ bool is_one_shot_timer(uintptr_t id) {
     case TIMER_BLINK:
     case TIMER_HOVER_INTENT:
     case TIMER_HUD_HIDE:
-    case TIMER_KEYS_SETTLE: return true;
+    case TIMER_KEYS_SETTLE:
+    case TIMER_CARET: return true;
     default: return false;
     }
+}
+
+uint32_t next_tick_delay_ms(double since_start) {
+    double ms = since_start * 1000.0 - TICK_PHASE_MS;
+    double into = std::fmod(ms, double{TICK_PERIOD_MS});
+    if (into < 0) into += TICK_PERIOD_MS;
+    double delay = TICK_PERIOD_MS - into;
+    if (delay < TICK_PERIOD_MS / 2.0) delay += TICK_PERIOD_MS;
+    return static_cast<uint32_t>(std::lround(delay));
 }
 
 std::optional<uint32_t> retry_delay_for_unserved_timer(uintptr_t id) {

@@ -15,6 +15,7 @@ inline constexpr uintptr_t TIMER_HOVER_INTENT = 7; // one-shot, 70 ms
 inline constexpr uintptr_t TIMER_HUD_HIDE = 8;     // one-shot, 1730 ms
 inline constexpr uintptr_t TIMER_HUD_POLL = 9;     // 120 ms, periodic, where raw input fails
 inline constexpr uintptr_t TIMER_KEYS_SETTLE = 10; // one-shot, after a key
+inline constexpr uintptr_t TIMER_CARET = 11;       // one-shot, at a caret's next blink
 
 inline constexpr uint32_t TICK_PERIOD_MS = 1000;
 inline constexpr uint32_t HUD_POLL_PERIOD_MS = 120;
@@ -23,6 +24,14 @@ inline constexpr uint32_t KEYS_LATE_LOOK_MS = 400; // and the last
 inline constexpr uint32_t FIRST_BLINK_DELAY_MS = 1800;
 
 bool is_one_shot_timer(uintptr_t id);
+
+// The one-second tick keeps to the seconds of the island's clock (App.started_at), this
+// many milliseconds after each: a caret turns on at each of them, and the tick's frame
+// draws that change with its own. The delay to arm the tick with, `since_start` seconds
+// into the clock: to the next such instant, or the one after when the next is less than
+// half a second away.
+inline constexpr uint32_t TICK_PHASE_MS = 3;
+uint32_t next_tick_delay_ms(double since_start);
 
 // The window procedure kills a one-shot timer before its handler borrows the App. When
 // the App turns out to be borrowed the handler cannot run, and a timer that nobody arms

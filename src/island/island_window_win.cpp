@@ -190,6 +190,7 @@ void on_timer(HWND window, uintptr_t id) {
     case TIMER_HOVER_INTENT: on_collapse_timer(); return;
     case TIMER_UNTUCK_HOVER: on_untuck_hover_timer(); return;
     case TIMER_FRAME: on_frame_timer(); return;
+    case TIMER_CARET: on_caret_timer(); return;
     case TIMER_BLINK: blink_face(window); return;
     case TIMER_HUD_HIDE: on_hud_hide_timer(); return;
     case TIMER_HUD_POLL: on_hud_poll_timer(); return;

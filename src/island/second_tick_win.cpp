@@ -114,10 +114,28 @@ bool window_above(HWND island) {
 
 } // namespace
 
+namespace {
+
+// Keeps the tick to the seconds of the island's clock: armed again only when it has moved
+// off them (a tick that came late, the first one).
+void arm_next_tick(App& app, Instant now) {
+    uint32_t delay = next_tick_delay_ms(seconds_between(app.started_at, now));
+    if (app.tick_armed_ms != TICK_PERIOD_MS || delay + 2 < TICK_PERIOD_MS || delay > TICK_PERIOD_MS + 2) {
+        SetTimer(app.hwnd, TIMER_TICK, delay, nullptr);
+        app.tick_armed_ms = delay;
+    } else {
+        delay = TICK_PERIOD_MS; // the periodic timer keeps its time
+    }
+    app.tick_due = now + std::chrono::milliseconds(delay);
+}
+
+} // namespace
+
 void second_tick() {
     with_app([](App& app) {
-        sample_system_stats(app.stats, stats_wanted(app));
         Instant now = MonoClock::now();
+        arm_next_tick(app, now);
+        sample_system_stats(app.stats, stats_wanted(app));
         serve_agent_sessions(app, now);
         if (app.tick_count % 5 == 0) refresh_agent_hooks(app);
         rebuild_pages(app);

@@ -323,6 +323,25 @@ struct GlyphBoxes {
         box = entry.box;
         return true;
     }
+
+    // A glyph of `face` that inks nothing (its space), or none.
+    std::optional<UINT16> blank(IDWriteFontFace* face) {
+        auto found = blanks.find(face);
+        if (found != blanks.end()) return found->second;
+        std::optional<UINT16> blank;
+        UINT32 space = U' ';
+        UINT16 index = 0;
+        std::optional<D2D1_RECT_F> box;
+        if (SUCCEEDED(face->GetGlyphIndices(&space, 1, &index)) && index != 0 && glyph(face, index, box) && !box)
+            blank = index;
+        blanks[face] = blank;
+        return blank;
+    }
+    std::unordered_map<const IDWriteFontFace*, std::optional<UINT16>> blanks; // of the faces held above
+    void clear() {
+        blanks.clear();
+        faces.clear();
+    }
 };
 thread_local GlyphBoxes glyph_boxes;
 
@@ -598,7 +617,7 @@ DrawRecorder::~DrawRecorder() {
     layouts_.reset();
     if (--live_recorders == 0) {
         hashed_paths.clear();
-        glyph_boxes.faces.clear(); // the faces go with the fonts' owners, not at the thread's exit
+        glyph_boxes.clear(); // the faces go with the fonts' owners, not at the thread's exit
     }
 }
 
@@ -1333,6 +1352,163 @@ D2D1_RECT_F local_rect(const D2D1_MATRIX_3X2_F& m, float scale, const PixelRect&
     return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
+// The device pixels wholly inside `local` under an axis-keeping transform `m`.
+PixelRect inner_pixels(const D2D1_MATRIX_3X2_F& m, float scale, const D2D1_RECT_F& local) {
+    float x0 = (local.left * m._11 + m._31) * scale, x1 = (local.right * m._11 + m._31) * scale;
+    float y0 = (local.top * m._22 + m._32) * scale, y1 = (local.bottom * m._22 + m._32) * scale;
+    auto at = [](float v) { return static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)); };
+    return {at(std::ceil(std::min(x0, x1))), at(std::ceil(std::min(y0, y1))), at(std::floor(std::max(x0, x1))),
+            at(std::floor(std::max(y0, y1)))};
+}
+
+// Draws a text layout's glyph runs into `target` as the target's own DrawTextLayout hands
+// them to DrawGlyphRun (placed and snapped by the target's transform and DPI, each with its
+// range's brush), but with only the glyphs whose ink comes near `around` (layout units): a
+// run that inks nowhere near is left out, and one that does is cut after its last such
+// glyph, the glyphs before its first one swapped for the face's blank glyph. Every glyph
+// drawn so keeps the pen position the whole run gives it, and those left out ink no pixel
+// near, so the pixels near come out as the whole layout's do; outlining and filling the
+// rest of a long text (a box's placeholder under its caret) is what costs. A text clipped
+// to its layout box (which Windows does and Wine does not) is drawn so only when the
+// glyphs drawn lie inside the box, where clipping changes nothing.
+class RunsInPart final : public TextWalker {
+public:
+    RunsInPart(ID2D1RenderTarget* target, ID2D1Brush* brush, const D2D1_RECT_F& around, bool snapped,
+               std::optional<D2D1_RECT_F> clip)
+        : TextWalker(snapped), target_(target), brush_(brush), around_(around), clip_(clip) {}
+    // The layout holds more than glyph runs (a decoration, an inline object such as a
+    // trimming sign), or a glyph drawn reaches out of the clip: nothing may be drawn so.
+    bool failed = false;
+
+    // Draws the runs the layout's walk kept.
+    void draw() const {
+        for (const Part& p : parts_) {
+            DWRITE_GLYPH_RUN run = p.run;
+            run.glyphIndices = p.glyphs.data();
+            run.glyphAdvances = p.advances.data();
+            run.glyphOffsets = p.offsets.empty() ? nullptr : p.offsets.data();
+            target_->DrawGlyphRun(p.origin, &run, p.brush.get(), p.mode);
+        }
+    }
+
+    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* transform) override {
+        D2D1_MATRIX_3X2_F m;
+        target_->GetTransform(&m);
+        *transform = {m._11, m._12, m._21, m._22, m._31, m._32};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
+        FLOAT x = 96, y = 96;
+        target_->GetDpi(&x, &y);
+        *pixels = x / 96;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
+                                           const DWRITE_GLYPH_RUN* run, const DWRITE_GLYPH_RUN_DESCRIPTION*,
+                                           IUnknown* effect) override {
+        if (!run->glyphAdvances) {
+            failed = true; // placed by the target's own advances, which are not known here
+            return S_OK;
+        }
+        Part part{{x, y}, *run, mode, {}, {}, {}, {}};
+        if (!effect || FAILED(effect->QueryInterface(__uuidof(ID2D1Brush), part.brush.put_void())) || !part.brush)
+            part.brush = hold(brush_);
+        UINT32 first = 0, last = run->glyphCount - 1;
+        if (std::optional<Span> span = near_glyphs(x, y, *run)) {
+            if (span->first > span->last) return S_OK; // inks nowhere near
+            first = span->first;
+            last = span->last;
+            const D2D1_RECT_F& r = span->reach;
+            if (clip_ && (r.left < clip_->left || r.top < clip_->top || r.right > clip_->right || r.bottom > clip_->bottom)) {
+                failed = true;
+                return S_OK;
+            }
+        } else if (clip_) {
+            failed = true; // its ink is not known
+            return S_OK;
+        }
+        std::optional<UINT16> blank = first > 0 ? glyph_boxes.blank(run->fontFace) : std::nullopt;
+        if (!blank) first = 0;
+        part.run.glyphCount = last + 1;
+        part.glyphs.assign(run->glyphIndices, run->glyphIndices + last + 1);
+        std::fill(part.glyphs.begin(), part.glyphs.begin() + first, blank.value_or(0));
+        part.advances.assign(run->glyphAdvances, run->glyphAdvances + last + 1);
+        if (run->glyphOffsets) part.offsets.assign(run->glyphOffsets, run->glyphOffsets + last + 1);
+        parts_.push_back(std::move(part));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override {
+        failed = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
+        failed = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
+                                               IUnknown*) override {
+        failed = true;
+        return S_OK;
+    }
+
+private:
+    // The first and last glyph that ink near (first > last when none does) and where those
+    // between them ink; none when the run's glyphs cannot be placed (then it is drawn
+    // whole). A right-to-left glyph may stand either side of its pen position: both count.
+    struct Span {
+        UINT32 first, last;
+        D2D1_RECT_F reach;
+    };
+    std::optional<Span> near_glyphs(float x, float y, const DWRITE_GLYPH_RUN& run) const {
+        if (run.isSideways || !run.glyphAdvances || !run.fontFace || run.glyphCount == 0) return std::nullopt;
+        const bool rtl = (run.bidiLevel & 1) != 0;
+        const float em = run.fontEmSize, slack = INK_SLACK_EM * em + 1;
+        UINT32 first = run.glyphCount, last = 0;
+        std::vector<D2D1_RECT_F> inks(run.glyphCount, D2D1_RECT_F{x, y, x, y});
+        float pen = x;
+        for (UINT32 i = 0; i < run.glyphCount; ++i) {
+            std::optional<D2D1_RECT_F> box;
+            if (!glyph_boxes.glyph(run.fontFace, run.glyphIndices[i], box)) return std::nullopt;
+            float advance = run.glyphAdvances[i];
+            if (box) {
+                float offset = run.glyphOffsets ? run.glyphOffsets[i].advanceOffset : 0;
+                float rise = run.glyphOffsets ? run.glyphOffsets[i].ascenderOffset : 0;
+                float from = rtl ? std::min(pen - advance, pen) - std::abs(offset) : pen + offset;
+                float to = rtl ? std::max(pen - advance, pen) + std::abs(offset) : pen + offset;
+                D2D1_RECT_F ink{from + box->left * em - slack, y - rise + box->top * em - slack,
+                                to + box->right * em + slack, y - rise + box->bottom * em + slack};
+                inks[i] = ink;
+                if (ink.left < around_.right && around_.left < ink.right && ink.top < around_.bottom && around_.top < ink.bottom) {
+                    first = std::min(first, i);
+                    last = i;
+                }
+            }
+            pen += rtl ? -advance : advance;
+        }
+        Span span{first, last, inks[std::min(first, run.glyphCount - 1)]};
+        for (UINT32 i = first; i <= last && i < run.glyphCount; ++i) {
+            span.reach = {std::min(span.reach.left, inks[i].left), std::min(span.reach.top, inks[i].top),
+                          std::max(span.reach.right, inks[i].right), std::max(span.reach.bottom, inks[i].bottom)};
+        }
+        return span;
+    }
+
+    struct Part {
+        D2D1_POINT_2F origin;
+        DWRITE_GLYPH_RUN run;
+        DWRITE_MEASURING_MODE mode;
+        ComPtr<ID2D1Brush> brush;
+        std::vector<UINT16> glyphs;
+        std::vector<FLOAT> advances;
+        std::vector<DWRITE_GLYPH_OFFSET> offsets;
+    };
+    ID2D1RenderTarget* target_;
+    ID2D1Brush* brush_;
+    D2D1_RECT_F around_;
+    std::optional<D2D1_RECT_F> clip_;
+    std::vector<Part> parts_;
+};
+
 } // namespace
 
 // Which commands change a pixel of `box`: a drawing command that touches it and that no
@@ -1445,10 +1621,36 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, Repla
         if (text_antialias != wanted) target->SetTextAntialiasMode(text_antialias = wanted);
         if (params != c.rendering_params.get()) target->SetTextRenderingParams(params = c.rendering_params.get());
     };
+    // A text that reaches beyond the box and whose transform keeps the axes (so that the box
+    // is a rectangle in the layout's units) is drawn in part: its glyphs near the box alone
+    // (RunsInPart); the layout is drawn whole when it cannot be so.
+    bool drawn_in_part = false;
+    auto in_part = [&](const Command& c) {
+        return !contains(box, c.bounds) && c.transform._12 == 0 && c.transform._21 == 0 && c.transform._11 != 0 &&
+               c.transform._22 != 0;
+    };
+    auto draw_in_part = [&](const Command& c, D2D1_POINT_2F at) {
+        // A clip to the layout box changes no pixel wholly inside it: a box there needs no
+        // more care.
+        std::optional<D2D1_RECT_F> clip;
+        if (c.mode & D2D1_DRAW_TEXT_OPTIONS_CLIP) {
+            D2D1_RECT_F layout_box{at.x, at.y, at.x + c.layout->GetMaxWidth(), at.y + c.layout->GetMaxHeight()};
+            if (!contains(inner_pixels(c.transform, scale_, layout_box), box)) clip = layout_box;
+        }
+        RunsInPart runs(target, c.brush.brush.get(), local_rect(c.transform, scale_, box, 1),
+                        !(c.mode & D2D1_DRAW_TEXT_OPTIONS_NO_SNAP), clip);
+        if (FAILED(c.layout->Draw(nullptr, &runs, at.x, at.y)) || runs.failed) {
+            target->DrawTextLayout(at, c.layout.get(), c.brush.brush.get(), static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode));
+            return;
+        }
+        runs.draw();
+        drawn_in_part = true;
+    };
     std::vector<uint8_t> needed = needed_in(box);
     for (size_t i = 0; i < frame_->commands.size(); ++i) {
         if (!needed[i]) continue;
         const Command& c = frame_->commands[i];
+        drawn_in_part = false;
         prepare(c);
         restore_brush(c.brush);
         restore_brush(c.opacity_brush);
@@ -1523,6 +1725,10 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, Repla
             break;
         case Op::Text:
             if (c.layout) {
+                if (in_part(c)) {
+                    draw_in_part(c, {c.rect.left, c.rect.top});
+                    break;
+                }
                 target->DrawTextLayout({c.rect.left, c.rect.top}, c.layout.get(), brush,
                                        static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode));
                 break;
@@ -1531,6 +1737,10 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, Repla
                              static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode), static_cast<DWRITE_MEASURING_MODE>(c.measuring));
             break;
         case Op::TextLayout:
+            if (in_part(c)) {
+                draw_in_part(c, c.p0);
+                break;
+            }
             target->DrawTextLayout(c.p0, c.layout.get(), brush, static_cast<D2D1_DRAW_TEXT_OPTIONS>(c.mode));
             break;
         case Op::GlyphRun: {
@@ -1547,7 +1757,7 @@ void DrawRecorder::replay(ID2D1RenderTarget* target, const PixelRect& box, Repla
             break;
         }
         }
-        if (watch) watch->drawn(needed[i] == AS_RECTANGLE ? "FillGeometry as a rectangle" : op_name(c.op), c.bounds);
+        if (watch) watch->drawn(needed[i] == AS_RECTANGLE ? "FillGeometry as a rectangle" : drawn_in_part ? "Text in part" : op_name(c.op), c.bounds);
     }
 }
 

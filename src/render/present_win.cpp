@@ -215,8 +215,11 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     const PixelRect all = shape_box ? *shape_box : union_box(boxes);
     if (whole) {
         stale_.clear();
-    } else if (!boxes.empty()) {
+    } else if (!boxes.empty() && !stale_.empty()) {
+        // Joined with the boxes they overlap (a buddy's box drawn apart, then changed again),
+        // so that no pixel is replayed twice.
         boxes.insert(boxes.end(), stale_.begin(), stale_.end());
+        boxes = merge_boxes(std::move(boxes), window_box, MAX_BOXES, JOIN_SLACK);
         stale_.clear();
     }
 

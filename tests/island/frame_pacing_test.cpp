@@ -159,10 +159,29 @@ TEST(NextChange, ATickIsDueFromTheEarliestChangeOnAndNeverWithoutOne) {
 }
 
 TEST(IslandTimers, OnlyOneShotTimersAreArmedAgainWhenUnserved) {
-    for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE, TIMER_KEYS_SETTLE})
+    for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE, TIMER_KEYS_SETTLE,
+                         TIMER_CARET})
         EXPECT_EQ(retry_delay_for_unserved_timer(id), UNSERVED_TIMER_RETRY_MS) << id;
-    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{11}, uintptr_t{0}})
+    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{12}, uintptr_t{0}})
         EXPECT_FALSE(retry_delay_for_unserved_timer(id).has_value()) << id;
+}
+
+// The one-second tick keeps to the seconds of the island's clock, a few milliseconds after
+// each, where a caret turns on: a tick that runs late or early comes back to them, and one
+// that would follow another too closely waits for the second after.
+TEST(IslandTimers, TheSecondTickKeepsToTheSecondsOfTheIslandsClock) {
+    struct Case {
+        double since_start; // seconds
+        uint32_t delay_ms;
+    } cases[] = {
+        {0.0, 1000 + TICK_PHASE_MS},
+        {12.0 + TICK_PHASE_MS / 1000.0, 1000},
+        {12.3, 700 + TICK_PHASE_MS},
+        {12.999, 1001 + TICK_PHASE_MS}, // just before a second: the one after it
+        {12.9, 100 + TICK_PHASE_MS + 1000},
+        {7.5, 500 + TICK_PHASE_MS},
+    };
+    for (const Case& c : cases) EXPECT_EQ(next_tick_delay_ms(c.since_start), c.delay_ms) << c.since_start;
 }
 
 } // namespace

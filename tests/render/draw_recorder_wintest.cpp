@@ -108,7 +108,8 @@ void record_scene(DrawRecorder& recorder, WicCanvas& canvas) {
     recorder.end_frame();
 }
 
-std::vector<Pixel> replayed(WicCanvas& canvas, const DrawRecorder& recorder, const PixelRect& box, Drawn* drawn) {
+std::vector<Pixel> replayed(WicCanvas& canvas, const DrawRecorder& recorder, const PixelRect& box,
+                            DrawRecorder::ReplayWatch* drawn) {
     ID2D1RenderTarget* target = canvas.target();
     target->BeginDraw();
     target->Clear({0, 0, 0, 0});
@@ -223,6 +224,97 @@ TEST(DrawRecorder, ATextsBoundsHoldEveryPixelItInks) {
         EXPECT_GT(inked, 0);
         EXPECT_EQ(outside, 0) << "bounds " << bounds.left << "," << bounds.top << " " << bounds.right << ","
                               << bounds.bottom;
+    }
+}
+
+} // namespace
+} // namespace orlu
+
+namespace orlu {
+namespace {
+
+// A box across part of a text draws only the glyphs near it (a caret's box in a long
+// placeholder), and its pixels are those a whole replay gives: in Latin and Persian, at
+// fractional places, clipped to its box as the island's texts are, on a wrapped
+// paragraph's second line, under a shrinking transform, drawn unsnapped, and with a range
+// in a brush of its own. A clipped text whose glyphs there reach out of its box (which
+// Windows clips and Wine does not), and one cut short by a trimming sign, are drawn whole.
+TEST(DrawRecorder, ABoxAcrossATextDrawsWhatAWholeReplayDrawsThere) {
+    constexpr uint32_t TW = 500, TH = 250; // device pixels: 400 × 200 units
+    WicCanvas canvas(TW, TH, SCALE);
+    DrawResources& res = canvas.resources();
+    DrawRecorder recorder;
+    recorder.begin_frame(canvas.target(), res.dwrite_factory.get(), SCALE,
+                         {0, 0, static_cast<int32_t>(TW), static_cast<int32_t>(TH)});
+    ID2D1RenderTarget& target = recorder;
+    ComPtr<ID2D1SolidColorBrush> ground, ink, amber;
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{0, 0.2f, 0.4f, 0.6f}, ground.put()));
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{1, 1, 1, 0.8f}, ink.put()));
+    ASSERT_HRESULT_SUCCEEDED(target.CreateSolidColorBrush(D2D1_COLOR_F{1, 0.74f, 0.32f, 1}, amber.put()));
+    target.FillRectangle(D2D1_RECT_F{0, 0, 400, 200}, ground.get());
+    auto text = [&](const char* utf8, TextStyle style, D2D1_RECT_F box, D2D1_DRAW_TEXT_OPTIONS options) {
+        std::wstring wide = to_wide(utf8);
+        recorder.DrawText(wide.c_str(), static_cast<UINT32>(wide.size()), res.text_styles[static_cast<size_t>(style)].get(),
+                          &box, ink.get(), options, DWRITE_MEASURING_MODE_NATURAL);
+    };
+    text("A sum, 5 km in mi, 100 usd to eur, a date", TextStyle::Caption, {10.3f, 8.6f, 380, 30}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    text("یک جمع، ۵ کیلومتر به مایل، یک تاریخ", TextStyle::CaptionFa, {10.7f, 34.2f, 380, 60}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    text("a line that runs on past its box", TextStyle::Caption, {10, 138, 60, 158}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    text("two lines in a box one line high", TextStyle::Paragraph, {320, 100, 395, 112}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    text("Always translate the whole paragraph, wrapped onto a second line here", TextStyle::Paragraph,
+         {10, 62.5f, 200, 120}, D2D1_DRAW_TEXT_OPTIONS_NONE);
+    text("Unsnapped words at a quarter unit", TextStyle::Strong, {220.25f, 70.4f, 520, 95}, D2D1_DRAW_TEXT_OPTIONS_NO_SNAP);
+    D2D1_MATRIX_3X2_F shrink{0.84f, 0, 0, 0.84f, 300 * 0.16f, 150 * 0.16f};
+    target.SetTransform(shrink);
+    text("TRANSLATION under a shrink", TextStyle::Small, {210.6f, 120.3f, 400, 150}, D2D1_DRAW_TEXT_OPTIONS_NONE);
+    D2D1_MATRIX_3X2_F identity{1, 0, 0, 1, 0, 0};
+    target.SetTransform(identity);
+    std::wstring coloured = L"Paper Lanterns by The Example Band";
+    ComPtr<IDWriteTextLayout> layout;
+    ASSERT_HRESULT_SUCCEEDED(res.dwrite_factory->CreateTextLayout(
+        coloured.c_str(), static_cast<UINT32>(coloured.size()), res.text_styles[static_cast<size_t>(TextStyle::Strong)].get(),
+        380, 30, layout.put()));
+    layout->SetDrawingEffect(amber.get(), DWRITE_TEXT_RANGE{6, 8});
+    recorder.DrawTextLayout({12.4f, 165.7f}, layout.get(), ink.get(), D2D1_DRAW_TEXT_OPTIONS_NONE);
+    recorder.end_frame();
+
+    std::vector<Pixel> whole = replayed(canvas, recorder, EVERYTHING, nullptr);
+    canvas.write_picture("draw-recorder-texts", whole);
+    struct Case {
+        const char* name;
+        PixelRect box; // device pixels
+        bool in_part = true;
+    };
+    const Case cases[] = {
+        {"a caret's box in the placeholder's middle", {180, 8, 184, 38}},
+        {"a box at the placeholder's start", {13, 11, 26, 37}},
+        {"a box out of the placeholder's clipped box, by its first glyph", {8, 10, 20, 36}, false},
+        {"a box in the Persian line", {150, 40, 162, 75}},
+        {"a box on the paragraph's second line", {60, 95, 90, 125}},
+        {"a box across the unsnapped words", {330, 85, 345, 120}},
+        {"a box in the shrunken text", {330, 150, 350, 175}},
+        {"a box across the brush of its own", {90, 205, 130, 240}},
+        {"a box on a text cut short by a trimming sign", {40, 175, 60, 195}, false},
+        {"a box where a clipped text runs out of its box", {400, 132, 440, 160}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Watch final : DrawRecorder::ReplayWatch {
+            int in_part = 0;
+            void drawn(const char* name, const PixelRect&) override { in_part += std::string(name) == "Text in part"; }
+        } watch;
+        std::vector<Pixel> part = replayed(canvas, recorder, c.box, &watch);
+        int differing = 0, inked = 0;
+        for (int32_t y = c.box.top; y < c.box.bottom; ++y)
+            for (int32_t x = c.box.left; x < c.box.right; ++x) {
+                const Pixel& a = whole[static_cast<size_t>(y) * TW + x];
+                const Pixel& b = part[static_cast<size_t>(y) * TW + x];
+                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+                inked += a.r > 120;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 0) << "the box holds no ink to compare";
+        EXPECT_EQ(watch.in_part, c.in_part ? 1 : 0);
     }
 }
 
