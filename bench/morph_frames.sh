@@ -2,7 +2,8 @@
 # The island's open and close animation under Wine: orlu.exe starts collapsed on the Music
 # page with a fake track playing, the pointer opens it by hovering and closes it by leaving,
 # CYCLES times, and the frames its ORLU_FRAMELOG gained meanwhile are split into opening
-# (the open spring rising), closing (falling) and settled frames. For each program it gives
+# (the open spring rising, and ringing down from its overshoot), closing (falling) and
+# settled frames. For each program it gives
 # the median and 90th percentile of the frame's render time, the median step between frames
 # and the frame rate that step gives, against the 60 Hz the springs ask for, and the mean
 # rate: the frames drawn over the time the phase ran (the frame log counts every frame
@@ -104,8 +105,10 @@ echo "open and close animation under Wine over $CYCLES cycles (frames of ORLU_FR
 echo "open and expand positions; load average $(cut -d' ' -f1-3 /proc/loadavg) at the end, on $(nproc) cores):"
 printf '  %-8s %-8s %7s %10s %10s %10s %9s %9s\n' program phase frames "render p50" "render p90" "step p50" "frames/s" "mean f/s"
 for program in $programs; do
-    # A frame opens while the open spring (third field) is above the last frame's and below
-    # 1, closes while it is below the last frame's and above 0.
+    # A frame opens while the open spring (third field) rises, and while it rings down from
+    # its overshoot past 1 after rising; it closes while the spring falls below 1, and while
+    # it rings back up from past 0 after falling. A frame in which the spring stays put is
+    # settled.
     tr -d '\r' <"$WORK/$program" | awk -v program="$program" '
         function sorted(list, n,   i, j, x) {
             for (i = 2; i <= n; i++) { x = list[i]; for (j = i - 1; j >= 1 && list[j] > x; j--) list[j + 1] = list[j]; list[j + 1] = x }
@@ -113,8 +116,9 @@ for program in $programs; do
         function at(list, n, q) { return n ? list[int((n - 1) * q) + 1] : 0 }
         NF >= 4 {
             phase = "settled"
-            if (seen && $3 > last + 1e-4 && $3 < 0.999) phase = "opening"
-            else if (seen && $3 < last - 1e-4 && $3 > 0.001) phase = "closing"
+            if (seen && $3 > last + 1e-4) phase = ($3 < 0.001 && moving == "closing") ? "closing" : "opening"
+            else if (seen && $3 < last - 1e-4) phase = ($3 >= 0.999 && moving == "opening") ? "opening" : "closing"
+            moving = phase
             last = $3; seen = 1
             n[phase]++; render[phase, n[phase]] = $2; step[phase, n[phase]] = $1
             # The time a phase runs: the steps of its frames that follow one of the same phase

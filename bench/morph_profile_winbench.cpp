@@ -6,7 +6,8 @@
 // without the page, without the page's body, and the parts alone: the body's fill, the
 // shadow, the recording, and the window's bind, clear, end and present with nothing drawn
 // (the floor a morph of this size costs here); then, command by command, a whole frame
-// halfway through the reveal and one at the open's overshoot (under Wine the pixels of a
+// halfway through the reveal, one at the open's overshoot and one late in the collapse
+// (under Wine the pixels of a
 // command are often shaded at the next one, so a cheap command may carry the last one's
 // cost); last, what single drawing calls cost.
 // Run under Wine: build/windows/programs/morph_profile_winbench.exe [rounds] [scale]
@@ -253,10 +254,10 @@ int wmain(int argc, wchar_t** argv) {
         line("shadow bands", shadow);
         line("recording the frame", record);
     }
-    // Where a whole frame of the open island goes, command by command, halfway through the
-    // reveal and at the open's overshoot (the window a little wider than open), the page
-    // composed from its kept bitmap.
-    for (auto [at_open, at_expand] : {std::pair{0.78f, 0.72f}, std::pair{1.0163f, 1.0242f}}) {
+    // Where a whole frame of the island goes, command by command, halfway through the reveal,
+    // at the open's overshoot (the window a little wider than open) and late in the collapse,
+    // the page composed from its kept bitmap.
+    for (auto [at_open, at_expand] : {std::pair{0.78f, 0.72f}, std::pair{1.0163f, 1.0242f}, std::pair{0.2227f, 0.1966f}}) {
         struct Times final : DrawRecorder::ReplayWatch {
             std::vector<std::pair<std::string, double>> entries;
             size_t next = 0;

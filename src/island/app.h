@@ -258,10 +258,9 @@ int leaked_resource_count();
 void run_message_loop();
 void start_frames(App& app);
 void schedule_frame_timer(App& app);
-// Renders now, arms the frame timer and starts frames while something moves.
+// Renders now (what differs from the last frame drawn), arms the frame timer and starts
+// frames while something moves.
 void redraw(App& app);
-// The same, drawing only what differs from the last frame drawn (the one-second tick).
-void redraw_changes(App& app);
 void on_frame_timer();
 void on_caret_timer();
 bool any_spring_moving(const App& app);

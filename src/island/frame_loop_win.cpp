@@ -178,12 +178,9 @@ void schedule_frame_timer(App& app) {
     schedule_caret_timer(app);
 }
 
+// A handler's frame draws what its change changed: the canvas draws the whole island when
+// the window moves or grows, or when it holds no frame to build on.
 void redraw(App& app) {
-    if (!app.suspended) (void)draw_frame(app, FrameScope::Whole);
-    if (any_spring_moving(app)) start_frames(app);
-}
-
-void redraw_changes(App& app) {
     if (!app.suspended) (void)draw_frame(app, FrameScope::Changes);
     if (any_spring_moving(app)) start_frames(app);
 }

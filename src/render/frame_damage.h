@@ -16,9 +16,9 @@
 
 namespace orlu {
 
-// Whole: every pixel of the island is drawn again (a handler changed something, a spring
-// moves). Changes: only what differs from the last frame drawn, which may be nothing (the
-// frame timer, the one-second tick, a frame a painter asked for while nothing moves).
+// Whole: every pixel of the island is drawn again. Changes: only what differs from the last
+// frame drawn, which may be nothing; the canvas draws a frame whole all the same when the
+// window moves or grows, or when it holds no frame to build on.
 enum class FrameScope : uint8_t { Whole, Changes };
 
 // One drawing command of a frame as the damage test sees it: the device pixels it may
