@@ -7,9 +7,8 @@
 // shadow, the recording, and the window's bind, clear, end and present with nothing drawn
 // (the floor a morph of this size costs here); then, command by command, a whole frame
 // halfway through the reveal, one at the open's overshoot and one late in the collapse
-// (under Wine the pixels of a
-// command are often shaded at the next one, so a cheap command may carry the last one's
-// cost); last, what single drawing calls cost.
+// (under Wine the pixels of a command are often shaded at the next one, so a cheap command
+// may carry the last one's cost); last, what single drawing calls cost.
 // Run under Wine: build/windows/programs/morph_profile_winbench.exe [rounds] [scale]
 #include <windows.h>
 

@@ -261,6 +261,9 @@ void schedule_frame_timer(App& app);
 // Renders now (what differs from the last frame drawn), arms the frame timer and starts
 // frames while something moves.
 void redraw(App& app);
+// The same, drawing the whole island and placing its window again: for a window that
+// something else moved or sized (placed on its monitor, given back by the capture overlay).
+void redraw_whole(App& app);
 void on_frame_timer();
 void on_caret_timer();
 bool any_spring_moving(const App& app);

@@ -106,7 +106,7 @@ Result<void> place_window(App& app) {
 
 void relayout(App& app) {
     (void)place_window(app);
-    redraw(app);
+    redraw_whole(app);
 }
 
 } // namespace orlu

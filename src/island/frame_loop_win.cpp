@@ -185,6 +185,11 @@ void redraw(App& app) {
     if (any_spring_moving(app)) start_frames(app);
 }
 
+void redraw_whole(App& app) {
+    if (!app.suspended) (void)draw_frame(app, FrameScope::Whole);
+    if (any_spring_moving(app)) start_frames(app);
+}
+
 namespace {
 
 // A frame timer tick draws only when the last frame's content has changed by now, or the

@@ -268,7 +268,7 @@ bool on_private_message(UINT message, WPARAM wparam, LPARAM lparam) {
         });
         return true;
     case MSG_OCR_RESULT_READY: on_ocr_result_ready(); return true;
-    case MSG_OCR_ISLAND_BACK: with_app(redraw); return true;
+    case MSG_OCR_ISLAND_BACK: with_app(redraw_whole); return true;
     case MSG_RETAKE_KEYBOARD: on_retake_keyboard(); return true;
     default: return false;
     }
