@@ -72,7 +72,8 @@ void push_pixel_clip(DrawContext& ctx, const PixelRect& r) {
 // Runs `draw` once in each band of `extent` (island units) that lies outside the body's
 // opaque core, shrunk by a pixel so that the bands overlap the core whatever way a clip's
 // edge is rounded: what `draw` paints inside the core is painted over by the core's black,
-// so drawing it there only costs. Without a core, `draw` runs once, unclipped. With
+// so drawing it there only costs. `draw` is given the band's window pixels it is clipped
+// to. Without a core, `draw` runs once, unclipped, and is given none. With
 // `below_core`, it is also left out of the body's bottom edge between the corners, which the
 // body fills whole too although the core stops above it.
 template <typename Draw>
@@ -80,7 +81,7 @@ void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& ext
     ctx.reset_transform();
     PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
     if (core_is_empty(core)) {
-        draw();
+        draw(nullptr);
         return;
     }
     auto pixel = [&](float units, float offset, bool up) {
@@ -97,7 +98,7 @@ void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& ext
     auto draw_in = [&](const PixelRect& part) {
         if (core_is_empty(part)) return;
         push_pixel_clip(ctx, part);
-        draw();
+        draw(&part);
         ctx.target->PopAxisAlignedClip();
     };
     for (const PixelRect& band : parts_around(outer, inner)) {
@@ -116,6 +117,29 @@ void paint_tucked(DrawContext& ctx, const IslandGeometry& g) {
     ctx.target->FillRoundedRectangle(rounded(g), ctx.solid({110.0f / 255, 110.0f / 255, 118.0f / 255, 0.95f}));
 }
 
+// A rounded rectangle (island units, under the layer's own matrix) filled in `part` of the
+// window, or whole without a part: where the part's pixels lie between its corners, as the
+// rectangle of its straight sides there, which sets the same pixels without the corners'
+// curves to tessellate.
+void fill_rounded_in(DrawContext& ctx, const D2D1_ROUNDED_RECT& r, const PixelRect* part, ID2D1Brush* brush) {
+    if (part) {
+        float left = (static_cast<float>(part->left) + ctx.offset_x) / ctx.scale;
+        float right = (static_cast<float>(part->right) + ctx.offset_x) / ctx.scale;
+        float top = (static_cast<float>(part->top) + ctx.offset_y) / ctx.scale;
+        float bottom = (static_cast<float>(part->bottom) + ctx.offset_y) / ctx.scale;
+        const D2D1_RECT_F& o = r.rect;
+        if (top >= o.top + r.radiusY && bottom <= o.bottom - r.radiusY) {
+            ctx.target->FillRectangle({o.left, o.top + r.radiusY, o.right, o.bottom - r.radiusY}, brush);
+            return;
+        }
+        if (left >= o.left + r.radiusX && right <= o.right - r.radiusX) {
+            ctx.target->FillRectangle({o.left + r.radiusX, o.top, o.right - r.radiusX, o.bottom}, brush);
+            return;
+        }
+    }
+    ctx.target->FillRoundedRectangle(r, brush);
+}
+
 void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     std::array<ShadowBand, 7> bands = shadow_bands(g, strength);
     // The bands are rings dropped 3 units below the body, so the strip between the body's
@@ -126,7 +150,7 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     D2D1_ROUNDED_RECT under{{g.left, g.top, g.right, g.bottom + 3}, g.radius, g.radius};
     around_body_core(
         ctx, g, {g.left, g.top, g.right, g.bottom + 3},
-        [&] { ctx.target->FillRoundedRectangle(under, ctx.solid({0, 0, 0, bands[0].alpha})); }, true);
+        [&](const PixelRect* part) { fill_rounded_in(ctx, under, part, ctx.solid({0, 0, 0, bands[0].alpha})); }, true);
     for (const ShadowBand& band : bands) {
         ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
                                          ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
@@ -158,12 +182,13 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRe
     }
     Rect outline{g.left - g.flare, g.top, g.right + g.flare, g.bottom};
     if (g.flare <= 0) {
-        around_body_core(ctx, g, outline, [&] { ctx.target->FillRoundedRectangle(rounded(g), ctx.solid(BLACK)); });
+        around_body_core(ctx, g, outline,
+                         [&](const PixelRect* part) { fill_rounded_in(ctx, rounded(g), part, ctx.solid(BLACK)); });
         return Ok{};
     }
     ID2D1PathGeometry* body = attached_geometry(*ctx.res, g, true);
     if (!body) return Error::text("the body's outline could not be built");
-    around_body_core(ctx, g, outline, [&] { ctx.target->FillGeometry(body, ctx.solid(BLACK)); });
+    around_body_core(ctx, g, outline, [&](const PixelRect*) { ctx.target->FillGeometry(body, ctx.solid(BLACK)); });
     return Ok{};
 }
 
