@@ -1464,7 +1464,15 @@ private:
         const bool rtl = (run.bidiLevel & 1) != 0;
         const float em = run.fontEmSize, slack = INK_SLACK_EM * em + 1;
         UINT32 first = run.glyphCount, last = 0;
-        std::vector<D2D1_RECT_F> inks(run.glyphCount, D2D1_RECT_F{x, y, x, y});
+        auto join = [](const D2D1_RECT_F& a, const D2D1_RECT_F& b) {
+            return D2D1_RECT_F{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                               std::max(a.bottom, b.bottom)};
+        };
+        // Where the glyphs from the first near one to the last ink, and those since the last
+        // (empty boxes, which a join leaves out, until a glyph inks there).
+        constexpr D2D1_RECT_F NOWHERE{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                                      std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        D2D1_RECT_F reach = NOWHERE, since_last = NOWHERE;
         float pen = x;
         for (UINT32 i = 0; i < run.glyphCount; ++i) {
             std::optional<D2D1_RECT_F> box;
@@ -1477,20 +1485,18 @@ private:
                 float to = rtl ? std::max(pen - advance, pen) + std::abs(offset) : pen + offset;
                 D2D1_RECT_F ink{from + box->left * em - slack, y - rise + box->top * em - slack,
                                 to + box->right * em + slack, y - rise + box->bottom * em + slack};
-                inks[i] = ink;
                 if (ink.left < around_.right && around_.left < ink.right && ink.top < around_.bottom && around_.top < ink.bottom) {
                     first = std::min(first, i);
                     last = i;
+                    reach = join(join(reach, since_last), ink);
+                    since_last = NOWHERE;
+                } else if (first < run.glyphCount) {
+                    since_last = join(since_last, ink);
                 }
             }
             pen += rtl ? -advance : advance;
         }
-        Span span{first, last, inks[std::min(first, run.glyphCount - 1)]};
-        for (UINT32 i = first; i <= last && i < run.glyphCount; ++i) {
-            span.reach = {std::min(span.reach.left, inks[i].left), std::min(span.reach.top, inks[i].top),
-                          std::max(span.reach.right, inks[i].right), std::max(span.reach.bottom, inks[i].bottom)};
-        }
-        return span;
+        return Span{first, last, first < run.glyphCount ? reach : D2D1_RECT_F{x, y, x, y}};
     }
 
     struct Part {

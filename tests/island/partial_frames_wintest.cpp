@@ -94,6 +94,19 @@ struct OpenIsland {
     App app;
     PageFrameSources sources;
 
+    // The page's body composed from `cache` while the island morphs (over black in `black`),
+    // adding each frame that composed it to `composed`; without a cache, drawn straight.
+    void compose_from(MorphBodyCache* cache, int* composed = nullptr, PixelRect black = {}) {
+        sources.morph = {};
+        if (!cache) return;
+        sources.morph = [this, cache, composed, black](DrawContext& ctx, const PageBody& body,
+                                                       const PageBodyFrame& settled, float alpha) {
+            bool drew = cache->draw(ctx, app, body, settled, alpha, black);
+            if (composed) *composed += drew;
+            return drew;
+        };
+    }
+
     explicit OpenIsland(PageKind page) {
         app.springs = initial_fixed_springs(LyricsView::Hidden);
         for (size_t slot : {SPRING_OPEN, SPRING_EXPAND, SPRING_PAGE_ENTER, SPRING_ART_FADE, SPRING_TRACK_CHANGE})
@@ -644,13 +657,7 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
     MorphBodyCache cache;
     int composed = 0;
     auto frame_at = [&](float open, bool cached) {
-        island.sources.morph = {};
-        if (cached)
-            island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-                bool drew = cache.draw(ctx, island.app, body, settled, alpha);
-                composed += drew;
-                return drew;
-            };
+        island.compose_from(cached ? &cache : nullptr, &composed);
         // Opening: both springs on their way up.
         island.app.springs[SPRING_OPEN] = {open, 2, 1, 390, 0.78f};
         island.app.springs[SPRING_EXPAND] = {open, 2, 1, 300, 0.75f};
@@ -686,9 +693,7 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
 
     // Settling on the open size, the window keeps its size and a frame draws only what
     // changed: a body that changed must be drawn again although it comes from a bitmap.
-    island.sources.morph = [&](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled, float alpha) {
-        return cache.draw(ctx, island.app, body, settled, alpha);
-    };
+    island.compose_from(&cache);
     island.app.springs[SPRING_OPEN] = {1.01f, -0.1f, 1, 390, 0.78f};
     island.app.springs[SPRING_EXPAND] = {1.01f, -0.1f, 1, 300, 0.75f};
     IslandCanvas canvas;
@@ -701,7 +706,7 @@ TEST(MorphBody, TheMorphsFramesShowThePageAsItsPainterDrawsIt) {
                         .is_ok());
     }
     std::vector<uint32_t> changes = s.window_pixels(placement);
-    island.sources.morph = {};
+    island.compose_from(nullptr);
     FrameInput input = island.frame();
     IslandCanvas fresh;
     WindowPlacement fresh_placement;
@@ -745,13 +750,7 @@ TEST(MorphBody, ABodyPreparedAtRestShowsThePageAsItIsWhenTheIslandOpens) {
         island.app.media.title = step.title;
         island.app.media.playing = false;
         auto frame_at = [&](bool cached) {
-            island.sources.morph = {};
-            if (cached)
-                island.sources.morph = [&](DrawContext& c, const PageBody& b, const PageBodyFrame& settled, float alpha) {
-                    bool drew = cache.draw(c, island.app, b, settled, alpha);
-                    composed += drew;
-                    return drew;
-                };
+            island.compose_from(cached ? &cache : nullptr, &composed);
             island.app.springs[SPRING_OPEN] = {step.open, 2, 1, 390, 0.78f};
             island.app.springs[SPRING_EXPAND] = {step.open, 2, 1, 300, 0.75f};
             FrameInput input = island.frame();
@@ -796,12 +795,7 @@ TEST(MorphBody, ACoreLeftToTheBitmapOverBlackShowsThePageAsItsPainterDrawsIt) {
             PixelRect black = cached ? morph_black_pixels(island.app, input.shape, s.scale, x) : PixelRect{};
             over_black += black.right > black.left;
             input.core_left_to_pages = {black.left - x, black.top, black.right - x, black.bottom};
-            island.sources.morph = {};
-            if (cached)
-                island.sources.morph = [&, black](DrawContext& ctx, const PageBody& body, const PageBodyFrame& settled,
-                                                  float alpha) {
-                    return cache.draw(ctx, island.app, body, settled, alpha, black);
-                };
+            island.compose_from(cached ? &cache : nullptr, nullptr, black);
             IslandCanvas canvas;
             WindowPlacement placement;
             EXPECT_TRUE(render_island_frame(canvas, s.target.get(), s.res, s.surface(), placement, s.scale, input,

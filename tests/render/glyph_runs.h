@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/com_ptr.h"
+#include "render/text_walker_win.h"
 
 namespace orlu {
 
-// A renderer that takes only glyph runs: everything else a layout draws is ignored, and the
-// renderer lives on the stack of whoever lays the text out.
-class GlyphRunSink : public IDWriteTextRenderer {
+// A renderer that takes only glyph runs, placed as a target that snaps text places them:
+// everything else a layout draws is ignored.
+class GlyphRunSink : public TextWalker {
 public:
+    GlyphRunSink() : TextWalker(true) {}
     HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
         return S_OK;
@@ -21,28 +23,6 @@ public:
     HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, BOOL, BOOL, IUnknown*) override {
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE IsPixelSnappingDisabled(void*, BOOL* disabled) override {
-        *disabled = FALSE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTransform(void*, DWRITE_MATRIX* m) override {
-        *m = {1, 0, 0, 1, 0, 0};
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* p) override {
-        *p = 1;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteTextRenderer) || iid == __uuidof(IDWritePixelSnapping)) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
 };
 
 class GlyphRunRecorder final : public GlyphRunSink {
