@@ -200,7 +200,12 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     const PixelRect joined = union_box(boxes);
     int64_t apart = 0;
     for (const PixelRect& box : boxes) apart += box_area(box);
-    if (!whole && !box_targets_failed_ && box_area(joined) <= 2 * apart) {
+    // Only at a whole scale: at another, the box's origin moves the commands by a fraction of
+    // a unit that floats do not hold exactly, and an edge on a pixel's centre may then fall
+    // the other way than in the window's target (one pixel in about one frame in ten of the
+    // sleeping buddy at 1.5).
+    const bool whole_scale = scale == std::round(scale);
+    if (!whole && whole_scale && !box_targets_failed_ && box_area(joined) <= 2 * apart) {
         // Grown to whole tiles, so that a box that moves a little from frame to frame (a
         // letter drifting up) keeps its target's binding; as it is when the tiles reach more
         // than shapes.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -372,21 +373,26 @@ TEST(PartialFrames, TheSleepingBuddyFrameAfterFrameEndsAsAWholeFrameWould) {
 }
 
 TEST(PartialFrames, ABoxOfShapesDrawnByItsOwnTargetGivesTheWholeFramesPixels) {
-    // The sleeping buddy's box holds shapes alone, so a target bound to that box draws it:
-    // its pixels must be the window's target's at every scale.
-    for (float scale : {1.0f, 1.25f, 1.5f}) {
+    // The sleeping buddy's box holds shapes alone, so at a whole scale a target bound to that
+    // box draws it; at another the window's target does. Either way its pixels must be the
+    // window's target's, whatever pose the clock gives the buddy (a few poses are tried).
+    for (float scale : {1.0f, 1.25f, 1.5f, 2.0f}) {
         SCOPED_TRACE(scale);
-        Surface s(scale);
-        OpenIsland island(PageKind::ClaudeCode);
-        island.app.settings.claude = true;
-        auto before = island.record(s);
-        let_time_pass(island.app, 0.23);
-        auto after = island.record(s);
+        for (double pose : {0.0, 0.37, 1.91, 2.66}) {
+            SCOPED_TRACE(pose);
+            Surface s(scale);
+            OpenIsland island(PageKind::ClaudeCode);
+            island.app.settings.claude = true;
+            let_time_pass(island.app, pose);
+            auto before = island.record(s);
+            let_time_pass(island.app, 0.23);
+            auto after = island.record(s);
 
-        Outcome outcome = redraw_changes(s, *before, *after);
-        EXPECT_TRUE(outcome.partial_frame.drawn);
-        EXPECT_GT(outcome.partial_frame.shape_boxes, 0u);
-        EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+            Outcome outcome = redraw_changes(s, *before, *after);
+            EXPECT_TRUE(outcome.partial_frame.drawn);
+            EXPECT_EQ(outcome.partial_frame.shape_boxes > 0, scale == std::round(scale));
+            EXPECT_EQ(differing_pixels(outcome.partial, outcome.whole), 0);
+        }
     }
 }
 
@@ -394,7 +400,7 @@ TEST(PartialFrames, TheWindowsTargetDoesNotBringBackWhatTheBoxTargetDrewOver) {
     // The window's target copies all it holds back at each EndDraw: after the box's own
     // target drew the buddy, a frame that adds only a text away from it (which the window's
     // target draws) must not put back the buddy of the frame before.
-    Surface s(1.25f);
+    Surface s(1.0f);
     OpenIsland island(PageKind::ClaudeCode);
     island.app.settings.claude = true;
     IslandCanvas canvas;
