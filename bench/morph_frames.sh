@@ -108,7 +108,8 @@ for program in $programs; do
     # A frame opens while the open spring (third field) rises, and while it rings down from
     # its overshoot past 1 after rising; it closes while the spring falls below 1, and while
     # it rings back up from past 0 after falling. A frame in which the spring stays put is
-    # settled.
+    # settled, and leaves the direction as it was: the spring stands still for a frame at
+    # the turn of its overshoot, and the ring-down after it is still the open's.
     tr -d '\r' <"$WORK/$program" | awk -v program="$program" '
         function sorted(list, n,   i, j, x) {
             for (i = 2; i <= n; i++) { x = list[i]; for (j = i - 1; j >= 1 && list[j] > x; j--) list[j + 1] = list[j]; list[j + 1] = x }
@@ -118,7 +119,7 @@ for program in $programs; do
             phase = "settled"
             if (seen && $3 > last + 1e-4) phase = ($3 < 0.001 && moving == "closing") ? "closing" : "opening"
             else if (seen && $3 < last - 1e-4) phase = ($3 >= 0.999 && moving == "opening") ? "opening" : "closing"
-            moving = phase
+            if (phase != "settled") moving = phase
             last = $3; seen = 1
             n[phase]++; render[phase, n[phase]] = $2; step[phase, n[phase]] = $1
             # The time a phase runs: the steps of its frames that follow one of the same phase

@@ -64,6 +64,8 @@ struct MusicPage {
         app.springs = initial_fixed_springs(LyricsView::Hidden);
         for (size_t slot : {SPRING_PAGE_ENTER, SPRING_ART_FADE, SPRING_TRACK_CHANGE}) app.springs[slot] = {1, 0, 1, 300, 1};
         app.springs[SPRING_COMPACT_WIDTH] = {180, 0, 180, 300, 1};
+        // The wings show the track's art and the equaliser, as they do while it plays.
+        for (size_t slot : {SPRING_LEFT_SLOT, SPRING_RIGHT_SLOT}) app.springs[slot] = {1, 0, 1, 300, 1};
         app.pages = {PageKind::Music};
         app.page = 0;
         app.started_at = MonoClock::now() - std::chrono::seconds(100);

@@ -95,6 +95,16 @@ struct DrawResources {
     // Text layouts a painter builds itself (with ranges of their own weights and sizes),
     // kept by the bytes of everything they were built from in the same way. UI thread only.
     mutable std::unordered_map<std::string, ComPtr<IDWriteTextLayout>> kept_layouts;
+    // The drop shadow's gradients (across its straight sides, and about its bottom corners),
+    // with the band alphas and corner radius they step through: made again when those
+    // change, and with the target's other brushes after a device loss. UI thread only.
+    struct ShadowGradients {
+        std::array<float, 7> alphas{};
+        float radius = -1;
+        ComPtr<ID2D1LinearGradientBrush> side;
+        ComPtr<ID2D1RadialGradientBrush> corner;
+    };
+    mutable ShadowGradients shadow_gradients;
 };
 
 // Factories, text styles and the icon map (device-independent).

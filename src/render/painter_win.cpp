@@ -3,8 +3,10 @@
 // UI thread only, between BeginDraw and EndDraw.
 #include "render/painter_win.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/text.h"
 #include "platform/win_error.h"
@@ -140,8 +142,130 @@ void fill_rounded_in(DrawContext& ctx, const D2D1_ROUNDED_RECT& r, const PixelRe
     ctx.target->FillRoundedRectangle(r, brush);
 }
 
+// The bands' reach outward from the rounded rectangle they surround, island units: band i
+// spans inner[i] to outer[i] of it.
+struct BandReach {
+    std::array<float, 7> inner{}, outer{};
+};
+BandReach band_reach(const IslandGeometry& g, const std::array<ShadowBand, 7>& bands) {
+    BandReach reach;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        float d = bands[i].radius - g.radius;
+        reach.inner[i] = d - bands[i].stroke_width / 2;
+        reach.outer[i] = d + bands[i].stroke_width / 2;
+    }
+    return reach;
+}
+
+// Keeps two stops of neighbouring bands apart, so that the step between them lies where it
+// should in whatever order stops of one position would be taken.
+constexpr float STOP_GAP = 1e-5f;
+// How far, in device pixels, the gradients are moved up and to the left: a pixel whose
+// centre lies on the edge between two bands then takes the band to its right or below it,
+// as a filled shape takes a pixel on its left or top edge, and as the stroke of the band
+// there would have. Far above the stops' gap and far below what a pixel could show.
+constexpr float TIE_SHIFT = 1.0f / 256;
+
+// The shadow's two gradients for these bands and corner radius, made now if the kept ones
+// were made for others. Inside the bands both keep the innermost band's alpha, which is the
+// fill under the body's. False when the target could not make them.
+bool shadow_gradients(DrawContext& ctx, const IslandGeometry& g, const std::array<ShadowBand, 7>& bands,
+                      const BandReach& reach) {
+    DrawResources::ShadowGradients& kept = ctx.res->shadow_gradients;
+    std::array<float, 7> alphas{};
+    for (size_t i = 0; i < bands.size(); ++i) alphas[i] = bands[i].alpha;
+    if (kept.side && kept.corner && kept.alphas == alphas && kept.radius == g.radius) return true;
+    kept = {};
+    auto make_stops = [&](std::vector<D2D1_GRADIENT_STOP>& stops, ComPtr<ID2D1GradientStopCollection>& made) {
+        return SUCCEEDED(ctx.target->CreateGradientStopCollection(stops.data(), static_cast<UINT32>(stops.size()),
+                                                                  D2D1_GAMMA_2_2, D2D1_EXTEND_MODE_CLAMP, made.put())) &&
+               made;
+    };
+    // Across a side: from the outermost band's outer edge (0) to the rectangle's edge (1),
+    // and on inward as the innermost band.
+    float extent = reach.outer.back();
+    std::vector<D2D1_GRADIENT_STOP> side;
+    for (size_t i = bands.size(); i-- > 0;) {
+        D2D1_COLOR_F c{0, 0, 0, alphas[i]};
+        side.push_back({(extent - reach.outer[i]) / extent + STOP_GAP, c});
+        side.push_back({i == 0 ? 1.0f : (extent - reach.inner[i]) / extent - STOP_GAP, c});
+    }
+    // About a corner's centre: the innermost band from the centre on, clear past the outermost.
+    float reach_radius = g.radius + extent + 1;
+    std::vector<D2D1_GRADIENT_STOP> corner;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        D2D1_COLOR_F c{0, 0, 0, alphas[i]};
+        corner.push_back({i == 0 ? 0.0f : (g.radius + reach.inner[i]) / reach_radius + STOP_GAP, c});
+        corner.push_back({(g.radius + reach.outer[i]) / reach_radius - STOP_GAP, c});
+    }
+    corner.push_back({(g.radius + extent) / reach_radius + STOP_GAP, {0, 0, 0, 0}});
+    corner.push_back({1, {0, 0, 0, 0}});
+    ComPtr<ID2D1GradientStopCollection> side_stops, corner_stops;
+    if (!make_stops(side, side_stops) || !make_stops(corner, corner_stops)) return false;
+    ComPtr<ID2D1LinearGradientBrush> linear;
+    ComPtr<ID2D1RadialGradientBrush> radial;
+    if (FAILED(ctx.target->CreateLinearGradientBrush({{0, 0}, {1, 0}}, side_stops.get(), linear.put())) || !linear ||
+        FAILED(ctx.target->CreateRadialGradientBrush({{0, 0}, {0, 0}, reach_radius, reach_radius}, corner_stops.get(),
+                                                     radial.put())) ||
+        !radial)
+        return false;
+    kept = {alphas, g.radius, std::move(linear), std::move(radial)};
+    return true;
+}
+
+// The attached body's shadow, its seven bands and the fill under the body's edges with
+// them, as five fills of gradients that step through the bands' alphas: a linear one
+// across each straight side and the bottom, and at each bottom corner, where the bands are
+// rings about the corner's centre, a radial one. The sides' and bottom's fills reach a
+// pixel into the body's opaque core, as the fill under it does; the corners' fills meet
+// them on whole pixels, so that no pixel is blended twice. This shows what the fill under
+// the body and the seven stroked rounded rectangles show, and under Wine costs about half
+// as much (bench/shadow_winbench.cpp). False, having drawn nothing, where the bands' top
+// corners would show in the window (no island shape reaches that), where the body has no
+// opaque core, or where the gradients cannot be made.
+bool paint_attached_shadow(DrawContext& ctx, const IslandGeometry& g, const std::array<ShadowBand, 7>& bands) {
+    ctx.reset_transform();
+    BandReach reach = band_reach(g, bands);
+    float extent = reach.outer.back(), r = g.radius;
+    float straight_from = bands.back().rect.top + bands.back().radius; // below it every band runs straight
+    float corner_y = g.bottom + 3 - r;                                  // the bottom corners' centre
+    PixelRect core = opaque_body_pixels(g, false, ctx.scale, ctx.offset_x);
+    bool fits = straight_from <= ctx.offset_y / ctx.scale && g.right - g.left >= 2 * r && corner_y >= straight_from;
+    if (!fits || core_is_empty(core) || !shadow_gradients(ctx, g, bands, reach)) return false;
+    auto units_x = [&](float pixel) { return (pixel + ctx.offset_x) / ctx.scale; };
+    auto units_y = [&](float pixel) { return (pixel + ctx.offset_y) / ctx.scale; };
+    float seam_y = units_y(std::round(corner_y * ctx.scale - ctx.offset_y));
+    float seam_left = units_x(std::round((g.left + r) * ctx.scale - ctx.offset_x));
+    float seam_right = std::max(units_x(std::round((g.right - r) * ctx.scale - ctx.offset_x)), seam_left);
+    // A pixel into the core from its sides, and from the row above the body's bottom edge.
+    float inner_left = units_x(static_cast<float>(core.left + 1)), inner_right = units_x(static_cast<float>(core.right - 1));
+    float inner_bottom = units_y(std::floor(g.bottom * ctx.scale - ctx.offset_y) - 1);
+    float base = g.bottom + 3, t = TIE_SHIFT / ctx.scale;
+    ID2D1LinearGradientBrush* side = ctx.res->shadow_gradients.side.get();
+    ID2D1RadialGradientBrush* corner = ctx.res->shadow_gradients.corner.get();
+    side->SetStartPoint({g.left - extent - t, 0});
+    side->SetEndPoint({g.left - t, 0});
+    ctx.target->FillRectangle({g.left - extent, straight_from, inner_left, seam_y}, side);
+    side->SetStartPoint({g.right + extent - t, 0});
+    side->SetEndPoint({g.right - t, 0});
+    ctx.target->FillRectangle({inner_right, straight_from, g.right + extent, seam_y}, side);
+    if (seam_right > seam_left) {
+        side->SetStartPoint({0, base + extent - t});
+        side->SetEndPoint({0, base - t});
+        ctx.target->FillRectangle({seam_left, inner_bottom, seam_right, base + extent}, side);
+    }
+    corner->SetCenter({g.left + r - t, corner_y - t});
+    ctx.target->FillRectangle({g.left - extent, seam_y, seam_left, base + extent}, corner);
+    corner->SetCenter({g.right - r - t, corner_y - t});
+    ctx.target->FillRectangle({seam_right, seam_y, g.right + extent, base + extent}, corner);
+    return true;
+}
+
+} // namespace
+
 void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     std::array<ShadowBand, 7> bands = shadow_bands(g, strength);
+    if (g.flare > 0 && paint_attached_shadow(ctx, g, bands)) return;
     // The bands are rings dropped 3 units below the body, so the strip between the body's
     // bottom and the innermost band would stay clear and show the desktop as a light seam.
     // Every notional layer covers that strip: it takes the innermost band's darkness. The
@@ -151,11 +275,12 @@ void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength) {
     around_body_core(
         ctx, g, {g.left, g.top, g.right, g.bottom + 3},
         [&](const PixelRect* part) { fill_rounded_in(ctx, under, part, ctx.solid({0, 0, 0, bands[0].alpha})); }, true);
-    for (const ShadowBand& band : bands) {
+    for (const ShadowBand& band : bands)
         ctx.target->DrawRoundedRectangle({to_d2d(band.rect), band.radius, band.radius},
                                          ctx.solid({0, 0, 0, band.alpha}), band.stroke_width, nullptr);
-    }
 }
+
+namespace {
 
 Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRect& left_to_pages) {
     // The core is set black at once (a clear writes what a fill of opaque black leaves), and
@@ -188,7 +313,20 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRe
     }
     ID2D1PathGeometry* body = attached_geometry(*ctx.res, g, true);
     if (!body) return Error::text("the body's outline could not be built");
-    around_body_core(ctx, g, outline, [&](const PixelRect*) { ctx.target->FillGeometry(body, ctx.solid(BLACK)); });
+    // Below the core, the body's bottom edge between its corners lies whole inside it and is
+    // cleared too, so that the outline is filled only at the corners and the bottom edge.
+    around_body_core(
+        ctx, g, outline, [&](const PixelRect*) { ctx.target->FillGeometry(body, ctx.solid(BLACK)); }, true);
+    if (!core_is_empty(core)) {
+        PixelRect between{static_cast<int32_t>(std::ceil((g.left + g.radius) * ctx.scale - ctx.offset_x)) + 1, core.bottom,
+                          static_cast<int32_t>(std::floor((g.right - g.radius) * ctx.scale - ctx.offset_x)) - 1,
+                          static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
+        if (!core_is_empty(between)) {
+            push_pixel_clip(ctx, between);
+            ctx.target->Clear(BLACK_D2D);
+            ctx.target->PopAxisAlignedClip();
+        }
+    }
     return Ok{};
 }
 

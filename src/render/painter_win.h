@@ -66,6 +66,10 @@ struct FrameInput {
 Result<void> paint_island(DrawContext& ctx, const FrameInput& frame, const IslandGeometry& g, CompactContent left,
                           CompactContent right);
 
+// The drop shadow alone, as paint_island draws it under the body at `strength` (the shadow
+// layer's opacity): the fill under the body's edges and the seven bands around it.
+void paint_shadow(DrawContext& ctx, const IslandGeometry& g, float strength);
+
 // The window pixels the island's body paints opaque black whatever lay under them: a box
 // inside the body, between its sides and above its bottom corners, in device pixels from
 // the window's top-left with the window `offset_x` pixels into the surface. Empty for the

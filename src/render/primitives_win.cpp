@@ -108,6 +108,7 @@ Result<void> create_target_resources(DrawResources& res, ID2D1RenderTarget* targ
     ComPtr<ID2D1StrokeStyle> stroke;
     hr = res.d2d_factory->CreateStrokeStyle(round, nullptr, 0, stroke.put());
     res.stroke_style = TRY(check_interface(hr, stroke));
+    res.shadow_gradients = {};
     return Ok{};
 }
 

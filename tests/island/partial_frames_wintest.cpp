@@ -6,6 +6,7 @@
 // lie where the frame timer's rectangles say the page moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -573,10 +574,57 @@ FrameInput body_frame(const BodyCase& c) {
     return input;
 }
 
+// The pixels of `painted` that differ from `plain`, but for those in the bottom corners of
+// an attached body's shadow (window pixels, the window `offset_x` into the surface) whose
+// every channel lies within what `plain` shows at and next to them. There the painter
+// draws the bands as rings about the corner's centre, where the stroked rounded rectangles
+// of `plain` curve as their Béziers do (under Wine with a pinhole or an overlap here and
+// there between two rings), so a band's edge may lie a pixel the other way, or between.
+int differing_pixels_but_shadow_corners(const std::vector<uint32_t>& painted, const std::vector<uint32_t>& plain,
+                                        const IslandGeometry& g, float scale, int32_t offset_x, int32_t width) {
+    if (painted.size() != plain.size() || width <= 0) return INT_MAX;
+    int32_t height = static_cast<int32_t>(plain.size()) / width;
+    std::vector<PixelRect> corners;
+    if (g.flare > 0) {
+        float reach = 13, x = static_cast<float>(offset_x);
+        auto box = [&](float left, float right) {
+            return PixelRect{static_cast<int32_t>(std::floor(left * scale - x)) - 1,
+                             static_cast<int32_t>(std::floor((g.bottom + 3 - g.radius) * scale)) - 1,
+                             static_cast<int32_t>(std::ceil(right * scale - x)) + 1,
+                             static_cast<int32_t>(std::ceil((g.bottom + 3 + reach) * scale)) + 1};
+        };
+        corners = {box(g.left - reach, g.left + g.radius), box(g.right - g.radius, g.right + reach)};
+    }
+    int count = 0;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t shown = painted[static_cast<size_t>(y * width + x)];
+            if (shown == plain[static_cast<size_t>(y * width + x)]) continue;
+            bool in_corner = std::any_of(corners.begin(), corners.end(), [&](const PixelRect& c) {
+                return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+            });
+            bool within_nearby = in_corner;
+            for (int shift = 0; shift < 32 && within_nearby; shift += 8) {
+                uint32_t low = 255, high = 0, value = (shown >> shift) & 0xff;
+                for (int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                    for (int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+                        uint32_t around = (plain[static_cast<size_t>(ny * width + nx)] >> shift) & 0xff;
+                        low = std::min(low, around);
+                        high = std::max(high, around);
+                    }
+                within_nearby = value >= low && value <= high;
+            }
+            count += !within_nearby;
+        }
+    return count;
+}
+
 TEST(IslandBody, ItsFramesDrawTheShadowAndBodyThatOnePlainFillOfEachDraws) {
-    // The frame pass clears only around the body's core and the painter fills the body only
-    // around it: the window must still show what a cleared window with the shadow and the
-    // body filled whole shows, edge pixels and corners included, at every scale.
+    // The frame pass clears only around the body's core, the painter fills the body only
+    // around it and draws the attached body's shadow as fills of gradients: the window must
+    // still show what a cleared window with the fill under the body, the seven stroked
+    // bands and the body filled whole shows, edge pixels and corners included, at every
+    // scale (the shadow's bottom corners give or take a pixel, see above).
     for (float scale : {1.0f, 1.25f, 1.5f, 1.77f}) {
         Surface s(scale);
         for (const BodyCase& c : BODY_CASES) {
@@ -599,7 +647,7 @@ TEST(IslandBody, ItsFramesDrawTheShadowAndBodyThatOnePlainFillOfEachDraws) {
             paint_plain_island(s.target.get(), s.res, g, layer_opacities(input.shape.springs).shadow);
             ASSERT_TRUE(SUCCEEDED(s.target->EndDraw()));
             std::vector<uint32_t> plain = s.window_pixels(placement);
-            EXPECT_EQ(differing_pixels(painted, plain), 0);
+            EXPECT_EQ(differing_pixels_but_shadow_corners(painted, plain, g, scale, placement.offset_x, placement.width), 0);
         }
     }
 }
