@@ -135,8 +135,10 @@ namespace {
 // App.next_change).
 constexpr auto CARET_TIMER_SLACK = std::chrono::milliseconds(2);
 // A change the one-second tick follows within this long is drawn by the tick's frame: the
-// tick keeps to the seconds of the island's clock, where the caret turns on.
+// tick keeps to the seconds of the island's clock, where the caret turns on, within
+// TICK_SLACK_MS.
 constexpr auto CARET_TICK_JOIN = std::chrono::milliseconds(30);
+static_assert(std::chrono::milliseconds(TICK_SLACK_MS) < CARET_TICK_JOIN);
 
 void schedule_caret_timer(App& app) {
     std::optional<Instant> due;

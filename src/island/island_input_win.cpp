@@ -119,6 +119,10 @@ void on_mouse_move(int client_x, int client_y) {
 // same point, in one motion, is therefore never reported; the tick finds it there.
 void notice_unreported_pointer(App& app) {
     if (app.pointer.inside) return;
+    // A pointer back over the open island unreported changes nothing there until it moves,
+    // unless the island would collapse under it. At rest and while a collapse is due it is
+    // looked for; a look costs Wine five server round trips and one to the X server.
+    if (island_open(app) && !app.auto_collapse_at) return;
     POINT at{};
     RECT window{};
     if (!GetCursorPos(&at) || !GetWindowRect(app.hwnd, &window) || !PtInRect(&window, at)) return;

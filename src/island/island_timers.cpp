@@ -26,6 +26,13 @@ uint32_t next_tick_delay_ms(double since_start) {
     return static_cast<uint32_t>(std::lround(delay));
 }
 
+std::optional<uint32_t> tick_rearm_ms(uint32_t armed_ms, uint32_t delay_ms) {
+    uint32_t off = delay_ms > TICK_PERIOD_MS ? delay_ms - TICK_PERIOD_MS : TICK_PERIOD_MS - delay_ms;
+    if (off > TICK_SLACK_MS) return delay_ms;
+    if (armed_ms == TICK_PERIOD_MS) return std::nullopt;
+    return TICK_PERIOD_MS;
+}
+
 std::optional<uint32_t> retry_delay_for_unserved_timer(uintptr_t id) {
     if (!is_one_shot_timer(id)) return std::nullopt;
     return UNSERVED_TIMER_RETRY_MS;

@@ -33,6 +33,17 @@ bool is_one_shot_timer(uintptr_t id);
 inline constexpr uint32_t TICK_PHASE_MS = 3;
 uint32_t next_tick_delay_ms(double since_start);
 
+// How far a tick may land from its instant and leave the periodic timer as it is. Under
+// Wine a tick's message comes a few to twenty milliseconds late; arming the timer anew at
+// every tick for that would cost a server round trip a second. Within the caret's join
+// with the tick (frame_loop_win.cpp).
+inline constexpr uint32_t TICK_SLACK_MS = 25;
+// What to arm the tick with at a tick, given what it was armed with (`armed_ms`, 0 for
+// nothing) and the delay to its next instant: nothing while the periodic timer keeps to
+// the seconds; the period once a delay that brought it back to them has run; else that
+// delay.
+std::optional<uint32_t> tick_rearm_ms(uint32_t armed_ms, uint32_t delay_ms);
+
 // The window procedure kills a one-shot timer before its handler borrows the App. When
 // the App turns out to be borrowed the handler cannot run, and a timer that nobody arms
 // again (the face's blink re-arms itself only from its handler) would be lost for good,

@@ -2,6 +2,8 @@
 // UI thread only. Both borrow the App and do nothing when it is absent or borrowed.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "island/agent_island.h"
 #include "island/music_actions.h"
 #include "island/app.h"
@@ -88,7 +90,7 @@ bool serve_full_screen(App& app) {
     return true;
 }
 
-// The wings show the processor or memory load, or the open island's pages may.
+// The wings show the processor or memory load, or the open island's Home page does.
 StatsWanted stats_wanted(const App& app) {
     auto shows = [&app](RestItem item) {
         for (const auto* items : {&app.settings.rest_left, &app.settings.rest_right})
@@ -96,8 +98,8 @@ StatsWanted stats_wanted(const App& app) {
                 if (shown == item) return true;
         return false;
     };
-    bool open = island_open(app);
-    return {open || shows(RestItem::Cpu), open || shows(RestItem::Ram)};
+    bool home = island_open(app) && std::find(app.pages.begin(), app.pages.end(), PageKind::Home) != app.pages.end();
+    return {home || shows(RestItem::Cpu), home || shows(RestItem::Ram)};
 }
 
 // A visible window above the island in the z-order that overlaps it. Re-asserting the
@@ -117,12 +119,13 @@ bool window_above(HWND island) {
 namespace {
 
 // Keeps the tick to the seconds of the island's clock: armed again only when it has moved
-// off them (a tick that came late, the first one).
+// off them (a tick that came late, the first one), and at the period once it is back.
 void arm_next_tick(App& app, Instant now) {
     uint32_t delay = next_tick_delay_ms(seconds_between(app.started_at, now));
-    if (app.tick_armed_ms != TICK_PERIOD_MS || delay + 2 < TICK_PERIOD_MS || delay > TICK_PERIOD_MS + 2) {
-        SetTimer(app.hwnd, TIMER_TICK, delay, nullptr);
-        app.tick_armed_ms = delay;
+    if (auto arm = tick_rearm_ms(app.tick_armed_ms, delay)) {
+        SetTimer(app.hwnd, TIMER_TICK, *arm, nullptr);
+        app.tick_armed_ms = *arm;
+        if (*arm == TICK_PERIOD_MS) delay = TICK_PERIOD_MS;
     } else {
         delay = TICK_PERIOD_MS; // the periodic timer keeps its time
     }

@@ -184,5 +184,23 @@ TEST(IslandTimers, TheSecondTickKeepsToTheSecondsOfTheIslandsClock) {
     for (const Case& c : cases) EXPECT_EQ(next_tick_delay_ms(c.since_start), c.delay_ms) << c.since_start;
 }
 
+TEST(IslandTimers, TheSecondTickIsArmedAgainOnlyWhenItHasMovedOffItsSeconds) {
+    struct Case {
+        uint32_t armed_ms, delay_ms;
+        std::optional<uint32_t> arm;
+    } cases[] = {
+        {TICK_PERIOD_MS, 1000, std::nullopt},
+        {TICK_PERIOD_MS, 1000 - TICK_SLACK_MS, std::nullopt}, // late, as Wine's ticks come
+        {TICK_PERIOD_MS, 1000 + TICK_SLACK_MS, std::nullopt},
+        {TICK_PERIOD_MS, 1000 - TICK_SLACK_MS - 1, 1000 - TICK_SLACK_MS - 1},
+        {TICK_PERIOD_MS, 1400, 1400},
+        {0, 1003, TICK_PERIOD_MS},                  // the first tick, armed at start
+        {0, 700, 700},
+        {978, 990, TICK_PERIOD_MS},                  // back on its second: the period again
+        {978, 960, 960},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tick_rearm_ms(c.armed_ms, c.delay_ms), c.arm) << c.armed_ms << " " << c.delay_ms;
+}
+
 } // namespace
 } // namespace orlu
