@@ -106,10 +106,17 @@ void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& ext
     for (const PixelRect& band : parts_around(outer, inner)) {
         PixelRect hole{std::max(band.left, edge.left), std::max(band.top, edge.top), std::min(band.right, edge.right),
                        std::min(band.bottom, edge.bottom)};
-        if (core_is_empty(hole))
+        if (core_is_empty(hole)) {
             draw_in(band);
-        else
-            for (const PixelRect& part : parts_around(band, hole)) draw_in(part);
+            continue;
+        }
+        // Split into columns: each bottom corner is one part, and the bottom edge between
+        // them another.
+        for (const PixelRect& part : {PixelRect{band.left, band.top, hole.left, band.bottom},
+                                      PixelRect{hole.right, band.top, band.right, band.bottom},
+                                      PixelRect{hole.left, band.top, hole.right, hole.top},
+                                      PixelRect{hole.left, hole.bottom, hole.right, band.bottom}})
+            draw_in(part);
     }
 }
 
@@ -313,14 +320,24 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRe
     }
     ID2D1PathGeometry* body = attached_geometry(*ctx.res, g, true);
     if (!body) return Error::text("the body's outline could not be built");
-    // Below the core, the body's bottom edge between its corners lies whole inside it and is
-    // cleared too, so that the outline is filled only at the corners and the bottom edge.
+    // Below the core, the body between its corners lies whole inside it down to the row
+    // above its bottom edge, and is cleared too. Below that, the bottom edge there is the
+    // straight side of the rectangle between the corners, filled as that: the outline is
+    // filled only at the corners.
+    PixelRect between{static_cast<int32_t>(std::ceil((g.left + g.radius) * ctx.scale - ctx.offset_x)) + 1, core.bottom,
+                      static_cast<int32_t>(std::floor((g.right - g.radius) * ctx.scale - ctx.offset_x)) - 1,
+                      static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
     around_body_core(
-        ctx, g, outline, [&](const PixelRect*) { ctx.target->FillGeometry(body, ctx.solid(BLACK)); }, true);
+        ctx, g, outline,
+        [&](const PixelRect* part) {
+            if (part && !core_is_empty(core) && part->top >= between.bottom && part->left >= between.left &&
+                part->right <= between.right)
+                ctx.target->FillRectangle({g.left + g.radius, g.top, g.right - g.radius, g.bottom}, ctx.solid(BLACK));
+            else
+                ctx.target->FillGeometry(body, ctx.solid(BLACK));
+        },
+        true);
     if (!core_is_empty(core)) {
-        PixelRect between{static_cast<int32_t>(std::ceil((g.left + g.radius) * ctx.scale - ctx.offset_x)) + 1, core.bottom,
-                          static_cast<int32_t>(std::floor((g.right - g.radius) * ctx.scale - ctx.offset_x)) - 1,
-                          static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
         if (!core_is_empty(between)) {
             push_pixel_clip(ctx, between);
             ctx.target->Clear(BLACK_D2D);
