@@ -121,15 +121,12 @@ namespace {
 // Keeps the tick to the seconds of the island's clock: armed again only when it has moved
 // off them (a tick that came late, the first one), and at the period once it is back.
 void arm_next_tick(App& app, Instant now) {
-    uint32_t delay = next_tick_delay_ms(seconds_between(app.started_at, now));
-    if (auto arm = tick_rearm_ms(app.tick_armed_ms, delay)) {
+    std::optional<uint32_t> arm = tick_rearm_ms(app.tick_armed_ms, next_tick_delay_ms(seconds_between(app.started_at, now)));
+    if (arm) {
         SetTimer(app.hwnd, TIMER_TICK, *arm, nullptr);
         app.tick_armed_ms = *arm;
-        if (*arm == TICK_PERIOD_MS) delay = TICK_PERIOD_MS;
-    } else {
-        delay = TICK_PERIOD_MS; // the periodic timer keeps its time
     }
-    app.tick_due = now + std::chrono::milliseconds(delay);
+    app.tick_due = now + std::chrono::milliseconds(arm.value_or(TICK_PERIOD_MS)); // else the periodic timer keeps its time
 }
 
 } // namespace

@@ -78,6 +78,14 @@ void push_pixel_clip(DrawContext& ctx, const PixelRect& r) {
 // to. Without a core, `draw` runs once, unclipped, and is given none. With
 // `below_core`, it is also left out of the body's bottom edge between the corners, which the
 // body fills whole too although the core stops above it.
+// The window pixels of the body's bottom between its corners, a pixel in from each, from
+// row `top` down to the row above the one its bottom edge crosses.
+PixelRect between_bottom_corners(const DrawContext& ctx, const IslandGeometry& g, int32_t top) {
+    return {static_cast<int32_t>(std::ceil((g.left + g.radius) * ctx.scale - ctx.offset_x)) + 1, top,
+            static_cast<int32_t>(std::floor((g.right - g.radius) * ctx.scale - ctx.offset_x)) - 1,
+            static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
+}
+
 template <typename Draw>
 void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& extent, Draw draw, bool below_core = false) {
     ctx.reset_transform();
@@ -93,10 +101,7 @@ void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& ext
     PixelRect outer{pixel(extent.left, ctx.offset_x, false), std::max(pixel(extent.top, ctx.offset_y, false), 0),
                     pixel(extent.right, ctx.offset_x, true), pixel(extent.bottom, ctx.offset_y, true)};
     PixelRect inner{core.left + 1, core.top > outer.top ? core.top + 1 : outer.top, core.right - 1, core.bottom - 1};
-    PixelRect edge{};
-    if (below_core)
-        edge = {pixel(g.left + g.radius, ctx.offset_x, true), inner.top, pixel(g.right - g.radius, ctx.offset_x, false),
-                pixel(g.bottom, ctx.offset_y, false)};
+    PixelRect edge = below_core ? between_bottom_corners(ctx, g, inner.top) : PixelRect{};
     auto draw_in = [&](const PixelRect& part) {
         if (core_is_empty(part)) return;
         push_pixel_clip(ctx, part);
@@ -246,7 +251,7 @@ bool paint_attached_shadow(DrawContext& ctx, const IslandGeometry& g, const std:
     float seam_right = std::max(units_x(std::round((g.right - r) * ctx.scale - ctx.offset_x)), seam_left);
     // A pixel into the core from its sides, and from the row above the body's bottom edge.
     float inner_left = units_x(static_cast<float>(core.left + 1)), inner_right = units_x(static_cast<float>(core.right - 1));
-    float inner_bottom = units_y(std::floor(g.bottom * ctx.scale - ctx.offset_y) - 1);
+    float inner_bottom = units_y(static_cast<float>(between_bottom_corners(ctx, g, 0).bottom));
     float base = g.bottom + 3, t = TIE_SHIFT / ctx.scale;
     ID2D1LinearGradientBrush* side = ctx.res->shadow_gradients.side.get();
     ID2D1RadialGradientBrush* corner = ctx.res->shadow_gradients.corner.get();
@@ -324,9 +329,7 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRe
     // above its bottom edge, and is cleared too. Below that, the bottom edge there is the
     // straight side of the rectangle between the corners, filled as that: the outline is
     // filled only at the corners.
-    PixelRect between{static_cast<int32_t>(std::ceil((g.left + g.radius) * ctx.scale - ctx.offset_x)) + 1, core.bottom,
-                      static_cast<int32_t>(std::floor((g.right - g.radius) * ctx.scale - ctx.offset_x)) - 1,
-                      static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
+    PixelRect between = between_bottom_corners(ctx, g, core.bottom);
     around_body_core(
         ctx, g, outline,
         [&](const PixelRect* part) {
@@ -337,12 +340,10 @@ Result<void> paint_body(DrawContext& ctx, const IslandGeometry& g, const PixelRe
                 ctx.target->FillGeometry(body, ctx.solid(BLACK));
         },
         true);
-    if (!core_is_empty(core)) {
-        if (!core_is_empty(between)) {
-            push_pixel_clip(ctx, between);
-            ctx.target->Clear(BLACK_D2D);
-            ctx.target->PopAxisAlignedClip();
-        }
+    if (!core_is_empty(core) && !core_is_empty(between)) {
+        push_pixel_clip(ctx, between);
+        ctx.target->Clear(BLACK_D2D);
+        ctx.target->PopAxisAlignedClip();
     }
     return Ok{};
 }

@@ -586,7 +586,8 @@ int differing_pixels_but_shadow_corners(const std::vector<uint32_t>& painted, co
     int32_t height = static_cast<int32_t>(plain.size()) / width;
     std::vector<PixelRect> corners;
     if (g.flare > 0) {
-        float reach = 13, x = static_cast<float>(offset_x);
+        const ShadowBand outermost = shadow_bands(g, 1).back();
+        float reach = outermost.radius - g.radius + outermost.stroke_width / 2, x = static_cast<float>(offset_x);
         auto box = [&](float left, float right) {
             return PixelRect{static_cast<int32_t>(std::floor(left * scale - x)) - 1,
                              static_cast<int32_t>(std::floor((g.bottom + 3 - g.radius) * scale)) - 1,
