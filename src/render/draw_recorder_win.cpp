@@ -1406,6 +1406,7 @@ public:
     HRESULT STDMETHODCALLTYPE DrawGlyphRun(void*, FLOAT x, FLOAT y, DWRITE_MEASURING_MODE mode,
                                            const DWRITE_GLYPH_RUN* run, const DWRITE_GLYPH_RUN_DESCRIPTION*,
                                            IUnknown* effect) override {
+        if (run->glyphCount == 0) return S_OK; // a run of marks that shape to no glyph (bidi isolates)
         if (!run->glyphAdvances) {
             failed = true; // placed by the target's own advances, which are not known here
             return S_OK;

@@ -259,6 +259,9 @@ TEST(DrawRecorder, ABoxAcrossATextDrawsWhatAWholeReplayDrawsThere) {
     };
     text("A sum, 5 km in mi, 100 usd to eur, a date", TextStyle::Caption, {10.3f, 8.6f, 380, 30}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
     text("یک جمع، ۵ کیلومتر به مایل، یک تاریخ", TextStyle::CaptionFa, {10.7f, 34.2f, 380, 60}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
+    // The date line as the Persian island shows it: the time isolated left to right, whose
+    // marks shape to a run of no glyphs.
+    text("پنج\u200cشنبه ۲۶ آذر \u2066۱۱:۱۳\u2069", TextStyle::CaptionFa, {10.4f, 110.3f, 150, 128}, D2D1_DRAW_TEXT_OPTIONS_NONE);
     text("a line that runs on past its box", TextStyle::Caption, {10, 138, 60, 158}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
     text("two lines in a box one line high", TextStyle::Paragraph, {320, 100, 395, 112}, D2D1_DRAW_TEXT_OPTIONS_CLIP);
     text("Always translate the whole paragraph, wrapped onto a second line here", TextStyle::Paragraph,
@@ -290,6 +293,7 @@ TEST(DrawRecorder, ABoxAcrossATextDrawsWhatAWholeReplayDrawsThere) {
         {"a box at the placeholder's start", {13, 11, 26, 37}},
         {"a box out of the placeholder's clipped box, by its first glyph", {8, 10, 20, 36}, false},
         {"a box in the Persian line", {150, 40, 162, 75}},
+        {"a box in the Persian date line", {100, 138, 118, 162}},
         {"a box on the paragraph's second line", {60, 95, 90, 125}},
         {"a box across the unsnapped words", {330, 85, 345, 120}},
         {"a box in the shrunken text", {330, 150, 350, 175}},
