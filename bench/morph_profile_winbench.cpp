@@ -346,12 +346,67 @@ int wmain(int argc, wchar_t** argv) {
         each("DrawRoundedRectangle, width 2", [&](float d) {
             target->DrawRoundedRectangle({{r.left + d, r.top, r.right, r.bottom}, 34, 34}, brush.get(), 2, nullptr);
         });
+        {
+            // The body's opaque core set black: cleared in a clip, or filled.
+            D2D1_RECT_F core{std::ceil(r.left + 20), std::ceil(r.top), std::floor(r.right - 20), std::floor(r.bottom - 40)};
+            ComPtr<ID2D1SolidColorBrush> black;
+            D2D1_COLOR_F opaque{0, 0, 0, 1};
+            target->CreateSolidColorBrush(&opaque, nullptr, black.put());
+            each("the core cleared black in a clip", [&](float) {
+                target->PushAxisAlignedClip(&core, D2D1_ANTIALIAS_MODE_ALIASED);
+                target->Clear(opaque);
+                target->PopAxisAlignedClip();
+            });
+            each("the core filled black", [&](float) { target->FillRectangle(core, black.get()); });
+            each("the core filled black, aliased", [&](float) {
+                target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_ALIASED);
+                target->FillRectangle(core, black.get());
+                target->SetAntialiasMode(D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+            });
+        }
         each("FillRectangle of one pixel", [&](float d) { target->FillRectangle({100 + d, 50, 101 + d, 51}, brush.get()); });
         each("FillEllipse r 10", [&](float d) { target->FillEllipse({{100 + d, 50}, 10, 10}, brush.get()); });
         each("DrawBitmap of the window, opacity 0.5", [&](float d) {
             D2D1_RECT_F to{d, 0, d + region.width / scale, region.height / scale};
             target->DrawBitmap(bitmap.get(), &to, 0.5f, D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, nullptr);
         });
+        {
+            // A gradient that steps through seven alphas, as the shadow's sides are filled,
+            // against a bitmap one pixel high of those alphas stretched over the same box.
+            std::vector<D2D1_GRADIENT_STOP> steps;
+            for (int i = 0; i < 7; ++i) {
+                D2D1_COLOR_F c{0, 0, 0, 0.05f * static_cast<float>(i + 1)};
+                steps.push_back({static_cast<float>(i) / 7 + 1e-5f, c});
+                steps.push_back({static_cast<float>(i + 1) / 7 - 1e-5f, c});
+            }
+            ComPtr<ID2D1GradientStopCollection> stops;
+            ComPtr<ID2D1LinearGradientBrush> linear;
+            target->CreateGradientStopCollection(steps.data(), static_cast<UINT32>(steps.size()), D2D1_GAMMA_2_2,
+                                                 D2D1_EXTEND_MODE_CLAMP, stops.put());
+            if (stops) target->CreateLinearGradientBrush({{r.left, 0}, {r.right, 0}}, stops.get(), linear.put());
+            if (linear)
+                each("FillRectangle, a gradient of 14 stops", [&](float d) {
+                    target->FillRectangle({r.left + d, r.top, r.right, r.bottom}, linear.get());
+                });
+            ComPtr<ID2D1Bitmap> row;
+            UINT32 texels[17];
+            for (int i = 0; i < 17; ++i) texels[i] = static_cast<UINT32>(12 * i) << 24;
+            D2D1_BITMAP_PROPERTIES props{{DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED}, 96, 96};
+            target->CreateBitmap({17, 1}, texels, 17 * 4, &props, row.put());
+            if (row)
+                each("DrawBitmap of a row of 17 pixels stretched over it", [&](float d) {
+                    D2D1_RECT_F to{std::round(r.left + d * 10), r.top, std::round(r.left + d * 10) + 17 * 20, r.bottom};
+                    target->DrawBitmap(row.get(), &to, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+                });
+            if (row)
+                each("the same row's pixels written, then drawn", [&](float d) {
+                    D2D1_RECT_U all{0, 0, 17, 1};
+                    texels[0] = static_cast<UINT32>(d * 10) << 24;
+                    row->CopyFromMemory(&all, texels, 17 * 4);
+                    D2D1_RECT_F to{std::round(r.left + d * 10), r.top, std::round(r.left + d * 10) + 17 * 20, r.bottom};
+                    target->DrawBitmap(row.get(), &to, 1, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, nullptr);
+                });
+        }
         each("body path built and filled", [&](float d) {
             FrameInput shifted = open;
             shifted.shape.springs[SPRING_OPEN] = 1 - d * 0.01f;

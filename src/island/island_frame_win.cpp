@@ -171,15 +171,17 @@ void prepare_first_open(App& app, IslandRenderer& renderer, const PageFrameSourc
     if (!body) return;
     DrawContext ctx{&renderer.resources, app.render_target.get(), {}, 0, 0, app.dpi_scale};
     ctx.reset_transform();
-    float f = page_motion(app.settings.style, 1, 1, 0).floating_offset;
-    renderer.morph.prepare(ctx, app, body, {app.settings.lang, f, 1});
-    renderer.morph_on_black.prepare(ctx, app, body, {app.settings.lang, f, 1},
-                                    open_core_under_pages(island_shape(app), app.dpi_scale));
-    // The date line and the page strip are drawn straight in each frame: they are drawn once
-    // here too, and whatever the drawing moved or noted (keyed springs, hot areas) is put back.
+    // Whatever the drawing moves or notes (keyed springs, hot areas) is put back.
     SpringMap springs = app.spring_map;
     std::vector<HotArea> areas = app.page_areas, examples = app.ask_examples;
     std::vector<SessionDotArea> dots = app.session_dots;
+    float f = page_motion(app.settings.style, 1, 1, 0).floating_offset;
+    PageBody morphed = with_date_line(app, pages.clock, body, date_line_shift(app));
+    renderer.morph.prepare(ctx, app, morphed, {app.settings.lang, f, 1});
+    renderer.morph_on_black.prepare(ctx, app, morphed, {app.settings.lang, f, 1},
+                                    open_core_under_pages(island_shape(app), app.dpi_scale));
+    // The date line and the page strip are drawn straight in each frame at rest: they are
+    // drawn once here too.
     IslandShape open = island_shape(app);
     open.springs[SPRING_OPEN] = open.springs[SPRING_EXPAND] = 1;
     PageFrameSources straight = pages;

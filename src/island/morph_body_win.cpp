@@ -42,16 +42,17 @@ void record(DrawRecorder& recorder, DrawContext& ctx, const PageBody& body, cons
     recorder.end_frame();
 }
 
-PixelRect union_of_keys(std::span<const DrawKey> keys) {
-    PixelRect all{};
-    for (const DrawKey& key : keys) {
-        if (key.bounds.right <= key.bounds.left || key.bounds.bottom <= key.bounds.top) continue;
-        all = all.right <= all.left ? key.bounds
-                                    : PixelRect{std::min(all.left, key.bounds.left), std::min(all.top, key.bounds.top),
-                                                std::max(all.right, key.bounds.right),
-                                                std::max(all.bottom, key.bounds.bottom)};
-    }
-    return all;
+// The parts of the bitmap its commands touch, in a few boxes that do not overlap (a pixel
+// composed twice would be faded twice): every other pixel of it is clear. A box is joined
+// with another while that adds fewer pixels than a compose of its own costs under Wine.
+std::vector<PixelRect> inked_boxes(std::span<const DrawKey> keys, const PixelRect& black, const PixelRect& within) {
+    constexpr size_t MAX_INKED_BOXES = 6;
+    constexpr int64_t INKED_SLACK = 1700; // a DrawBitmap's own cost, in pixels composed
+    std::vector<PixelRect> boxes;
+    for (const DrawKey& key : keys)
+        if (key.bounds.right > key.bounds.left && key.bounds.bottom > key.bounds.top) boxes.push_back(key.bounds);
+    if (black.right > black.left && black.bottom > black.top) boxes.push_back(black);
+    return merge_boxes(std::move(boxes), within, MAX_INKED_BOXES, INKED_SLACK);
 }
 
 // The date line's text ends above this many units below the top of the pages (its layout
@@ -188,6 +189,7 @@ MorphBodyCache::Kept* MorphBodyCache::bring_up_to_date(DrawContext& ctx, App& ap
         use->recorder.keep_frame();
         use->drawn = true;
         use->black = black;
+        use->inked = inked_boxes(use->recorder.kept_keys(), black, all);
         shown_ ^= 1;
     } else {
         use->recorder.keep_frame(); // the same list as the one kept
@@ -224,22 +226,21 @@ bool MorphBodyCache::draw(DrawContext& ctx, App& app, const PageBody& body, cons
 
     // Composed under the same transform as the body drawn straight: the body was recorded
     // from the surface's top-left, so the bitmap lies over the surface, and a drop of whole
-    // device pixels lands each pixel of it on one pixel of the window. Only the part its
-    // commands touch is composed: every other pixel of it is clear, and composing a clear
-    // pixel leaves the one under it as it was, so that part would only cost.
-    PixelRect inked = union_of_keys(use->recorder.kept_keys());
-    if (on_black) inked = inked.right <= inked.left ? black : union_box(std::array{inked, black});
-    if (inked.right <= inked.left || inked.bottom <= inked.top) return true;
+    // device pixels lands each pixel of it on one pixel of the window. Only the parts its
+    // commands touch are composed: every other pixel of it is clear, and composing a clear
+    // pixel leaves the one under it as it was, so those would only cost.
     const float s = ctx.scale;
     D2D1_SIZE_F dips = use->bitmap->GetSize();
     D2D1_SIZE_U pixels = use->bitmap->GetPixelSize();
     float kx = pixels.width ? dips.width / static_cast<float>(pixels.width) : 1 / s;
     float ky = pixels.height ? dips.height / static_cast<float>(pixels.height) : 1 / s;
-    D2D1_RECT_F to{static_cast<float>(inked.left) / s, static_cast<float>(inked.top) / s,
-                   static_cast<float>(inked.right) / s, static_cast<float>(inked.bottom) / s};
-    D2D1_RECT_F from{static_cast<float>(inked.left) * kx, static_cast<float>(inked.top) * ky,
-                     static_cast<float>(inked.right) * kx, static_cast<float>(inked.bottom) * ky};
-    ctx.target->DrawBitmap(use->bitmap.get(), &to, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
+    for (const PixelRect& inked : use->inked) {
+        D2D1_RECT_F to{static_cast<float>(inked.left) / s, static_cast<float>(inked.top) / s,
+                       static_cast<float>(inked.right) / s, static_cast<float>(inked.bottom) / s};
+        D2D1_RECT_F from{static_cast<float>(inked.left) * kx, static_cast<float>(inked.top) * ky,
+                         static_cast<float>(inked.right) * kx, static_cast<float>(inked.bottom) * ky};
+        ctx.target->DrawBitmap(use->bitmap.get(), &to, alpha, D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &from);
+    }
     return true;
 }
 

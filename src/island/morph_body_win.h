@@ -13,6 +13,7 @@
 // size), so that the next morph only brings them up to date.
 // UI thread only, between BeginDraw and EndDraw.
 #include <functional>
+#include <vector>
 
 #include "island/app.h"
 #include "island/pages_frame_win.h"
@@ -63,10 +64,12 @@ private:
         ComPtr<ID2D1Bitmap> bitmap;
         bool drawn = false;
         PixelRect black{}; // the surface pixels it shows over black (empty: none)
+        std::vector<PixelRect> inked; // the parts of it that are not clear, apart
         void forget() {
             recorder.forget_kept_frame();
             drawn = false;
             black = {};
+            inked.clear();
         }
         void reset() {
             forget();

@@ -163,6 +163,18 @@ void draw_page_strip(DrawContext& ctx, IslandState& state, const HitContext& hit
     if (strip_shown(strip)) draw_icon_row(ctx, state, hits, strip, reveal);
 }
 
+float date_line_shift(IslandState& state) {
+    PageKind kind = page_kind_at(state.pages, state.page);
+    return spring_target(state.spring_map, PAGE_KIND_KEY, kind != PageKind::Music ? 1.0f : 0.0f, DATE_LINE_STIFFNESS, 1);
+}
+
+PageBody with_date_line(IslandState& state, const WingSources& clock, const PageBody& body, float shift) {
+    return [&state, &clock, &body, shift](DrawContext& ctx, const PageBodyFrame& frame) {
+        draw_date_line(ctx, state, clock, frame.alpha, frame.floating_offset, shift);
+        body(ctx, frame);
+    };
+}
+
 void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& sources, float reveal,
                  const IslandGeometry& g) {
     PageMotion motion = page_motion(state.settings.style, reveal, state.springs[SPRING_PAGE_ENTER].position,
@@ -171,22 +183,29 @@ void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& s
     ctx.reset_transform();
     push_clip(ctx.target, {g.left + 1, g.top, g.right - 1, g.bottom - 1}, D2D1_ANTIALIAS_MODE_ALIASED);
 
-    ctx.set_transform(Affine::translation(0, motion.drop));
     PageKind kind = page_kind_at(state.pages, state.page);
-    float m = spring_target(state.spring_map, PAGE_KIND_KEY, kind != PageKind::Music ? 1.0f : 0.0f,
-                            DATE_LINE_STIFFNESS, 1);
-    draw_date_line(ctx, state, sources.clock, reveal, f, m);
-
+    float m = date_line_shift(state);
     const PageBody& body = sources.bodies[page_info(kind).kind];
     // Opening or closing (no page entering from the side), the body only fades and drops,
     // also while the island settles on its size after the reveal has ended. It drops by
-    // whole device pixels then, so that it can be composed from a bitmap drawn settled.
+    // whole device pixels then, so that it can be composed from a bitmap drawn settled; the
+    // date line above it fades and drops with it, and is composed from the same bitmap (under
+    // Wine its text costs a frame a millisecond of outlines drawn again).
     bool settling = !spring_at_rest(state.springs[SPRING_OPEN]) || !spring_at_rest(state.springs[SPRING_EXPAND]);
     bool morphing = (reveal < 1 || settling) && motion.enter >= 1;
     float body_drop = morphing ? std::round(motion.drop * ctx.scale) / ctx.scale : motion.drop;
-    ctx.set_transform(Affine::translation(motion.slide, body_drop));
-    if (body && !(morphing && sources.morph && sources.morph(ctx, body, {state.settings.lang, f, 1}, motion.alpha)))
-        body(ctx, {state.settings.lang, f, motion.alpha});
+    bool composed = false;
+    if (morphing && body && sources.morph) {
+        ctx.set_transform(Affine::translation(motion.slide, body_drop));
+        composed = sources.morph(ctx, with_date_line(state, sources.clock, body, m), {state.settings.lang, f, 1},
+                                 motion.alpha);
+    }
+    if (!composed) {
+        ctx.set_transform(Affine::translation(0, body_drop));
+        draw_date_line(ctx, state, sources.clock, reveal, f, m);
+        ctx.set_transform(Affine::translation(motion.slide, body_drop));
+        if (body) body(ctx, {state.settings.lang, f, motion.alpha});
+    }
 
     draw_page_strip(ctx, state, sources.hits, reveal, f, motion.drop);
     ctx.target->PopAxisAlignedClip();

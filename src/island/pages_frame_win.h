@@ -38,6 +38,13 @@ struct PageFrameSources {
     MorphBody morph;   // may be empty
 };
 
+// The page body with the date line drawn above it (at the body's alpha and floating offset),
+// as the morph composes the two from one bitmap. `shift` is the date line's place between
+// centred (0) and right-aligned (1): date_line_shift's. The result refers to its arguments.
+PageBody with_date_line(IslandState& state, const WingSources& clock, const PageBody& body, float shift);
+// The date line's shift for the current page, its keyed spring aimed there.
+float date_line_shift(IslandState& state);
+
 // Draws the pages at reveal amount `reveal` (0 < reveal <= 1) inside the island `g`.
 // Moves only the keyed springs of the date line and the hover highlights.
 void paint_pages(DrawContext& ctx, IslandState& state, const PageFrameSources& sources, float reveal,
