@@ -1,5 +1,7 @@
 // Vector icons: path data read once into Direct2D geometries, drawn scaled to any size.
 // UI thread only.
+#include <algorithm>
+
 #include "platform/win_error.h"
 #include "render/draw_win.h"
 #include "render/svg_path.h"
@@ -34,10 +36,24 @@ Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::str
     return path;
 }
 
+namespace {
+
+// Every path of `paths` in one geometry, in order; none when a path cannot be read.
+ComPtr<ID2D1PathGeometry> one_path(ID2D1Factory* factory, std::span<const IconPath> paths) {
+    auto opened = open_path(factory);
+    if (!opened) return {};
+    OpenPath open = opened.release_value();
+    for (const IconPath& part : paths) add_path_segments(open.sink.get(), read_svg_path(part.data));
+    if (FAILED(open.sink->Close())) return {};
+    return open.path;
+}
+
+} // namespace
+
 IconMap build_icon_map(ID2D1Factory* factory) {
     IconMap map;
     for (const IconEntry& entry : ICON_TABLE) {
-        std::vector<IconGeometry> paths;
+        VectorIcon icon;
         bool ok = true;
         for (const IconPath& path : entry.paths) {
             auto geometry = parse_svg_path(factory, path.data);
@@ -45,22 +61,29 @@ IconMap build_icon_map(ID2D1Factory* factory) {
                 ok = false;
                 break;
             }
-            paths.push_back({geometry.release_value(), path.fill});
+            icon.paths.push_back({geometry.release_value(), path.fill});
         }
-        if (ok) map.emplace(std::string(entry.key), std::move(paths));
+        if (!ok) continue;
+        bool stroked_only = std::all_of(icon.paths.begin(), icon.paths.end(),
+                                        [](const IconGeometry& path) { return path.fill == Fill::Stroked; });
+        if (stroked_only && icon.paths.size() > 1) icon.strokes = one_path(factory, entry.paths);
+        map.emplace(std::string(entry.key), std::move(icon));
     }
     return map;
 }
 
-void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
-                      Colour colour) {
+void draw_vector_icon(DrawContext& ctx, const VectorIcon& icon, float x, float y, float size, Colour colour) {
     float s = size / ICON_GRID;
     Affine local{s, 0, 0, s, x - 12 * s, y - 12 * s};
     ctx.apply_local(local);
     ID2D1SolidColorBrush* brush = ctx.solid(colour);
-    for (const IconGeometry& path : paths) {
-        if (path.fill == Fill::Filled) ctx.target->FillGeometry(path.geometry.get(), brush);
-        ctx.target->DrawGeometry(path.geometry.get(), brush, 2, ctx.res->stroke_style.get());
+    if (icon.strokes) {
+        ctx.target->DrawGeometry(icon.strokes.get(), brush, 2, ctx.res->stroke_style.get());
+    } else {
+        for (const IconGeometry& path : icon.paths) {
+            if (path.fill == Fill::Filled) ctx.target->FillGeometry(path.geometry.get(), brush);
+            ctx.target->DrawGeometry(path.geometry.get(), brush, 2, ctx.res->stroke_style.get());
+        }
     }
     ctx.restore_transform();
 }
