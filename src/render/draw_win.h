@@ -59,15 +59,7 @@ struct IconGeometry {
     ComPtr<ID2D1PathGeometry> geometry;
     Fill fill = Fill::Stroked;
 };
-// An icon's paths, drawn in order, and when none of them is filled, all of them in one path
-// that one stroke draws: the strokes of its figures join as a glyph's outline does instead
-// of blending over one another where they cross, and under Wine one drawing call costs
-// less than one a path.
-struct VectorIcon {
-    std::vector<IconGeometry> paths;
-    ComPtr<ID2D1PathGeometry> strokes; // may be null
-};
-using IconMap = std::unordered_map<std::string, VectorIcon>;
+using IconMap = std::unordered_map<std::string, std::vector<IconGeometry>>;
 
 // Replays read path segments into a sink; arcs go through cubic Béziers.
 void add_path_segments(ID2D1GeometrySink* sink, std::span<const struct PathSegment> segments);
@@ -179,7 +171,7 @@ std::wstring layout_text(std::string_view text);
 D2D1_RECT_F to_d2d(const Rect& r);
 D2D1_COLOR_F to_d2d(Colour c);
 
-void draw_vector_icon(DrawContext& ctx, const VectorIcon& icon, float x, float y, float size,
+void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
                       Colour colour);
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour);
 // A text as DirectWrite gets it: in a right-to-left style with its numbers and paths held as

@@ -38,52 +38,55 @@ Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::str
 
 namespace {
 
-// Every path of `paths` in one geometry, in order; none when a path cannot be read.
-ComPtr<ID2D1PathGeometry> one_path(ID2D1Factory* factory, std::span<const IconPath> paths) {
-    auto opened = open_path(factory);
-    if (!opened) return {};
-    OpenPath open = opened.release_value();
-    for (const IconPath& part : paths) add_path_segments(open.sink.get(), read_svg_path(part.data));
-    if (FAILED(open.sink->Close())) return {};
-    return open.path;
+// The paths' segments read into one geometry, in order.
+Result<ComPtr<ID2D1PathGeometry>> one_path(ID2D1Factory* factory, std::span<const IconPath> paths) {
+    auto [path, open] = TRY(open_path(factory));
+    for (const IconPath& part : paths) add_path_segments(open.get(), read_svg_path(part.data));
+    TRY(check(open->Close()));
+    return path;
 }
 
 } // namespace
 
+// An icon whose paths are all stroked is kept as one path of all their figures, which one
+// stroke draws: its strokes join as a glyph's outline does instead of blending over one
+// another where they cross, and under Wine one drawing call costs less than one a path. An
+// icon with a filled path keeps its paths apart, each filled and then stroked in order.
 IconMap build_icon_map(ID2D1Factory* factory) {
     IconMap map;
     for (const IconEntry& entry : ICON_TABLE) {
-        VectorIcon icon;
+        bool stroked = std::all_of(entry.paths.begin(), entry.paths.end(),
+                                   [](const IconPath& path) { return path.fill == Fill::Stroked; });
+        std::vector<IconGeometry> paths;
         bool ok = true;
-        for (const IconPath& path : entry.paths) {
-            auto geometry = parse_svg_path(factory, path.data);
-            if (!geometry) {
-                ok = false;
-                break;
+        if (stroked) {
+            auto geometry = one_path(factory, entry.paths);
+            ok = geometry.is_ok();
+            if (ok) paths.push_back({geometry.release_value(), Fill::Stroked});
+        } else {
+            for (const IconPath& path : entry.paths) {
+                auto geometry = parse_svg_path(factory, path.data);
+                if (!geometry) {
+                    ok = false;
+                    break;
+                }
+                paths.push_back({geometry.release_value(), path.fill});
             }
-            icon.paths.push_back({geometry.release_value(), path.fill});
         }
-        if (!ok) continue;
-        bool stroked_only = std::all_of(icon.paths.begin(), icon.paths.end(),
-                                        [](const IconGeometry& path) { return path.fill == Fill::Stroked; });
-        if (stroked_only && icon.paths.size() > 1) icon.strokes = one_path(factory, entry.paths);
-        map.emplace(std::string(entry.key), std::move(icon));
+        if (ok) map.emplace(std::string(entry.key), std::move(paths));
     }
     return map;
 }
 
-void draw_vector_icon(DrawContext& ctx, const VectorIcon& icon, float x, float y, float size, Colour colour) {
+void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
+                      Colour colour) {
     float s = size / ICON_GRID;
     Affine local{s, 0, 0, s, x - 12 * s, y - 12 * s};
     ctx.apply_local(local);
     ID2D1SolidColorBrush* brush = ctx.solid(colour);
-    if (icon.strokes) {
-        ctx.target->DrawGeometry(icon.strokes.get(), brush, 2, ctx.res->stroke_style.get());
-    } else {
-        for (const IconGeometry& path : icon.paths) {
-            if (path.fill == Fill::Filled) ctx.target->FillGeometry(path.geometry.get(), brush);
-            ctx.target->DrawGeometry(path.geometry.get(), brush, 2, ctx.res->stroke_style.get());
-        }
+    for (const IconGeometry& path : paths) {
+        if (path.fill == Fill::Filled) ctx.target->FillGeometry(path.geometry.get(), brush);
+        ctx.target->DrawGeometry(path.geometry.get(), brush, 2, ctx.res->stroke_style.get());
     }
     ctx.restore_transform();
 }

@@ -71,13 +71,6 @@ void push_pixel_clip(DrawContext& ctx, const PixelRect& r) {
     ctx.restore_transform();
 }
 
-// Runs `draw` once in each band of `extent` (island units) that lies outside the body's
-// opaque core, shrunk by a pixel so that the bands overlap the core whatever way a clip's
-// edge is rounded: what `draw` paints inside the core is painted over by the core's black,
-// so drawing it there only costs. `draw` is given the band's window pixels it is clipped
-// to. Without a core, `draw` runs once, unclipped, and is given none. With
-// `below_core`, it is also left out of the body's bottom edge between the corners, which the
-// body fills whole too although the core stops above it.
 // The window pixels of the body's bottom between its corners, a pixel in from each, from
 // row `top` down to the row above the one its bottom edge crosses.
 PixelRect between_bottom_corners(const DrawContext& ctx, const IslandGeometry& g, int32_t top) {
@@ -86,6 +79,13 @@ PixelRect between_bottom_corners(const DrawContext& ctx, const IslandGeometry& g
             static_cast<int32_t>(std::floor(g.bottom * ctx.scale - ctx.offset_y)) - 1};
 }
 
+// Runs `draw` once in each band of `extent` (island units) that lies outside the body's
+// opaque core, shrunk by a pixel so that the bands overlap the core whatever way a clip's
+// edge is rounded: what `draw` paints inside the core is painted over by the core's black,
+// so drawing it there only costs. `draw` is given the band's window pixels it is clipped
+// to. Without a core, `draw` runs once, unclipped, and is given none. With
+// `below_core`, it is also left out of the body's bottom edge between the corners, which the
+// body fills whole too although the core stops above it.
 template <typename Draw>
 void around_body_core(DrawContext& ctx, const IslandGeometry& g, const Rect& extent, Draw draw, bool below_core = false) {
     ctx.reset_transform();

@@ -156,22 +156,22 @@ struct Painter {
     void vector_glyph(std::string_view glyph, float cx, float cy, float size, const Colour& c) {
         auto found = st.glyph_drawings.find(std::string(glyph));
         if (found == st.glyph_drawings.end()) {
-            VectorIcon drawing;
+            std::vector<IconGeometry> paths;
             for (const IconPath& path : settings_glyph_paths(glyph)) {
                 auto geometry = parse_svg_path(st.d2d_factory.get(), path.data);
                 if (!geometry) break;
-                drawing.paths.push_back({geometry.release_value(), path.fill});
+                paths.push_back({geometry.release_value(), path.fill});
             }
-            found = st.glyph_drawings.emplace(std::string(glyph), std::move(drawing)).first;
+            found = st.glyph_drawings.emplace(std::string(glyph), std::move(paths)).first;
         }
-        if (found->second.paths.empty()) return;
+        if (found->second.empty()) return;
         float s = size / ICON_GRID;
         D2D1_MATRIX_3X2_F saved{};
         target->GetTransform(&saved);
         target->SetTransform(D2D1::Matrix3x2F::Scale(s, s) * D2D1::Matrix3x2F::Translation(cx - 12 * s, cy - 12 * s) *
                              saved);
         ID2D1SolidColorBrush* b = solid(c);
-        for (const IconGeometry& path : found->second.paths) {
+        for (const IconGeometry& path : found->second) {
             if (path.fill == Fill::Filled) target->FillGeometry(path.geometry.get(), b);
             target->DrawGeometry(path.geometry.get(), b, 2, st.stroke_style.get());
         }
