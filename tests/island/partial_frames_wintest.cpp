@@ -912,9 +912,12 @@ TEST(PageClip, ThePagesAreClippedToTheIslandsEdgesAtEveryScale) {
 }
 
 // A page body drawn with its layer's transform as the frame gives it: the surface starting
-// `offset_x` device pixels into the layout, the layer moved by `layer`.
+// `offset_x` device pixels into the layout, the layer moved by `layer`. Each drawing shows
+// the same moment of what moves with time (the Ask page's sleeping mascot breathes): the
+// island started, and its answer changed, 100 s before it.
 std::vector<Pixel> draw_page_body(WicCanvas& canvas, OpenIsland& island, PageKind page, float offset_x,
                                   const Affine& layer) {
+    island.app.started_at = island.app.ask_answer_changed_at = MonoClock::now() - std::chrono::seconds(100);
     DrawContext ctx = canvas.begin();
     ctx.target->FillRectangle({-1000, -1000, 2000, 2000}, ctx.solid(BLACK));
     ctx.offset_x = offset_x;
@@ -978,8 +981,8 @@ TEST(PageClip, APagesInnerClipsCutItAsAtTheSurfacesOriginWhereverTheFrameDrawsIt
             c.set_up(island.app);
             WicCanvas canvas(static_cast<uint32_t>(std::ceil(540 * scale)), static_cast<uint32_t>(std::ceil(264 * scale)),
                              scale);
-            // Drawn at the origin before and after: what moves meanwhile (the Ask page's
-            // sleeping mascot) is left out, with the pixels near it.
+            // Drawn at the origin before and after: what still moves meanwhile (the moment
+            // each drawing pins is read again as it draws) is left out, with the pixels near it.
             std::vector<Pixel> origin = draw_page_body(canvas, island, c.page, 0, {});
             std::vector<Pixel> moved =
                 draw_page_body(canvas, island, c.page, OFFSET, Affine::translation(LAYER_X, LAYER_Y));
