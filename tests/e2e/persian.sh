@@ -26,7 +26,12 @@ win() { local p; p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1"); printf 'Z:%s
 mkdir -p "$work/appdata/Orlu" "$work/profile"
 printf 'lang=fa\nclock=24\n' >"$work/appdata/Orlu/settings.txt"
 # One OCR thread: Tesseract's own threads crawl on a busy machine.
-ocr() { OMP_THREAD_LIMIT=1 timeout 30 tesseract "$1" - -l "$2" --psm "${3:-6}" 2>/dev/null | tr '\n' ' '; }
+# $4, if given, is the only characters the recogniser may read.
+ocr() {
+    OMP_THREAD_LIMIT=1 timeout 30 tesseract "$1" - -l "$2" --psm "${3:-6}" ${4:+-c "tessedit_char_whitelist=$4"} \
+        2>/dev/null | tr '\n' ' '
+}
+digits="۰۱۲۳۴۵۶۷۸۹:"
 ascii_digits() { sed 'y/۰۱۲۳۴۵۶۷۸۹/0123456789/'; }
 
 ORLU_EXPANDED=1 "$WINE" "$WITH_ENV" "APPDATA=$(win "$work/appdata")" "USERPROFILE=$(win "$work/profile")" -- \
@@ -38,18 +43,21 @@ wait_island_shown
 # "۴۰:۱۵". The check passes only on a read of the clock's own time in its order: a read with
 # no time, or with the minutes first, fails. Tesseract reads the bold Persian digits at one
 # cut or scale and misreads them at another ("۲۰" as "۳۵" or "۷۵"), so each picture is read
-# at several and any read that is the clock's time counts: misreading a digit cannot put the
-# minutes before the hours. It also takes the Persian zero, a small dot, for a five now and
-# then, and an hour may stand with or without its leading zero: both sides are compared with
-# every 0 as 5 and no leading zero. So that the two orders differ, a minute whose hour and
-# minute read alike (15:15, 15:10) is waited out; the minute may turn between the clock read
-# here and the screenshot, so the time of either side counts.
-as_read() { sed -E 's/^0([0-9]:)/\1/' <<<"$1" | tr 0 5; }
+# at several, with only digits and the colon to choose from, and any read that is the clock's
+# time counts: misreading a digit cannot put the minutes before the hours. Offered letters,
+# it reads a "۹" or a "۴" after a zero as another digit, and the hour "۰۰" as "۶۶". It also
+# takes the Persian zero, a small ring, for a five now and then, and an hour may stand with
+# or without its leading zero: both sides are compared with every 0 as 5 and no leading
+# zero (an hour of two digits cannot begin with a five, so "55" is "00" read as fives). So
+# that the two orders differ, a minute whose time reads alike both ways (15:15, 15:10,
+# 00:05) is waited out; the minute may turn between the clock read here and the
+# screenshot, so the time of either side counts.
+as_read() { tr 0 5 <<<"$1" | sed -E 's/^5([0-9]:)/\1/'; }
 distinct_minute() {
     local now _
     for _ in $(seq 1 70); do
-        now=$(as_read "$(date +%H:%M)")
-        [ "$(as_read "${now%:*}")" != "$(as_read "${now#*:}")" ] && return 0
+        now=$(date +%H:%M)
+        [ "$(as_read "$now")" != "$(as_read "${now#*:}:${now%:*}")" ] && return 0
         sleep 1
     done
 }
@@ -59,10 +67,10 @@ times_read() {
     for cut in 50 60 75; do
         for scale in 300 400 600; do
             convert "$1" -colorspace Gray -negate -resize "$scale%" -threshold "$cut%" png:- 2>/dev/null |
-                ocr - fas | ascii_digits | tr -d ' ' | grep -oE '[0-9]{1,2}:[0-9]{2}'
+                ocr - fas 6 "$digits" | ascii_digits | tr -d ' ' | grep -oE '[0-9]{1,2}:[0-9]{2}'
         done
     done
-    convert "$1" -colorspace Gray -negate -resize 400% png:- 2>/dev/null | ocr - fas | ascii_digits | tr -d ' ' |
+    convert "$1" -colorspace Gray -negate -resize 400% png:- 2>/dev/null | ocr - fas 6 "$digits" | ascii_digits | tr -d ' ' |
         grep -oE '[0-9]{1,2}:[0-9]{2}'
 }
 # The island is opened on its own (ORLU_EXPANDED): its picture is taken once it has grown

@@ -30,8 +30,10 @@ island=$!
 wait_island_shown
 today=$(date +'%a %-d %b %Y')
 # Read again until the opening springs have settled (later on a busy machine). Spaces are
-# compared away: the recogniser sometimes runs "16 Dec" together.
-reads_today() { text=$(island_text date-line eng); grep -qF "${today// /}" <<<"${text// /}"; }
+# compared away, since the recogniser sometimes runs "16 Dec" together, and so is the
+# difference between a one and a narrow letter, which it reads "Fri 18" as "Fril8" by.
+as_read() { local t=${1// /}; tr 'lI|' '111' <<<"$t"; }
+reads_today() { text=$(island_text date-line eng); grep -qF "$(as_read "$today")" <<<"$(as_read "$text")"; }
 text=""
 check date_line_reads_today within 20 reads_today
 echo "read: $text"
