@@ -28,14 +28,6 @@ void add_path_segments(ID2D1GeometrySink* sink, std::span<const PathSegment> seg
     }
 }
 
-Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::string_view data) {
-    auto [path, open] = TRY(open_path(factory));
-    std::vector<PathSegment> segments = read_svg_path(data);
-    add_path_segments(open.get(), segments);
-    TRY(check(open->Close()));
-    return path;
-}
-
 namespace {
 
 // The paths' segments read into one geometry, in order.
@@ -48,6 +40,11 @@ Result<ComPtr<ID2D1PathGeometry>> one_path(ID2D1Factory* factory, std::span<cons
 
 } // namespace
 
+Result<ComPtr<ID2D1PathGeometry>> parse_svg_path(ID2D1Factory* factory, std::string_view data) {
+    const IconPath path{data, Fill::Stroked};
+    return one_path(factory, {&path, 1});
+}
+
 // An icon whose paths are all stroked is kept as one path of all their figures, which one
 // stroke draws: its strokes join as a glyph's outline does instead of blending over one
 // another where they cross, and under Wine one drawing call costs less than one a path. An
@@ -57,21 +54,13 @@ IconMap build_icon_map(ID2D1Factory* factory) {
     for (const IconEntry& entry : ICON_TABLE) {
         bool stroked = std::all_of(entry.paths.begin(), entry.paths.end(),
                                    [](const IconPath& path) { return path.fill == Fill::Stroked; });
+        size_t group = stroked ? entry.paths.size() : 1; // the paths read into each geometry
         std::vector<IconGeometry> paths;
         bool ok = true;
-        if (stroked) {
-            auto geometry = one_path(factory, entry.paths);
+        for (size_t i = 0; ok && i < entry.paths.size(); i += group) {
+            auto geometry = one_path(factory, entry.paths.subspan(i, group));
             ok = geometry.is_ok();
-            if (ok) paths.push_back({geometry.release_value(), Fill::Stroked});
-        } else {
-            for (const IconPath& path : entry.paths) {
-                auto geometry = parse_svg_path(factory, path.data);
-                if (!geometry) {
-                    ok = false;
-                    break;
-                }
-                paths.push_back({geometry.release_value(), path.fill});
-            }
+            if (ok) paths.push_back({geometry.release_value(), entry.paths[i].fill});
         }
         if (ok) map.emplace(std::string(entry.key), std::move(paths));
     }
