@@ -41,9 +41,9 @@ screen_text() {
     OMP_THREAD_LIMIT=1 tesseract "$work/ocr.png" - 2>/dev/null | tr '\n' ' ' | tee "$shots/$1.txt"
 }
 # Whether the shot shows a text; under load a frame can come late, so the shot is taken
-# again until it does, for up to 20 s. Spaces are left out on both sides: Tesseract runs
+# again until it does, for up to $STUCK_AFTER s. Spaces are left out on both sides: Tesseract runs
 # some of the page's words together ("a date" reads "adate").
-shows() { read_shows "$@" || within 20 shot_shows "$@"; }
+shows() { read_shows "$@" || within "$STUCK_AFTER" shot_shows "$@"; }
 read_shows() { screen_text "$1" | tr -d ' ' | grep -qiF -- "${2// /}"; }
 shot_shows() { shot "$1"; read_shows "$@"; }
 height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r'; }
@@ -106,8 +106,8 @@ stop_island() {
     # An island that does not end (a fault at exit that starts Wine's debugger) is said so and
     # ended, so that the checks after it still run.
     ended() { ! kill -0 "$island" 2>/dev/null; }
-    if ! within 30 ended; then
-        echo "the island did not end within 30 s of its close: $(head -c 300 "$work/orlu.out" 2>/dev/null)"
+    if ! within "$STUCK_AFTER" ended; then
+        echo "the island did not end within $STUCK_AFTER s of its close: $(head -c 300 "$work/orlu.out" 2>/dev/null)"
         pkill -f 'winedbg --auto' 2>/dev/null
         kill "$island" 2>/dev/null
     fi
@@ -124,7 +124,7 @@ check island_starts_collapsed [ -n "$collapsed" ]
 
 # ---- Ask ----
 "$WINE" "$PROBE" hotkey 3
-check ctrl_alt_space_opens_the_island within 20 open_now
+check ctrl_alt_space_opens_the_island within "$STUCK_AFTER" open_now
 shot ask-hotkey
 check ctrl_alt_space_focuses_the_ask_box shows ask-hotkey "a date"
 check_caret_blinks ask_box "$events" "$frames"
@@ -149,9 +149,9 @@ copied=$work/copied
 mkdir -p "$copied"
 python3 "$(dirname "${BASH_SOURCE[0]}")/band_shots.py" "$copied" 690 0 540 190 8 >/dev/null &
 shooter=$!
-within 20 test -e "$copied/0.png"
+within "$STUCK_AFTER" test -e "$copied/0.png"
 xdotool key Return
-check enter_copies_84 within 20 clipboard_is 84
+check enter_copies_84 within "$STUCK_AFTER" clipboard_is 84
 wait "$shooter"
 copied_read() {
     local picture
@@ -172,7 +172,7 @@ xdotool type --delay 60 '100 usd to eur'
 sleep 2
 shot ask-currency
 check currency_answer_arrives_with_the_rates shows ask-currency "85.41"
-check rates_were_asked_for within 20 web_requested "GET /v6/latest/USD "
+check rates_were_asked_for within "$STUCK_AFTER" web_requested "GET /v6/latest/USD "
 xdotool key ctrl+u
 sleep 0.3
 xdotool type --delay 60 'tr hello'
@@ -182,17 +182,17 @@ check translation_waits_for_enter shows ask-translate-prompt "Press Enter to tra
 xdotool key Return
 sleep 2
 shot ask-translated
-check enter_sends_the_translation within 20 web_requested "GET /get?q=hello&langpair=en%7Cfa "
+check enter_sends_the_translation within "$STUCK_AFTER" web_requested "GET /get?q=hello&langpair=en%7Cfa "
 check translation_answer_shows shows ask-translated "TRANSLATION"
 
 xdotool mousemove 960 700 # off the island, so that nothing holds it open
 sleep 0.3
 xdotool key Escape
-check escape_leaves_the_box_and_collapses within 20 at_rest
+check escape_leaves_the_box_and_collapses within "$STUCK_AFTER" at_rest
 shot ask-escape
 
 # ---- Calendar ----
-within 30 test -s "$cache_file"
+within "$STUCK_AFTER" test -s "$cache_file"
 check calendar_asks_the_service_for_the_month web_requested "GET /v1/event/fa/events/calendar?year=$jy&month=$jm&day=0&base1=0&base2=1&base3=2 "
 check calendar_cache_file_in_key_order python3 -c '
 import json, sys
@@ -205,7 +205,7 @@ check calendar_cache_holds_the_answers_holidays python3 -c '
 import json, sys; sys.exit(0 if json.load(open(sys.argv[1]))["holidays"][:4] == [1, 2, 3, 4] else 1)' "$cache_file"
 
 point_at 960 12 # hover opens the island on the Ask page it showed last
-within 20 open_now
+within "$STUCK_AFTER" open_now
 xdotool mousemove 960 120
 sleep 0.3
 xdotool click 4 # the wheel turns back to the Calendar page

@@ -20,15 +20,16 @@ frames=$work/frames.log
 blink_frames() { wc -l <"$frames" 2>/dev/null || echo 0; }
 more_frames_than() { [ "$(blink_frames)" -gt "${1:-0}" ]; }
 
-export ORLU_FRAMELOG="Z:$frames"
+events=$work/events.log
+export ORLU_FRAMELOG="Z:$frames" ORLU_EVENTLOG="Z:$events"
 "$WINE" "$ORLU" >"$work/orlu.out" 2>&1 &
 island=$!
 wait_island_shown
 xdotool mousemove 700 600
-sleep 3 # start-up's frames are done
+within "$STUCK_AFTER" last_frame_event_ends_a_run "$events" # start-up's frames are done
 started=$(blink_frames)
 # A blink comes at most 6.8 s after the last; a busy machine draws it later.
-check face_blinks_at_rest within 20 more_frames_than "$started"
+check face_blinks_at_rest within "$STUCK_AFTER" more_frames_than "$started"
 before=$(blink_frames)
 
 # The tray menu's modal loop holds the island for longer than the longest blink pause.
@@ -39,7 +40,7 @@ during=$(blink_frames)
 xdotool mousemove 1500 800 click 1 # a click outside the menu closes it
 sleep 0.5
 xdotool mousemove 700 600
-check face_blinks_again_after_the_menu within 20 more_frames_than "$during"
+check face_blinks_again_after_the_menu within "$STUCK_AFTER" more_frames_than "$during"
 after=$(blink_frames)
 echo "blink frames: $before before the menu, $during with it open, $after after it"
 
@@ -49,7 +50,7 @@ echo "blink frames: $before before the menu, $during with it open, $after after 
 wait "$island" 2>/dev/null
 mkdir -p "$work/appdata/Orlu"
 printf 'pages_off=music,home,calendar,ask,codex,focus,water,shelf,todo\n' >"$work/appdata/Orlu/settings.txt"
-unset ORLU_FRAMELOG
+unset ORLU_FRAMELOG ORLU_EVENTLOG
 ORLU_EXPANDED=1 "$WINE" "$ORLU_BUILD/windows/programs/with_env.exe" "APPDATA=Z:${work//\//\\}\\appdata" -- \
     "Z:${ORLU//\//\\}" >"$work/orlu2.out" 2>&1 &
 island=$!
@@ -69,7 +70,7 @@ drawn_and_still() {
     local a; a=$(region $texts); sleep 0.45; [ "$(region $texts)" = "$a" ]
 }
 orange=0
-within 20 drawn_and_still
+within "$STUCK_AFTER" drawn_and_still
 # One pair 0.45 s apart in which the buddy moved (a busy machine can skip its frames a while).
 sample_pair() {
     buddy_a=$(region $buddy) texts_a=$(region $texts)
@@ -77,7 +78,7 @@ sample_pair() {
     buddy_b=$(region $buddy) texts_b=$(region $texts)
     [ "$buddy_a" != "$buddy_b" ]
 }
-within 20 sample_pair
+within "$STUCK_AFTER" sample_pair
 check sleeping_buddy_moves [ "$buddy_a" != "$buddy_b" ]
 check sleeping_buddy_is_drawn [ "${orange%.*}" -gt 100 ]
 check page_beside_the_buddy_stays_still [ "$texts_a" = "$texts_b" ]

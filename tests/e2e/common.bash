@@ -2,6 +2,12 @@
 ORLU=$ORLU_BUILD/windows/orlu.exe
 PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
 
+# How long a script waits for a state before it takes the program for stuck. A loaded
+# two-core machine has been seen to take 45 s for a step that takes one when it is quiet, and
+# a wait that gives up early leaves every later check a step behind: the waits for what a
+# check looks for are bounded by this, and only a stuck program reaches it.
+STUCK_AFTER=${ORLU_STUCK_AFTER:-120}
+
 check() { # name, condition...
     local name=$1; shift
     if "$@"; then echo "PASS $name"; else echo "FAIL $name"; fi
@@ -22,9 +28,9 @@ within() {
 
 # The island window's height once it holds still (the same twice 0.3 s apart), printed;
 # start-up and every change move it over several frames, later on a busy machine. Prints
-# the last height read and fails when it is still moving after 20 s.
+# the last height read and fails when it is still moving after $STUCK_AFTER s.
 steady_height() {
-    local until=$((SECONDS + 20)) last="" now
+    local until=$((SECONDS + STUCK_AFTER)) last="" now
     while :; do
         now=$("$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | tr -d '\r')
         [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
@@ -34,14 +40,24 @@ steady_height() {
     done
 }
 
-# Waits up to 20 s for the island's window to show; fails if it never does.
-wait_island_shown() {
-    local _
-    for _ in $(seq 1 100); do
-        "$WINE" "$PROBE" info 2>/dev/null | grep -q '^visible=1' && return 0
-        sleep 0.2
-    done
-    return 1
+# Waits for the island's window to show and its thread to take messages (a hook child's
+# event, a probe's hotkey or a click waits until then); fails if that has not come after
+# $STUCK_AFTER s.
+island_up() { [ "$("$WINE" "$PROBE" info 2>/dev/null | tr -d '\r' | grep -cxE 'visible=1|answering=1')" = 2 ]; }
+wait_island_shown() { within "$STUCK_AFTER" island_up; }
+
+# caught_up EVENTS: waits until the island has handled every message posted to it before
+# the call: a preview request posted now (which the island logs in its event log EVENTS,
+# shown or not) has been handled, and the island takes posted messages in the order they
+# came. A check that something did not happen looks once the island has caught up, instead
+# of after a fixed wait.
+caught_up() {
+    local events=$1 before
+    previews_logged() { grep -cE 'preview (message from outside ignored|99)$' "$events" 2>/dev/null; }
+    before=$(previews_logged)
+    "$WINE" "$PROBE" preview 99 >/dev/null 2>&1
+    more_previews_logged() { [ "$(previews_logged)" -gt "${before:-0}" ]; }
+    within "$STUCK_AFTER" more_previews_logged
 }
 
 # ---- Reading the island's text -------------------------------------------------------------
@@ -98,7 +114,7 @@ burst() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/band_shots.py" "$folder" $BAND_X 0 800 $BAND_HEIGHT "$seconds" \
         >"$folder.frames.txt" &
     local shooter=$!
-    within 20 test -e "$folder/0.png"
+    within "$STUCK_AFTER" test -e "$folder/0.png"
     "$@"
     wait "$shooter"
     left="" right=""
@@ -172,11 +188,8 @@ start_web_server() {
     : >"$WEB_LOG"
     python3 "$(dirname "${BASH_SOURCE[0]}")/web_server.py" "$fixtures" "$WEB_LOG" "$folder/port" &
     WEB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-        [ -s "$folder/port" ] && break
-        sleep 0.1
-    done
+    port_written_or_gone() { [ -s "$folder/port" ] || ! kill -0 "$WEB_PID" 2>/dev/null; }
+    within "$STUCK_AFTER" port_written_or_gone
     WEB_PORT=$(cat "$folder/port" 2>/dev/null)
     [ -n "$WEB_PORT" ] || { stop_web_server; return 1; }
     export ORLU_WEB_BASE=http://127.0.0.1:$WEB_PORT
@@ -203,9 +216,9 @@ last_frame_event_ends_a_run() {
 lines_since() { [ $(($(wc -l <"$1") - $2)) -ge "$3" ]; } # file, lines before, lines wanted
 check_caret_blinks() {
     local name=$1 events=$2 frames=$3 events_before frames_before
-    check "${name}_settles" within 20 last_frame_event_ends_a_run "$events"
+    check "${name}_settles" within "$STUCK_AFTER" last_frame_event_ends_a_run "$events"
     events_before=$(wc -l <"$events")
     frames_before=$(wc -l <"$frames" 2>/dev/null || echo 0)
-    check "${name}_caret_blinks" within 20 lines_since "$frames" "$frames_before" 3
+    check "${name}_caret_blinks" within "$STUCK_AFTER" lines_since "$frames" "$frames_before" 3
     check "${name}_caret_blink_is_one_frame" bash -c "! tail -n +$((events_before + 1)) '$events' | grep -q start_frames"
 }

@@ -67,7 +67,7 @@ wait_island_shown
 xdotool mousemove 700 600
 collapsed=$(steady_height)
 check island_runs_without_listener_radios_or_bluetooth [ "${collapsed:-0}" -gt 0 ]
-check weather_asked_for_the_city_through_the_seam within 20 web_requested "GET /Tehran?format=j1 "
+check weather_asked_for_the_city_through_the_seam within "$STUCK_AFTER" web_requested "GET /Tehran?format=j1 "
 
 # Two toasts arrive, one from a muted app: within a poll (1.2 s) the other one's banner
 # grows the island and shows it. It holds for 5.2 s, and on a busy machine one reading of
@@ -106,18 +106,18 @@ check muted_app_shows_no_banner not_read 'Flash sale' "$banner_text"
 learned() {
     diff <(printf '%s\n' '{"n":"Telegram","m":false}' '{"n":"Promo Deals","m":true}') "$work/appdata/Orlu/notify-apps.txt" >/dev/null
 }
-check sender_learned_into_notify_apps within 20 learned
+check sender_learned_into_notify_apps within "$STUCK_AFTER" learned
 check notice_logged grep -q 'notice app="Telegram"' "$events"
 
 # It leaves after its 5.2 s hold (the pointer is away), and the island is collapsed again.
 banner_gone() { shot banner-gone; gone_text=$(read_top banner-gone); ! grep -q 'Sara' <<<"$gone_text"; }
 gone_text=""
-check banner_leaves_after_its_hold within 30 banner_gone
+check banner_leaves_after_its_hold within "$STUCK_AFTER" banner_gone
 # The window's own height tells the same where the backdrop behind the island went missing
 # (a screen all black reads as one deep body).
 shrunk() { shot banner-gone; after=$(body_depth banner-gone); [ "$after" -le 40 ] || [ "$(height)" = "$collapsed" ]; }
 after=""
-check island_shrinks_back within 20 shrunk
+check island_shrinks_back within "$STUCK_AFTER" shrunk
 echo "island body $after px deep after the banner"
 
 # The Home page, opened with Ctrl+Alt+T; the pointer rests on the weather tile, which keeps
@@ -152,14 +152,14 @@ home_reads() {
         both_read 'CPU' "$stats" 'RAM' "$stats" && is_dash home 140 63 && is_dash home 317 63
 }
 header="" wifi="" bluetooth="" weather="" stats=""
-within 30 home_reads
+within "$STUCK_AFTER" home_reads
 echo "home reads: [$header] [$wifi] [$bluetooth] [$weather] [$stats]"
 
 # A click on the weather tile opens the settings window on its weather page.
 xdotool click 1
-check weather_tile_opens_the_weather_page within 20 grep -q 'home: weather tile opens settings page 13' "$events"
+check weather_tile_opens_the_weather_page within "$STUCK_AFTER" grep -q 'home: weather tile opens settings page 13' "$events"
 settings_shown() { xdotool search --name 'Orlu Settings' >/dev/null; }
-check settings_window_opened within 20 settings_shown
+check settings_window_opened within "$STUCK_AFTER" settings_shown
 shot weather-click
 
 check home_page_title grep -qF -- 'Home' <<<"$header"

@@ -171,7 +171,7 @@ for n in "${!pages[@]}"; do
         check forged_connect_click_writes_no_hooks bash -c "! grep -q -- '--hook' '$work/profile/.claude/settings.json'"
         # WM_CLIPBOARDUPDATE with no change of the clipboard, posted three times.
         for _ in 1 2 3; do "$WINE" "$PROBE" post 797 0 0 >/dev/null 2>&1; done
-        sleep 1
+        caught_up "$events"
         check forged_clipboard_update_records_nothing [ ! -e "$work/appdata/Orlu/clipboard.txt" ]
     fi
     case $page in

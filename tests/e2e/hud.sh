@@ -28,7 +28,7 @@ shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 # is no measure: it keeps its first, larger size until a run of frames trims it.
 band_width() { band_shot "$shots/now.png" && width_of "$shots/now.png"; }
 width_is() { [ "$(band_width)" = "$1" ]; }
-# The drawn width once it holds still (the same twice 0.3 s apart), for up to 20 s.
+# The drawn width once it holds still (the same twice 0.3 s apart), for up to $STUCK_AFTER s.
 steady_width() {
     local until=$((SECONDS + 20)) last="" now
     while :; do
@@ -57,9 +57,9 @@ check island_starts_collapsed [ "${collapsed_width:-999}" -lt 200 ]
 # Keys typed with xdotool reach Wine only through a window of its own that has the keyboard.
 "$WINE" "$PROBE" focus 120000 >"$work/focus.txt" 2>&1 &
 keyboard=$!
-within 20 grep -q '^focused=' "$work/focus.txt"
+within "$STUCK_AFTER" grep -q '^focused=' "$work/focus.txt"
 sleep 0.5
-caps() { xdotool key Caps_Lock; within 20 logged "hud Caps(true)"; }
+caps() { xdotool key Caps_Lock; within "$STUCK_AFTER" logged "hud Caps(true)"; }
 burst caps-shown 30 caps
 # Nothing polls the keyboard: the key itself, seen as raw input, wakes the island.
 check keyboard_watch_uses_raw_input logged "keyboard watch: raw input"
@@ -68,7 +68,7 @@ widened() { [ -n "$right" ] && [ $((right - left + 1)) -gt $((${collapsed_width:
 check caps_hud_widens_the_island widened
 check caps_hud_reads_caps_lock_on burst_reads caps-shown "caps.{0,2}lock.*on" L+0 R+1 80
 echo "caps HUD reads: $text"
-check caps_hud_fades_after_its_deadline within 20 width_is "$collapsed_width"
+check caps_hud_fades_after_its_deadline within "$STUCK_AFTER" width_is "$collapsed_width"
 shot caps-faded
 echo "island: $collapsed_width px collapsed, $((right - left + 1)) px with the HUD, $(band_width) px after it"
 
@@ -77,22 +77,24 @@ echo "island: $collapsed_width px collapsed, $((right - left + 1)) px with the H
 # machine can take longer than that to see the key).
 open_now() { local now; now=$(band_width); [ -n "$now" ] && [ "$now" -gt $((collapsed_width + 100)) ]; }
 xdotool mousemove 960 15
-within 20 open_now
+within "$STUCK_AFTER" open_now
 xdotool key Caps_Lock
-check open_island_hud_logged_as_dropped within 20 logged "hud Caps(false): allowed=true opened=true"
+check open_island_hud_logged_as_dropped within "$STUCK_AFTER" logged "hud Caps(false): allowed=true opened=true"
 xdotool mousemove 700 600
-within 20 width_is "$collapsed_width"
-sleep 1.5 # a dropped HUD would show now
-shot after-open-request
-check hud_asked_while_open_never_shows width_is "$collapsed_width"
+within "$STUCK_AFTER" width_is "$collapsed_width"
+# A dropped HUD would show once the island has closed: the band is watched for 3 s, longer
+# than a HUD shows, and the island is never seen wider than at rest.
+burst after-open-request 3 true
+never_widened() { [ -n "$right" ] && ! widened; }
+check hud_asked_while_open_never_shows never_widened
 
 # The settings window's previews: volume at 62 %, then the low battery.
 burst preview-volume 30 "$WINE" "$PROBE" preview 0
 # The number alone, at the right end of the pill (the bar beside it reads as letters).
 check volume_preview_shows_62 burst_reads preview-volume "62" R-58 R-8 40
 echo "volume preview reads: $text"
-check volume_preview_logged within 20 logged "hud Volume { muted: false }: allowed=true"
-within 20 width_is "$collapsed_width"
+check volume_preview_logged within "$STUCK_AFTER" logged "hud Volume { muted: false }: allowed=true"
+within "$STUCK_AFTER" width_is "$collapsed_width"
 burst preview-battery 30 "$WINE" "$PROBE" preview 6
 check battery_preview_reads_battery_low burst_reads preview-battery "Battery low" L+0 R+1 80
 echo "battery preview reads: $text"

@@ -28,7 +28,7 @@ height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | t
 point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; }
 events=$work/events.log
 logged() { grep -q "$1" "$events"; }
-# The island's height against the collapsed one; checks wait for it (up to 20 s), as a busy
+# The island's height against the collapsed one; checks wait for it (up to $STUCK_AFTER s), as a busy
 # machine opens and closes the island over more time.
 open_now() { [ "$(height)" -gt "$collapsed" ]; }
 at_rest() { [ "$(height)" = "$collapsed" ]; }
@@ -48,28 +48,28 @@ check island_starts_collapsed [ -n "$collapsed" ]
 # The surface is centred on the screen's top edge: island x = screen x - 690 at scale 1.
 shot hover-before
 point_at 960 12
-check hover_opens within 20 open_now
+check hover_opens within "$STUCK_AFTER" open_now
 shot hover-after
 
 shot leave-before
 xdotool mousemove 960 600
-check leave_collapses within 20 at_rest
+check leave_collapses within "$STUCK_AFTER" at_rest
 shot leave-after
 
 shot toggle-open-before
 "$WINE" "$PROBE" hotkey 1
-check ctrl_alt_t_opens within 20 open_now
+check ctrl_alt_t_opens within "$STUCK_AFTER" open_now
 shot toggle-open-after
 "$WINE" "$PROBE" hotkey 1
-check ctrl_alt_t_closes within 20 at_rest
+check ctrl_alt_t_closes within "$STUCK_AFTER" at_rest
 shot toggle-close-after
 
 shot tuck-before
 "$WINE" "$PROBE" hotkey 2
-check ctrl_alt_h_tucks_to_the_pill within 20 tucked_now
+check ctrl_alt_h_tucks_to_the_pill within "$STUCK_AFTER" tucked_now
 shot tuck-after
 "$WINE" "$PROBE" hotkey 2
-check ctrl_alt_h_brings_it_back within 20 at_rest
+check ctrl_alt_h_brings_it_back within "$STUCK_AFTER" at_rest
 shot untuck-after
 
 # Open on hover, bring the strip up from the bottom band, click the third page's cell
@@ -77,7 +77,7 @@ shot untuck-after
 # strip up later than the click: the click is tried again until the page changes.
 shot page-strip-before
 point_at 960 12
-within 20 open_now
+within "$STUCK_AFTER" open_now
 for attempt in 1 2 3; do
     xdotool mousemove 960 171
     sleep 0.8
@@ -87,9 +87,9 @@ for attempt in 1 2 3; do
     within 5 logged ' page 2$' && break
 done
 shot page-strip-after
-check page_strip_changes_page within 20 logged ' page 2$'
+check page_strip_changes_page within "$STUCK_AFTER" logged ' page 2$'
 xdotool mousemove 960 600
-within 20 at_rest
+within "$STUCK_AFTER" at_rest
 
 # After the settings window has had the keyboard and is closed again, the first click on
 # the Ask box takes the keyboard and keeps it: the typed sum shows its answer. The island
@@ -117,13 +117,13 @@ island_reads() { # shot name, text
     OMP_THREAD_LIMIT=1 tesseract "$work/read.png" - 2>/dev/null | tr -d ' \n' | tee "$shots/$1.txt" | grep -qF -- "$2"
 }
 point_at 960 12
-within 20 open_now
+within "$STUCK_AFTER" open_now
 click_strip 1087 settings_shown
 check settings_window_opens_from_the_strip settings_shown
 xdotool key Escape
-check escape_closes_the_settings_window within 20 settings_gone
+check escape_closes_the_settings_window within "$STUCK_AFTER" settings_gone
 point_at 960 12
-within 20 open_now
+within "$STUCK_AFTER" open_now
 click_strip 914 logged ' page 3$'
 check strip_goes_to_the_ask_page logged ' page 3$'
 xdotool mousemove 959 54; sleep 0.2
@@ -131,11 +131,11 @@ xdotool mousemove 960 54; sleep 0.4
 xdotool click 1
 check first_click_focuses_the_ask_box within 10 logged 'ask focus'
 xdotool type --delay 60 '12*(3+4)'
-check first_click_keeps_the_keyboard within 20 island_reads ask-first-click 84
+check first_click_keeps_the_keyboard within "$STUCK_AFTER" island_reads ask-first-click 84
 echo "read: $(cat "$shots/ask-first-click.txt" 2>/dev/null)"
 xdotool key Escape
 xdotool mousemove 960 600
-within 20 at_rest
+within "$STUCK_AFTER" at_rest
 
 # One jump of the pointer onto the island opens it, even when the pointer left over a window
 # that is not Wine's and comes back to the very point where it left: Wine, which sees the
@@ -147,14 +147,14 @@ backdrop=""
 root_id=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
 over_root() { [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$root_id" ]; }
 point_at 960 12
-within 20 open_now
+within "$STUCK_AFTER" open_now
 xdotool mousemove 700 500
-check pointer_rests_on_the_bare_root within 20 over_root
-check leaving_over_the_root_collapses within 20 at_rest
+check pointer_rests_on_the_bare_root within "$STUCK_AFTER" over_root
+check leaving_over_the_root_collapses within "$STUCK_AFTER" at_rest
 xdotool mousemove 960 12
-check one_jump_back_onto_the_island_opens_it within 20 open_now
+check one_jump_back_onto_the_island_opens_it within "$STUCK_AFTER" open_now
 xdotool mousemove 960 600
-within 20 at_rest
+within "$STUCK_AFTER" at_rest
 "$WINE" "$PROBE" backdrop 300000 >/dev/null 2>&1 &
 backdrop=$!
 
@@ -172,11 +172,11 @@ value_of() { grep "^$1=" "$work/run.txt" | cut -d= -f2- | tr -d '\r'; }
 exe_path=$("$WINE" winepath -w "$ORLU" 2>/dev/null | tr -d '\r')
 run_value_present() { run_value; [ "$(value_of present)" = "$1" ]; }
 "$WINE" "$DRIVER" command 105
-within 20 run_value_present 1
+within "$STUCK_AFTER" run_value_present 1
 check autostart_writes_run_value [ "$(value_of present)" = 1 -a "$(value_of type)" = REG_SZ ]
 check autostart_value_is_quoted_path [ "$(value_of value)" = "\"$exe_path\"" ]
 "$WINE" "$DRIVER" command 105
-check autostart_removes_run_value within 20 run_value_present 0
+check autostart_removes_run_value within "$STUCK_AFTER" run_value_present 0
 
 shot tray-before
 "$WINE" "$DRIVER" tray >"$work/tray.txt"
@@ -190,7 +190,7 @@ if [ -n "${bottom:-}" ] && [ "$menu" != none ]; then
 fi
 ended=""
 gone() { ! kill -0 "$island" 2>/dev/null; }
-within 40 gone && ended=1
+within "$STUCK_AFTER" gone && ended=1
 rc=1
 if [ -n "$ended" ]; then wait "$island"; rc=$?; island=""; fi
 shot tray-quit-after

@@ -29,10 +29,10 @@ is_backdrop() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "${r:-0}" -eq 200 ] && 
 is_bright() { read -r r g b <<<"$(pixel "$1" "$2")"; [ "${r:-0}" -gt 150 ] && [ "${g:-0}" -gt 150 ] && [ "${b:-0}" -gt 150 ]; }
 # Once the window shows, screenshots until the backdrop shows and the first frames have
 # trimmed the window to the island (its body at the centre, the backdrop right below it),
-# for up to 30 s on a busy machine; the checks read the last one.
+# for up to $STUCK_AFTER s on a busy machine; the checks read the last one.
 drawn() { take_shot && is_black 200 30 && is_backdrop 200 45 && is_backdrop 10 17; }
 wait_island_shown
-within 30 drawn
+within "$STUCK_AFTER" drawn
 check screenshot_taken [ -s "$shot" ]
 
 # Crop coordinates: the layout's x = 270 is the screen's centre, i.e. x = 200 here.

@@ -50,14 +50,15 @@ answers() {
 }
 # Waits for a frame that shows the page or tab with TEXT in the part X Y W H.
 shows() { # name, text, x, y, w, h
-    local i
-    for i in $(seq 1 30); do
+    shot_reads_or_crashed() {
         shot "$1"
         reads "$@" && return 0
-        kill -0 "$island" 2>/dev/null || return 1 # a crashed island shows nothing more
-        sleep 0.5
-    done
-    return 1
+        kill -0 "$island" 2>/dev/null || return 2 # a crashed island shows nothing more
+        return 1
+    }
+    local rc
+    until_read() { shot_reads_or_crashed "$@"; rc=$?; [ "$rc" != 1 ]; }
+    within "$STUCK_AFTER" until_read "$@" && [ "$rc" = 0 ]
 }
 
 data=$work/appdata/Orlu
@@ -102,7 +103,8 @@ check todo_page_counts_the_capital_x_item_done reads todo "1/2" 97 52 100 40
 
 # Ticking the first row (the long item, open) rewrites todo.txt.
 click_at 340 54
-for _ in $(seq 1 75); do grep -qF '[x] todo start' "$data/todo.txt" 2>/dev/null && break; sleep 0.2; done
+ticked() { grep -qF '[x] todo start' "$data/todo.txt" 2>/dev/null; }
+within "$STUCK_AFTER" ticked
 long_item="[x] todo start $(head -c 100000 /dev/zero | tr '\0' t)"
 check todo_save_writes_the_long_item_whole grep -qxF -- "$long_item" "$data/todo.txt"
 check todo_save_keeps_the_capital_x_item grep -qxF '[x] buy bread' "$data/todo.txt"

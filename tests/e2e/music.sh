@@ -46,11 +46,11 @@ read_screen() { # shot name
     # One thread: OpenMP's spinning workers make a loaded machine take minutes.
     OMP_THREAD_LIMIT=1 tesseract "$work/$1.ocr.png" - --psm 11 2>/dev/null
 }
-# Screenshots NAME until its text holds the pattern (up to 30 s: a busy machine opens the
+# Screenshots NAME until its text holds the pattern (up to $STUCK_AFTER s: a busy machine opens the
 # page, polls the player and draws late); the text read last is in $text.
 screen_shows() { # shot name, extended pattern
     shown() { shot "$1"; text=$(read_screen "$1"); grep -Eqi -- "$2" <<<"$text"; }
-    within 30 shown "$@"
+    within "$STUCK_AFTER" shown "$@"
 }
 start_island() { # fake media value, the title as the page shows it
     : >"$events"
@@ -87,15 +87,15 @@ click_at 108 140 # the lyrics button: the lyrics view instead of the cover
 text=""
 check lyrics_view_says_nothing_was_found screen_shows unknown-track "no lyrics found"
 echo "$text" >"$shots/unknown-track.txt"
-check not_found_is_cached_as_none within 20 cached_as_none
-check not_found_asked_get_then_search within 20 asked_get_then_search
-within 20 lyrics_setting 1
+check not_found_is_cached_as_none within "$STUCK_AFTER" cached_as_none
+check not_found_asked_get_then_search within "$STUCK_AFTER" asked_get_then_search
+within "$STUCK_AFTER" lyrics_setting 1
 stop_island
 asked=$(lyrics_asked)
 start_island "Unknown Song|Nobody|100" "no lyrics found"
 check cached_not_found_asks_nothing_on_the_next_start [ "$(lyrics_asked)" -eq "$asked" ]
 click_at 108 140 # the lyrics view off again (the setting is saved)
-within 20 lyrics_setting 0
+within "$STUCK_AFTER" lyrics_setting 0
 stop_island
 
 stop_web_server
@@ -117,7 +117,7 @@ check seek_row_shows_remaining_time screen_shows seek-remaining "(-|–|—|~)[2
 echo "$text" >"$shots/seek-remaining.txt"
 synced_file() { synced=$(grep -l '^#synced' "$lyrics_dir"/*.lrc 2>/dev/null | head -n 1); [ -n "$synced" ]; }
 synced=""
-within 20 synced_file
+within "$STUCK_AFTER" synced_file
 check lyrics_came_through_the_loopback_seam grep -q '^GET /api/get?track_name=Paper%20Lanterns&artist_name=The%20Example%20Band&duration=213' "$WEB_LOG"
 check synced_lyrics_are_cached_by_track_key bash -c "[ -n '$synced' ] && grep -q 'Paper lanterns on the water' '$synced' && [[ \$(basename '$synced') =~ ^[0-9a-f]{16}\.lrc$ ]]"
 
@@ -125,10 +125,17 @@ check synced_lyrics_are_cached_by_track_key bash -c "[ -n '$synced' ] && grep -q
 check pause_bars_drawn_while_playing [ "$(brightness 960 now-playing 140)" -lt 80 ]
 click_at 270 140
 triangle_drawn() { shot paused; [ "$(brightness 960 paused 140)" -gt 160 ]; }
-check play_triangle_drawn_after_the_click within 20 triangle_drawn
-sleep 2.5 # past the watcher's next poll (every 0.7 s): the fake player stays paused
-shot paused-later
-check the_glyph_stays_after_the_next_poll [ "$(brightness 960 paused-later 140)" -gt 160 ]
+check play_triangle_drawn_after_the_click within "$STUCK_AFTER" triangle_drawn
+# The fake player stays paused: the glyph is watched over the watcher's next polls (every
+# 0.7 s) for 3 s, and never turns back to the bars.
+glyph_stays() {
+    local until=$((SECONDS + 3))
+    while [ "$SECONDS" -lt "$until" ]; do
+        shot paused-later
+        [ "$(brightness 960 paused-later 140)" -gt 160 ] || return 1
+    done
+}
+check the_glyph_stays_after_the_next_poll glyph_stays
 
 # Seek to 14 s and show the lyrics: the line of 12.4 s is the current one.
 click_at 163 108
@@ -136,7 +143,7 @@ click_at 108 140
 check lyrics_view_shows_the_current_line screen_shows lyrics "paper lanterns on the water"
 echo "$text" >"$shots/lyrics.txt"
 click_at 108 140 # lyrics off again
-within 20 lyrics_setting 0
+within "$STUCK_AFTER" lyrics_setting 0
 
 # The volume HUD on the collapsed island: a posted MSG_VOLUME_CHANGED (WM_APP + 20), shot
 # while it shows (common.bash's burst: it lasts 1.73 s).
@@ -144,12 +151,12 @@ within 20 lyrics_setting 0
 steady_height >/dev/null
 band_shot "$shots/volume-hud-before.png"
 burst volume-hud 30 "$WINE" "$PROBE" post $((0x8000 + 20)) 620 1
-check volume_change_asks_for_the_muted_volume_hud within 20 grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
+check volume_change_asks_for_the_muted_volume_hud within "$STUCK_AFTER" grep -q "hud Volume { muted: true }: allowed=true opened=false" "$events"
 # The island's band of the screen: the HUD changes it, and its end puts it back.
 changed_pixels() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1; }
 drawn() { [ -f "$shots/volume-hud.png" ] && [ "$(changed_pixels volume-hud-before volume-hud)" -gt 400 ] 2>/dev/null; }
 check volume_hud_is_drawn_on_the_collapsed_island drawn
 faded() { band_shot "$shots/volume-hud-gone.png"; [ "$(changed_pixels volume-hud-before volume-hud-gone)" -lt 400 ] 2>/dev/null; }
-check volume_hud_fades_after_its_deadline within 20 faded
+check volume_hud_fades_after_its_deadline within "$STUCK_AFTER" faded
 stop_island
 exit 0

@@ -38,7 +38,7 @@ visible() {
     [ -n "$b" ] && [ $((r - l)) -gt 1 ] && [ $((b - t)) -gt 1 ]
 }
 hidden() { ! visible; }
-wait_for() { within 20 "$@"; }
+wait_for() { within "$STUCK_AFTER" "$@"; }
 # The colour of one pixel of a screenshot as "r g b".
 pixel() { # name, x, y
     convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info: 2>/dev/null
@@ -96,8 +96,8 @@ collapsed=$(steady_height) # the island at rest in the picture that the dimmed o
 sleep 0.5
 shot before
 
-# Whether the screen reads TEXT there, on the shot NAME or new shots of it for up to 10 s.
-shot_reads() { read_again 10 reads "$@"; }
+# Whether the screen reads TEXT there, on the shot NAME or new shots of it for up to $STUCK_AFTER s.
+shot_reads() { read_again "$STUCK_AFTER" reads "$@"; }
 
 # --- Ctrl+Alt+O: the dimmed overlay over the whole screen, the island hidden ---
 xdotool key ctrl+alt+o
@@ -128,7 +128,7 @@ wait_for visible
 xdotool mouseup 1
 check esc_brings_the_island_back visible
 island_drawn_again() { shot back; same_at back before 925 20; }
-check esc_draws_the_island_again within 20 island_drawn_again
+check esc_draws_the_island_again within "$STUCK_AFTER" island_drawn_again
 overlay_gone() { shot cancelled; same_at cancelled before 960 540; }
 check esc_ends_the_overlay wait_for overlay_gone
 check esc_recognises_nothing bash -c "! grep -q 'ocr no-engine' '$events'"
@@ -141,7 +141,7 @@ height() { "$WINE" "$PROBE" info 2>/dev/null | grep '^height=' | cut -d= -f2 | t
 open_now() { [ "$(height)" -gt "$collapsed" ]; }
 at_rest() { [ "$(height)" = "$collapsed" ]; }
 xdotool mousemove 700 500; sleep 0.2; xdotool mousemove 960 12
-within 20 open_now
+within "$STUCK_AFTER" open_now
 for attempt in 1 2 3; do
     xdotool mousemove 960 171; sleep 0.8
     xdotool mousemove 887 172; sleep 0.4
@@ -150,7 +150,7 @@ for attempt in 1 2 3; do
 done
 check island_takes_a_click_after_esc logged ' page 2$'
 xdotool mousemove 960 600
-within 20 at_rest
+within "$STUCK_AFTER" at_rest
 
 # --- a second Ctrl+Alt+O opens the overlay again, and Esc closes it again ---
 shot before-again
@@ -174,9 +174,9 @@ xdotool mousemove 450 560; sleep 0.3
 xdotool mouseup 1
 # The overlay goes (Wine's 2 s, above), the worker answers and the notice slides in.
 notice_read() { shot notice; reads notice "No OCR language" 690 0 540 110; }
-within 30 notice_read >"$work/notice-reads.txt"
+within "$STUCK_AFTER" notice_read >"$work/notice-reads.txt"
 tail -n 1 "$work/notice-reads.txt"
-check recognition_reports_no_engine within 20 logged 'ocr no-engine'
+check recognition_reports_no_engine within "$STUCK_AFTER" logged 'ocr no-engine'
 check notice_says_no_ocr_language grep -qiF "No OCR language" "$work/notice.txt"
 check island_back_after_the_drag wait_for visible
 # The screen's pixels stay in memory: no file appears in the data folder or the prefix's
@@ -189,11 +189,11 @@ check log_holds_only_the_outcome [ "$(grep -c 'ocr' "$events")" -le 4 ]
 # --- the "ocr" setting off: the hotkey does nothing ---
 "$WINE" "$DRIVER" command 145 >/dev/null
 ocr_off() { grep -q '^ocr=0' "$work/appdata/Orlu/settings.txt" 2>/dev/null; }
-within 20 ocr_off
+within "$STUCK_AFTER" ocr_off
 captures=$(grep -c 'ocr capture' "$events")
 shot setting-off-before
 "$WINE" "$PROBE" hotkey 4
-sleep 1.5
+caught_up "$events" # the hotkey is handled: a capture would have begun by now
 shot setting-off
 check hotkey_does_nothing_with_ocr_off same_at setting-off setting-off-before 480 800
 check island_stays_with_ocr_off visible

@@ -78,7 +78,7 @@ times_read() {
 opened() { [ "$(steady_height)" -gt 60 ]; }
 time_in_order() {
     local attempt before after read reads rect left top
-    within 60 opened || return 1
+    within "$STUCK_AFTER" opened || return 1
     for attempt in 1 2 3; do
         distinct_minute
         before=$(as_read "$(date +%H:%M)")
@@ -102,7 +102,7 @@ check persian_time_reads_hours_then_minutes time_in_order
 "$WINE" "$ISLAND_DRIVER" tray >"$work/tray.txt"
 menu=$(grep '^menu=' "$work/tray.txt" | cut -d= -f2 | tr -d '\r')
 # Shown is not yet painted on a busy machine: the menu's rectangle is shot again until it
-# has ink and both its scripts read (a menu half painted reads only in part), for up to 20 s.
+# has ink and both its scripts read (a menu half painted reads only in part), for up to $STUCK_AFTER s.
 inked() { [ "$(convert "$1" -colorspace Gray -threshold 50% -negate -format '%[fx:mean>0.01]' info: 2>/dev/null)" = 1 ]; }
 tray_latin="" tray_persian=""
 tray_reads() {
@@ -117,7 +117,7 @@ tray_reads() {
 }
 if [ -n "$menu" ] && [ "$menu" != none ]; then
     IFS=, read -r mleft mtop mright mbottom <<<"$menu"
-    within 20 tray_reads
+    within "$STUCK_AFTER" tray_reads
 fi
 xdotool key Escape; sleep 0.3
 echo "eng: $tray_latin" >"$shots/tray-menu.txt"; echo "fas: $tray_persian" >>"$shots/tray-menu.txt"
@@ -126,7 +126,8 @@ check tray_menu_draws_its_persian_words grep -qF "جزیره" <<<"$tray_persian"
 
 # The settings window in Persian: the sidebar (on the right) names Claude Code and Codex.
 "$WINE" "$DRIVER" open 1 >/dev/null 2>&1
-for attempt in $(seq 1 60); do "$WINE" "$DRIVER" info 2>/dev/null | grep -q '^visible=1' && break; sleep 0.25; done
+settings_visible() { "$WINE" "$DRIVER" info 2>/dev/null | grep -q '^visible=1'; }
+within "$STUCK_AFTER" settings_visible
 origin() { IFS=, read -r wx wy _ _ <<<"$("$WINE" "$DRIVER" info 2>/dev/null | tr -d '\r' | grep '^rect=' | cut -d= -f2)"; }
 shot_window() {
     origin
@@ -134,7 +135,7 @@ shot_window() {
     convert "$work/screen.png" -crop 840x660+"${wx:-0}"+"${wy:-0}" +repage "$shots/$1.png" 2>/dev/null
 }
 # The page fades in over a few frames, later on a busy machine: the sidebar is read again
-# until both names show, for up to 30 s.
+# until both names show, for up to $STUCK_AFTER s.
 sidebar=""
 sidebar_reads() {
     shot_window settings-dark
@@ -142,7 +143,7 @@ sidebar_reads() {
     sidebar=$(ocr "$work/sidebar.png" eng)
     grep -qiF "Claude Code" <<<"$sidebar" && grep -qiF "Codex" <<<"$sidebar"
 }
-within 30 sidebar_reads
+within "$STUCK_AFTER" sidebar_reads
 echo "$sidebar" >"$shots/sidebar.txt"
 check persian_sidebar_shows_claude_code grep -qiF "Claude Code" <<<"$sidebar"
 check persian_sidebar_shows_codex grep -qiF "Codex" <<<"$sidebar"
@@ -156,12 +157,12 @@ within 10 turned_light || { xdotool click 1; within 10 turned_light; }
 check theme_switch_turns_light turned_light
 # The title is white: only its own near-white ink is kept, so a title lost in a light ground
 # leaves nothing to read. The window turns light over a few frames: it is read again until
-# it reads, for up to 20 s.
+# it reads, for up to $STUCK_AFTER s.
 title_reads() {
     shot_window settings-light
     convert "$shots/settings-light.png" -crop 300x36+284+80 +repage -colorspace Gray -threshold 93% -negate -resize 300% \
         "$work/title.png"
     grep -qF "عمومی" <<<"$(ocr "$work/title.png" fas 7)"
 }
-check light_header_title_reads within 20 title_reads
+check light_header_title_reads within "$STUCK_AFTER" title_reads
 exit 0

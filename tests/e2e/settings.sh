@@ -91,9 +91,9 @@ reads_once() {
 title_reads_once() { screen_text "$1" 300x44+256+80 "-negate -level 0%,60%" 7 | grep -qiF -- "$2"; }
 content_reads_once() { screen_text "$1" 580x500+232+150 "-negate" | grep -qiF -- "$2"; }
 card_limits_read_once() { screen_text "$1" 360x70+450+258 "-negate" | grep -qiF -- "$2"; } # an agent card's limit lines
-# Each reading takes the window's shot NAME again until it reads, for up to 20 s: a busy
+# Each reading takes the window's shot NAME again until it reads, for up to $STUCK_AFTER s: a busy
 # machine draws a page, a search or a report late.
-again() { SHOOT=shot_window read_again 20 "$@"; }
+again() { SHOOT=shot_window read_again "$STUCK_AFTER" "$@"; }
 reads() { again reads_once "$@"; }
 title_reads() { again title_reads_once "$@"; }
 content_reads() { again content_reads_once "$@"; }
@@ -129,9 +129,10 @@ if [ -n "${mbottom:-}" ] && [ "$menu" != none ]; then
     item=$(((mbottom - mtop - 12) / 4))
     xdotool mousemove $((mleft + 20)) $((mtop + 3 + item * 2 + item / 2)); sleep 0.3; xdotool click 1
 fi
-check tray_settings_item_opens_the_window within 20 count_is 1
+check tray_settings_item_opens_the_window within "$STUCK_AFTER" count_is 1
 check caption_is_orlu_settings [ "$(value caption)" = "Orlu Settings" ]
-"$WINE" "$DRIVER" open 0 >/dev/null 2>&1; sleep 0.8
+"$WINE" "$DRIVER" open 0 >/dev/null 2>&1
+caught_up "$events" # the second request is handled
 check second_request_raises_the_same_window [ "$(count)" = 1 ]
 check window_is_840_by_660 [ "$(value rect | awk -F, '{print $3-$1"x"$4-$2}')" = 840x660 ]
 
@@ -157,7 +158,7 @@ hook_event() { # event name, extra keys: one hook child, which waits for nothing
 }
 hook_event UserPromptSubmit ',"prompt":"Rename the retry flag"'
 hook_event Stop
-within 20 grep -q '"p":"liveproj"' "$data/Orlu/activity.txt"
+within "$STUCK_AFTER" grep -q '"p":"liveproj"' "$data/Orlu/activity.txt"
 check activity_logs_the_hook_turn grep -q '"q":"Rename the retry flag"' "$data/Orlu/activity.txt"
 shot_window activity-after
 check open_activity_page_draws_the_finished_turn content_reads activity-after "retry flag"
@@ -169,13 +170,13 @@ for attempt in 1 2 3; do
     click_at 709 257
     within 5 setting_is size large && break # a first click can go to the window's activation
 done
-check size_option_writes_settings_txt within 20 setting_is size large
-check island_follows_the_size_at_once within 20 taller_than "$before"
+check size_option_writes_settings_txt within "$STUCK_AFTER" setting_is size large
+check island_follows_the_size_at_once within "$STUCK_AFTER" taller_than "$before"
 shot_window appearance-large
 # A switch, clicked at its drawn place: "Hide in full screen" on the General page.
 page 0
 click_at 774 550
-check switch_click_writes_settings_txt within 20 setting_is game_mode 0
+check switch_click_writes_settings_txt within "$STUCK_AFTER" setting_is game_mode 0
 
 # Search across pages, typed on the keyboard after a click on an empty spot (which only
 # gives the window the keyboard).
@@ -193,14 +194,14 @@ check escape_clears_the_search reads escape-1 "startup and how Orlu" # General's
 xdotool key Escape; sleep 0.5
 check escape_unfocuses_before_closing [ "$(count)" = 1 ]
 xdotool key Escape
-check third_escape_closes_the_window within 20 count_is 0
+check third_escape_closes_the_window within "$STUCK_AFTER" count_is 0
 
 # A preview button: the System HUD page's Volume row posts its id to the island.
 "$WINE" "$DRIVER" open 11 >/dev/null 2>&1; sleep 1.5
 click_at 500 640; sleep 0.4 # an empty spot: the new window takes the pointer
 volume_huds=$(huds)
 click_at 697 218
-check preview_shows_the_volume_hud within 20 more_huds_than "$volume_huds"
+check preview_shows_the_volume_hud within "$STUCK_AFTER" more_huds_than "$volume_huds"
 
 # The Claude Code page: Connect installs the hooks, Disconnect takes them out again.
 page 5
@@ -208,7 +209,7 @@ shot_window claude-before
 check claude_page_says_not_connected content_reads claude-before "Not connected"
 click_at 754 426
 has_hook() { grep -q -- '--hook' "$profile/.claude/settings.json"; }
-within 20 has_hook
+within "$STUCK_AFTER" has_hook
 shot_window claude-connected
 cp "$profile/.claude/settings.json" "$work/connected.json"
 check connect_installs_the_hook grep -q -- '--hook' "$work/connected.json"
@@ -217,7 +218,7 @@ check connect_keeps_a_backup [ -f "$profile/.claude/settings.json.orlu-backup" ]
 check claude_page_says_connected content_reads claude-connected "Disconnect"
 click_at 754 426
 lost_hook() { ! has_hook; }
-within 20 lost_hook
+within "$STUCK_AFTER" lost_hook
 cp "$profile/.claude/settings.json" "$work/disconnected.json"
 # The same file taken apart by --disconnect in a second profile.
 mkdir -p "$work/profile2/.claude"
@@ -236,7 +237,7 @@ cat >"$work/status.json" <<'JSON'
 {"session_id":"s1","model":{"id":"claude-opus","display_name":"Opus"},"context_window":{"used_percentage":21},"rate_limits":{"five_hour":{"used_percentage":37,"resets_at":4102444800},"seven_day":{"used_percentage":12,"resets_at":4102444800}}}
 JSON
 "$WINE" "$WITH_ENV" "${env_args[@]}" -- "$(win "$ORLU")" --status <"$work/status.json" >/dev/null 2>&1
-within 20 grep -q 'agent event Usage' "$events"
+within "$STUCK_AFTER" grep -q 'agent event Usage' "$events"
 shot_window claude-card-limits
 check claude_card_shows_the_five_hour_limit card_limits_read claude-card-limits "5-hour limit"
 check claude_card_shows_the_reported_use card_limits_read claude-card-limits "37%"

@@ -8,12 +8,8 @@ trap 'rm -rf "$work"' EXIT
 
 probe_value() { grep "^$1=" "$2" | head -n1 | cut -d= -f2 | tr -d '\r'; }
 wait_for_window() {
-    local i
-    for i in $(seq 1 100); do
-        "$WINE" "$PROBE" info >"$1" 2>/dev/null && grep -q '^visible=1' "$1" && return 0
-        sleep 0.2
-    done
-    return 1
+    shown_into() { "$WINE" "$PROBE" info >"$1" 2>/dev/null && grep -q '^visible=1' "$1" && grep -q '^answering=1' "$1"; }
+    within "$STUCK_AFTER" shown_into "$1"
 }
 
 events=$work/events.log
@@ -45,7 +41,7 @@ export ORLU_EVENTLOG="Z:$events" ORLU_FRAMELOG="Z:$frames"
 first=$!
 wait_for_window "$work/info.txt"
 info=$work/info.txt
-within 20 trimmed "$info"
+within "$STUCK_AFTER" trimmed "$info"
 check window_found [ "$(probe_value found "$info")" = 1 ]
 check window_title [ "$(probe_value title "$info")" = Orlu ]
 check window_topmost_layered_noactivate \
@@ -63,11 +59,11 @@ check first_instance_keeps_running kill -0 "$first"
 # --- frames: open and close through the toggle hotkey ---
 stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-within 20 settled_open && within 20 run_ended
+within "$STUCK_AFTER" settled_open && within "$STUCK_AFTER" run_ended
 "$WINE" "$PROBE" info >"$work/open.txt"
 stops=$(stops)
 "$WINE" "$PROBE" hotkey 1
-within 20 settled_closed && within 20 run_ended
+within "$STUCK_AFTER" settled_closed && within "$STUCK_AFTER" run_ended
 check event_log_start_frames grep -q '^ *[0-9]*\.[0-9] start_frames animating=false$' "$events"
 check event_log_frames_stop grep -q '^ *[0-9]*\.[0-9] frames stop$' "$events"
 check event_log_eight_columns awk '{ if (substr($0, 9, 1) != " " || substr($0, 1, 8) !~ /^ *[0-9]+\.[0-9]$/) bad = 1 } END { exit bad }' "$events"
@@ -98,7 +94,7 @@ ORLU_EXPANDED= "$WINE" "$ORLU" >"$work/expanded.out" 2>"$work/expanded.err" &
 expanded=$!
 wait_for_window "$work/expanded.txt"
 open_height() { "$WINE" "$PROBE" info >"$1" 2>/dev/null && [ "$(probe_value height "$1")" = "$(probe_value height "$work/open.txt")" ]; }
-check expanded_at_start within 20 open_height "$work/expanded.txt"
+check expanded_at_start within "$STUCK_AFTER" open_height "$work/expanded.txt"
 cp "$work/expanded.txt" "$RESULTS/startup-expanded.txt" 2>/dev/null
 "$WINE" "$PROBE" close 15000 >/dev/null
 wait "$expanded"
@@ -112,7 +108,8 @@ check short_lived_island_loads_nothing_late bound_before_the_loop
 unset ORLU_EVENTLOG
 "$WINE" "$PROBE" squat 8000 >"$work/squat.out" &
 squatter=$!
-for i in $(seq 1 50); do grep -q squatting "$work/squat.out" 2>/dev/null && break; sleep 0.1; done
+squatting() { grep -q squatting "$work/squat.out" 2>/dev/null; }
+within "$STUCK_AFTER" squatting
 "$WINE" "$ORLU" >"$work/fail.out" 2>"$work/fail.err"
 fail_rc=$?
 check startup_failure_exits_1 [ "$fail_rc" = 1 ]

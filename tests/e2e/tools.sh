@@ -60,8 +60,8 @@ read_once() { # name, text, x, y, w, h
     return 1
 }
 # Whether the screen shows the text there: the shot NAME is taken again until it does, for
-# up to 20 s (a busy machine draws a page's change late).
-reads() { read_again 20 read_once "$@"; }
+# up to $STUCK_AFTER s (a busy machine draws a page's change late).
+reads() { read_again "$STUCK_AFTER" read_once "$@"; }
 data=$work/appdata/Orlu
 file_has() { grep -qxF -- "$2" "$data/$1" 2>/dev/null; }
 lines_of() { [ -f "$data/$1" ] && wc -l <"$data/$1" || echo 0; }
@@ -89,7 +89,7 @@ check focus_page_shows_a_ready_round reads focus-ready "25:00" 97 52 200 40
 click_at 323 50
 shot focus-running
 check focus_start_runs_the_round reads focus-running "Running" 98 96 160 20
-check focus_round_end_writes_focus_txt within 40 file_has focus.txt "done=1"
+check focus_round_end_writes_focus_txt within "$STUCK_AFTER" file_has focus.txt "done=1"
 shot focus-break
 check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38 160 16
 
@@ -97,27 +97,27 @@ check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38
 go_page 1
 sleep 1
 click_at 138 137
-check water_drink_writes_250_ml within 20 file_has water.txt "ml=250"
+check water_drink_writes_250_ml within "$STUCK_AFTER" file_has water.txt "ml=250"
 # With water in the glass its waves move, and only frames that change something are drawn.
 frame_lines() { wc -l <"$frames" 2>/dev/null || echo 0; }
 frames_before=$(frame_lines)
 ten_more_frames() { [ $(($(frame_lines) - frames_before)) -ge 10 ]; }
-check water_page_waves_run_on_the_frame_timer within 20 ten_more_frames
+check water_page_waves_run_on_the_frame_timer within "$STUCK_AFTER" ten_more_frames
 shot water-drink
 check water_page_shows_the_litres reads water-drink "0.25" 97 52 140 40
 
 # --- Shelf: two paths from another process, two copies of one text ---
 go_page 2
 "$WINE" "$TOOLS" shelf "$(win "$work/files/report.txt")" "$(win "$work/files/plan.txt")" "$(win "$work/files/missing.txt")"
-check orld_paths_add_two_shelf_lines within 20 lines_are shelf.txt 2
+check orld_paths_add_two_shelf_lines within "$STUCK_AFTER" lines_are shelf.txt 2
 xdotool mousemove 960 100; sleep 0.8
 shot shelf-files
 check shelf_page_shows_the_files reads shelf-files "port" 98 64 344 86 # Tesseract may part "re port"
 # The second copy of the same text adds nothing; it is made once the first one is in.
 "$WINE" "$TOOLS" clip "copied from another app"
-within 20 lines_are clipboard.txt 1
+within "$STUCK_AFTER" lines_are clipboard.txt 1
 "$WINE" "$TOOLS" clip "copied from another app"
-sleep 0.8
+caught_up "$events" # the second copy's clipboard update is handled
 check clipboard_copy_adds_one_history_line lines_are clipboard.txt 1
 check clipboard_history_holds_the_text grep -qF '"x":"copied from another app"' "$data/clipboard.txt"
 check event_log_has_no_clip_text bash -c "! grep -qF 'copied from another app' '$events'"
@@ -137,12 +137,12 @@ click_at 146 137
 check_caret_blinks todo_entry "$events" "$frames"
 xdotool type --delay 60 "buy oranges"
 xdotool key Return
-check todo_enter_writes_todo_txt within 20 file_has todo.txt "[ ] buy oranges"
+check todo_enter_writes_todo_txt within "$STUCK_AFTER" file_has todo.txt "[ ] buy oranges"
 shot todo-typed
 xdotool key Escape
 sleep 0.4
 click_at 340 54
-check todo_tick_writes_todo_txt within 20 file_has todo.txt "[x] buy oranges"
+check todo_tick_writes_todo_txt within "$STUCK_AFTER" file_has todo.txt "[x] buy oranges"
 xdotool mousemove 960 100; sleep 0.6
 shot todo-ticked
 check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
@@ -157,13 +157,13 @@ shot note-typing
 check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
 "$WINE" "$TOOLS" endsession
 note_is() { [ "$(cat "$data/note.txt" 2>/dev/null)" = "$1" ]; }
-check unfinished_note_saved_at_log_off within 20 note_is "remember the milk"
+check unfinished_note_saved_at_log_off within "$STUCK_AFTER" note_is "remember the milk"
 xdotool type --delay 60 " and eggs"
 sleep 0.3
 "$WINE" "$DRIVER" command 102
 ended=""
 gone() { ! kill -0 "$island" 2>/dev/null; }
-within 40 gone && ended=1
+within "$STUCK_AFTER" gone && ended=1
 [ -n "$ended" ] && island=""
 check quit_ends_the_island [ -n "$ended" ]
 check unfinished_note_survives_quit [ "$(cat "$data/note.txt" 2>/dev/null)" = "remember the milk and eggs" ]

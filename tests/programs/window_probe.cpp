@@ -1,5 +1,6 @@
 // Looks at the running island from outside, for the end-to-end tests:
-//   window_probe info                 the island window's class, title, styles and placement
+//   window_probe info                 the island window's class, title, styles and placement,
+//                                     and whether its thread takes messages (answering=1)
 //   window_probe hotkey <id>          posts WM_HOTKEY <id> to the island
 //   window_probe close <ms>           posts WM_CLOSE and waits for the island's process to end
 //   window_probe backdrop <ms>        shows a light window behind everything, for screenshots
@@ -58,6 +59,11 @@ int info() {
     std::printf("centred=%d\n", std::labs(centre_twice - monitor_centre_twice) <= 2 ? 1 : 0);
     std::printf("at_top=%d\n", rect.top == monitor.rcMonitor.top ? 1 : 0);
     std::printf("height=%ld\n", rect.bottom - rect.top);
+    // A window shows before its thread's message loop runs: a hook child's message waits
+    // until then.
+    DWORD_PTR ignored = 0;
+    bool answering = SendMessageTimeoutW(island, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &ignored) != 0;
+    std::printf("answering=%d\n", answering ? 1 : 0);
     return 0;
 }
 
