@@ -40,11 +40,19 @@ steady_height() {
     done
 }
 
-# Waits for the island's window to show and its thread to take messages (a hook child's
-# event, a probe's hotkey or a click waits until then); fails if that has not come after
-# $STUCK_AFTER s.
+# Waits for the island's window to show and its thread to take messages steadily: five
+# probes in a row, 0.3 s apart, answered at once. A hook child's event, a probe's hotkey or
+# a click waits until then, and a child gives up when the island does not answer within
+# 0.8 s: right after its first frame the island draws more for the first time (its first
+# open is made ready at rest), which under Wine's software rasteriser can hold its thread
+# for seconds. Fails if the island is not up after $STUCK_AFTER s.
 island_up() { [ "$("$WINE" "$PROBE" info 2>/dev/null | tr -d '\r' | grep -cxE 'visible=1|answering=1')" = 2 ]; }
-wait_island_shown() { within "$STUCK_AFTER" island_up; }
+ISLAND_ANSWERS=0
+island_steady() {
+    if island_up; then ISLAND_ANSWERS=$((ISLAND_ANSWERS + 1)); else ISLAND_ANSWERS=0; fi
+    [ "$ISLAND_ANSWERS" -ge 5 ]
+}
+wait_island_shown() { ISLAND_ANSWERS=0; within "$STUCK_AFTER" island_steady; }
 
 # caught_up EVENTS: waits until the island has handled every message posted to it before
 # the call: a preview request posted now (which the island logs in its event log EVENTS,
