@@ -1,7 +1,6 @@
 #include "tools/ocr_win.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 
 
 namespace orlu {
@@ -19,15 +18,21 @@ void drain() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-// The process's committed memory in MB: the captured screen's surfaces are full-screen
-// bitmaps, some 8 MB each at 1920 × 1080.
+// The memory the process has committed for its own use in MB: its private committed pages,
+// as VirtualQuery walks them. The captured screen's surfaces are full-screen bitmaps, some
+// 8 MB each at 1920 × 1080. The process's whole commit is no measure of what the overlay
+// holds: under Wine it follows the Linux process's resident memory, which counts what Wine's
+// own libraries keep or give back later (the C library's heap, the fonts' caches, the X
+// window surfaces) along with the program's pages.
 long committed_mb() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof counters))
-        return -1;
-    return static_cast<long>(counters.PagefileUsage / (1024 * 1024));
+    size_t committed = 0;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) committed += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return static_cast<long>(committed / (1024 * 1024));
 }
 
 // Counts the WM_DESTROY messages the overlay receives (none: it is kept), passing every
