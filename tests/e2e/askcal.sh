@@ -260,10 +260,42 @@ sleep 1.2
 shot calendar-today
 check title_click_comes_back_to_today shows calendar-today "$month_name"
 
+# A restart within 7 days asks nothing for the months it has cached (this one, the next and
+# the one after, fetched above). The Calendar page asks for the month it shows and the next,
+# and each step of the wheel for the one after: the wheel goes on until a month never fetched
+# is asked for. The worker serves the asks in order, so a request for a cached month would
+# have come before that one.
 before=$(grep -c 'GET /v1/event' "$requests")
 stop_island
 start_island
-sleep 4
-check restart_within_7_days_makes_no_request [ "$(grep -c 'GET /v1/event' "$requests")" = "$before" ]
+"$WINE" "$PROBE" hotkey 3
+within "$STUCK_AFTER" open_now
+xdotool mousemove 960 700
+xdotool key Escape
+within "$STUCK_AFTER" at_rest
+point_at 960 12
+within "$STUCK_AFTER" open_now
+xdotool mousemove 960 120
+sleep 0.3
+xdotool click 4 # the Calendar page, before the Ask page
+xdotool mousemove 1040 110
+calendar_requests() { grep 'GET /v1/event' "$requests" | tail -n +$((before + 1)); }
+newer_request() { [ -n "$(calendar_requests)" ]; }
+for step in 1 2 3 4 5 6; do
+    sleep 0.3
+    xdotool click 5
+    within 5 newer_request && break
+done
+check calendar_asks_for_a_month_it_has_not_cached within "$STUCK_AFTER" newer_request
+cached_month_requested() {
+    local t=$((jy * 12 + jm - 1)) k
+    for k in 0 1 2; do
+        calendar_requests | grep -qF "year=$(((t + k) / 12))&month=$(((t + k) % 12 + 1))&" && return 0
+    done
+    return 1
+}
+no_cached_month_requested() { ! cached_month_requested; }
+check restart_within_7_days_makes_no_request no_cached_month_requested
+calendar_requests >"$shots/requests-after-restart.txt"
 stop_island
 exit 0

@@ -155,11 +155,14 @@ check_caret_blinks note_box "$events" "$frames"
 xdotool type --delay 60 "remember the milk"
 shot note-typing
 check note_page_shows_the_typing reads note-typing "ember" 112 76 316 20
+# The log-off message is sent, and is handled before keys still waiting in the island's
+# queue: the log-off comes once the note shows the last typed word.
+reads note-typing "milk" 112 76 316 20
 "$WINE" "$TOOLS" endsession
 note_is() { [ "$(cat "$data/note.txt" 2>/dev/null)" = "$1" ]; }
 check unfinished_note_saved_at_log_off within "$STUCK_AFTER" note_is "remember the milk"
 xdotool type --delay 60 " and eggs"
-sleep 0.3
+reads note-typing "eggs" 112 76 316 20 # Quit, posted, would come before keys still waiting
 "$WINE" "$DRIVER" command 102
 ended=""
 gone() { ! kill -0 "$island" 2>/dev/null; }
