@@ -3,7 +3,7 @@ ORLU=$ORLU_BUILD/windows/orlu.exe
 PROBE=$ORLU_BUILD/windows/programs/window_probe.exe
 
 # How long a script waits for a state before it takes the program for stuck. A loaded
-# two-core machine has been seen to take 45 s for a step that takes one when it is quiet, and
+# two-core machine can take tens of seconds for a step that takes one when it is quiet, and
 # a wait that gives up early leaves every later check a step behind: the waits for what a
 # check looks for are bounded by this, and only a stuck program reaches it.
 STUCK_AFTER=${ORLU_STUCK_AFTER:-120}
