@@ -108,8 +108,10 @@ struct DrawRecorder::Command {
     ComPtr<IDWriteRenderingParams> rendering_params;
     PixelRect bounds{};
     // The device pixels the command sets whatever lay under them (an opaque fill's inside,
-    // a clear), within its clips; empty for most.
+    // a clear), within its clips; empty for most. A shape with round ends (a rounded
+    // rectangle, an ellipse) sets two upright rectangles of them, one wide and one tall.
     PixelRect cover{};
+    PixelRect cover_across{};
     D2D1_RECT_F rect{};   // shapes, clips, bitmap and mask destinations, text boxes
     D2D1_RECT_F source{}; // bitmap and mask sources
     bool has_rect = false;

@@ -250,7 +250,8 @@ void DrawRecorder::FillRoundedRectangle(const D2D1_ROUNDED_RECT* rect, ID2D1Brus
         float ry = std::min(std::fabs(rect->radiusY), (r.bottom - r.top) / 2);
         PixelRect wide = inside_of({r.left, r.top + ry, r.right, r.bottom - ry});
         PixelRect tall = inside_of({r.left + rx, r.top, r.right - rx, r.bottom});
-        c.cover = box_area(wide) >= box_area(tall) ? wide : tall;
+        c.cover = wide;
+        c.cover_across = tall;
     }
     PixelRect bounds = box_of(rect->rect, 0);
     record(std::move(c), bounds);
@@ -278,6 +279,14 @@ void DrawRecorder::FillEllipse(const D2D1_ELLIPSE* ellipse, ID2D1Brush* brush) {
     c.radius_x = ellipse->radiusX;
     c.radius_y = ellipse->radiusY;
     c.brush = capture_brush(brush);
+    if (opaque(c.brush)) {
+        // Two rectangles inside the ellipse, with their corners on it at 30 and 60 degrees.
+        const D2D1_POINT_2F p = ellipse->point;
+        const float rx = std::fabs(ellipse->radiusX), ry = std::fabs(ellipse->radiusY);
+        constexpr float LONG_SIDE = 0.8660254f, SHORT_SIDE = 0.5f;
+        c.cover = inside_of({p.x - LONG_SIDE * rx, p.y - SHORT_SIDE * ry, p.x + LONG_SIDE * rx, p.y + SHORT_SIDE * ry});
+        c.cover_across = inside_of({p.x - SHORT_SIDE * rx, p.y - LONG_SIDE * ry, p.x + SHORT_SIDE * rx, p.y + LONG_SIDE * ry});
+    }
     D2D1_RECT_F box{ellipse->point.x - ellipse->radiusX, ellipse->point.y - ellipse->radiusY,
                     ellipse->point.x + ellipse->radiusX, ellipse->point.y + ellipse->radiusY};
     PixelRect bounds = box_of(box, 0);

@@ -193,6 +193,34 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the covers together hold every pixel of `part`: each cover cuts away what it
+// holds of the pieces the covers before it left. A part cut into more pieces than are worth
+// following counts as not covered (it is drawn, as it would be without covers).
+bool covered(const PixelRect& part, const std::vector<PixelRect>& covers) {
+    constexpr size_t MOST_PIECES = 32;
+    std::vector<PixelRect> left{part}, next;
+    for (const PixelRect& cover : covers) {
+        next.clear();
+        for (const PixelRect& piece : left) {
+            PixelRect held = meet(piece, cover);
+            if (is_empty(held)) {
+                next.push_back(piece);
+                continue;
+            }
+            for (const PixelRect& rest : parts_around(piece, held))
+                if (!is_empty(rest)) next.push_back(rest);
+        }
+        left.swap(next);
+        if (left.empty()) return true;
+        if (left.size() > MOST_PIECES) return false;
+    }
+    return false;
+}
+
+} // namespace
+
 // Which commands change a pixel of `box`: a drawing command that touches it and that no
 // later command covers there, and a clip or layer that encloses one of those. A solid path
 // fill that covers its part of the box wholly (the island's body under a small box) is
@@ -208,16 +236,18 @@ std::vector<uint8_t> DrawRecorder::needed_in(const PixelRect& box) const {
         if (!draws(c.op)) continue;
         PixelRect part = meet(c.bounds, box);
         if (is_empty(part)) continue;
-        if (std::any_of(covers.begin(), covers.end(), [&](const PixelRect& r) { return contains(r, part); })) continue;
+        if (covered(part, covers)) continue;
         needed[i] = 1;
         PixelRect cover = meet(c.cover, box);
         if (c.outline && fill_covers_whole(*c.outline, c.transform, scale_, grown(part, 1))) {
             needed[i] = AS_RECTANGLE;
             if (opaque(c.brush)) cover = meet(part, c.cover_limit);
         }
-        if (is_empty(cover)) continue;
-        std::erase_if(covers, [&](const PixelRect& r) { return contains(cover, r); });
-        covers.push_back(cover);
+        for (const PixelRect& r : {cover, meet(c.cover_across, box)}) {
+            if (is_empty(r)) continue;
+            std::erase_if(covers, [&](const PixelRect& held) { return contains(r, held); });
+            covers.push_back(r);
+        }
     }
     // A clip or layer is pushed and popped when anything it encloses is drawn.
     std::vector<size_t> open;
