@@ -1,5 +1,6 @@
 // Times the replay of a frame's draw list into the boxes a frame of changes redraws: the
-// sleeping mascot's box on the Claude Code and Ask pages and the seek row's and equaliser's
+// sleeping mascot's box on the Claude Code and Ask pages, the rings' box on Home at a new
+// reading of the loads, and the seek row's and equaliser's
 // boxes on the Music page, each found as the frame pass finds them (two frames of the page
 // compared), replayed into a compatible target of the DC target, and drawn and copied back
 // by a DC target bound to the window and by DC targets bound to each box alone
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "agents/agent_sessions.h"
@@ -155,12 +157,14 @@ void time_targets(Figures& figures, const DrawRecorder& recorder, DcRenderer& re
 // Records the page, lets `step` seconds pass and records it again: the boxes that differ
 // are what a frame of changes replays.
 Figures time_page(OpenPage& page, DcRenderer& renderer, ID2D1BitmapRenderTarget* back, const SurfaceDc& dc,
-                  float scale, const PixelRect& window, double step, int count) {
+                  float scale, const PixelRect& window, double step, int count,
+                  const std::function<void(App&)>& meanwhile = {}) {
     Figures figures;
     DrawRecorder recorder;
     page.record(recorder, renderer, scale, window);
     recorder.keep_frame();
     page.let_time_pass(step);
+    if (meanwhile) meanwhile(page.app);
     page.record(recorder, renderer, scale, window);
     auto changed = changed_boxes(recorder.kept_keys(), recorder.keys(), 256);
     if (changed) figures.boxes = merge_boxes(std::move(*changed), window, 4, 2048);
@@ -274,6 +278,16 @@ int wmain(int argc, wchar_t** argv) {
     caret.app.ask_focused = true;
     // 0.7 s hides the caret shown at a whole second, and the mascot breathes meanwhile.
     print("Ask page, its box focused: the caret's change", time_page(caret, *renderer, back.get(), dc, scale, window, 0.7, count),
+          scale);
+
+    OpenPage home(PageKind::Home);
+    home.app.stats.cpu_percent = 12;
+    home.app.stats.memory_load = 41;
+    print("Home page, the loads' next reading", time_page(home, *renderer, back.get(), dc, scale, window, 1.0, count,
+                                                          [](App& app) {
+                                                              app.stats.cpu_percent = 17;
+                                                              app.stats.memory_load = 42;
+                                                          }),
           scale);
 
     OpenPage music(PageKind::Music);

@@ -105,7 +105,6 @@ struct App : IslandState {
     // Animation and frame loop
     bool animating = false;
     int frame_timer_period = 0; // 0 off, 15 or 33 ms
-    std::string rest_frame_key; // what the last frame of the open island at rest showed (rest_frames.h)
     // When the last frame's content next changes by the clock alone (frame_pacing.h): a frame
     // timer tick before then draws nothing.
     NextChange next_change;

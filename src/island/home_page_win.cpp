@@ -134,11 +134,13 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
     for (const Ring& ring : {Ring{297, app.stats.cpu_percent, "CPU", 315, 358.5f},
                              Ring{380.5f, static_cast<float>(app.stats.memory_load), "RAM", 398.5f, 442}}) {
         draw_ring(ctx, ring.cx, cy, ring.value, a);
-        draw_island_text(ctx, ring.label, TextStyle::Caption, {ring.x0, cy - 15, ring.x1, cy + 1},
-                         WHITE.with_alpha(0.5f * a));
+        // The rings' box is redrawn at each second's reading: its texts are outlines, so that
+        // the box is shapes alone.
+        draw_island_text_outline(ctx, ring.label, TextStyle::Caption, {ring.x0, cy - 15, ring.x1, cy + 1},
+                                 WHITE.with_alpha(0.5f * a));
         std::string percent = percent_text(ring.value, lang);
-        draw_island_text(ctx, percent, by_script(percent, TextStyle::Button, TextStyle::ButtonFa),
-                         {ring.x0, cy, ring.x1, cy + 15}, WHITE.with_alpha(a));
+        draw_island_text_outline(ctx, percent, by_script(percent, TextStyle::Button, TextStyle::ButtonFa),
+                                 {ring.x0, cy, ring.x1, cy + 15}, WHITE.with_alpha(a));
     }
 }
 

@@ -28,8 +28,6 @@ struct IslandRenderer {
     CompactContent left_slot = CompactContent::Nothing;
     CompactContent right_slot = CompactContent::Nothing;
     bool locale_24h = true;
-    // What the last still frame showed (see still_frame_key); empty after any other frame.
-    std::string last_still_frame;
     // The island's pixels as last drawn and the draw list they came from.
     IslandCanvas canvas;
     // The page's body while the island opens, closes or settles; over black where the frame
@@ -70,73 +68,6 @@ WingSources wing_sources(const App& app, const IslandRenderer& renderer) {
         if (status.weather) wing.weather = WeatherReading{status.weather->temp_c, status.weather->code, status.weather->is_day};
     }
     return wing;
-}
-
-template <typename T> void append_bytes(std::string& key, const T& value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// Where a frame lands: the scale, the surface and the window's part of it.
-std::string still_frame_placement(const App& app) {
-    std::string key;
-    append_bytes(key, app.dpi_scale);
-    append_bytes(key, app.surface_origin);
-    append_bytes(key, app.surface.size);
-    append_bytes(key, app.surface_offset);
-    append_bytes(key, app.window_size);
-    return key;
-}
-
-// Every input of a frame that shows no time-driven content (no music, agent, focus ring,
-// water reminder, HUD, banner or pages), or nothing when the frame has such content. Two
-// equal keys draw the same pixels, so the second frame need not be drawn: the one-second
-// tick and other idle redraws then cost nothing while nothing on the island changed.
-std::string still_frame_key(const FrameInput& frame, CompactContent left, CompactContent right, const App& app) {
-    LayerOpacities layers = layer_opacities(frame.shape.springs);
-    bool layered = (layers.hud > 0 && frame.paint_hud) || (layers.banner > 0 && frame.paint_banner) ||
-                   (layers.pages > 0 && frame.paint_pages);
-    if (layered || frame.playing || frame.agent_status != AgentShown::None || frame.agent || frame.focus ||
-        frame.water_due || frame.art || frame.previous_art || frame.glow > 0.0f)
-        return {};
-    std::string key;
-    key.reserve(256);
-    append_bytes(key, frame.shape.tucked);
-    append_bytes(key, frame.shape.style);
-    for (float position : frame.shape.springs) append_bytes(key, position);
-    append_bytes(key, frame.face);
-    append_bytes(key, eye_openness(frame.blink_seconds));
-    append_bytes(key, left);
-    append_bytes(key, right);
-    append_bytes(key, frame.left_slot);
-    append_bytes(key, frame.right_slot);
-    for (const auto* items : {&frame.rest_left, &frame.rest_right}) {
-        append_bytes(key, items->size());
-        for (RestItem item : *items) append_bytes(key, item);
-    }
-    // The wing sources matter only while some wing lists status items.
-    if (frame.rest_left.empty() && frame.rest_right.empty()) return key + still_frame_placement(app);
-    const WingSources& w = frame.wing;
-    for (int part : {w.now.year, w.now.month, w.now.day, w.now.hour, w.now.minute}) append_bytes(key, part);
-    append_bytes(key, w.clock);
-    append_bytes(key, w.locale_24h);
-    append_bytes(key, w.language);
-    append_bytes(key, w.fa_digits);
-    append_bytes(key, w.cpu_percent);
-    append_bytes(key, w.memory_load);
-    append_bytes(key, w.battery);
-    append_bytes(key, w.network_up);
-    append_bytes(key, w.network_wifi);
-    append_bytes(key, w.wifi_radio);
-    append_bytes(key, w.bluetooth_radio);
-    append_bytes(key, w.device_count);
-    append_bytes(key, w.first_device_battery.value_or(255));
-    append_bytes(key, w.weather.has_value());
-    if (w.weather) {
-        append_bytes(key, w.weather->temp_c);
-        append_bytes(key, w.weather->code);
-        append_bytes(key, w.weather->is_day);
-    }
-    return key + still_frame_placement(app);
 }
 
 // The open island at rest on a page whose painter puts in when it next changes by the
@@ -335,9 +266,8 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
 
     prepare_first_open(app, renderer, pages);
 
-    std::string still = still_frame_key(frame, wings.left, wings.right, app);
-    if (!still.empty() && still == renderer.last_still_frame) return FrameDrawn::No;
-
+    // A frame that shows what the last one showed compares equal to its draw list and
+    // draws nothing (IslandCanvas::present).
     SurfaceTarget surface{app.hwnd, app.surface.memory_dc, std::max(app.surface.size.width, 1),
                           std::max(app.surface.size.height, 1), {app.surface_origin.x, app.surface_origin.y}};
     WindowPlacement placement{app.surface_offset.x, app.surface_offset.y, app.window_size.width, app.window_size.height};
@@ -346,13 +276,7 @@ Result<FrameDrawn> render_frame(App& app, FrameScope scope) {
                                                         wings.right, scope);
     app.surface_offset = {placement.offset_x, placement.offset_y};
     app.window_size = {placement.width, placement.height};
-    // A frame that moved the window is keyed by where it left it; a failed frame by nothing.
-    renderer.last_still_frame = result ? still_frame_key(frame, wings.left, wings.right, app) : std::string();
-    if (!result) {
-        app.rest_frame_key.clear();
-        return result.release_error();
-    }
-    remember_rest_frame(app);
+    if (!result) return result.release_error();
     if (!renderer.drew_first_frame) {
         renderer.drew_first_frame = true;
         // How wide the island started, to compare with where it settles.

@@ -332,7 +332,6 @@ std::optional<LRESULT> route(HWND window, UINT message, WPARAM wparam, LPARAM lp
 } // namespace
 
 LRESULT CALLBACK island_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    note_island_message(message, wparam); // what the open island at rest shows may change
     std::optional<LRESULT> answer = route(window, message, wparam, lparam);
     // A collapse that a hold kept back comes round once the message has ended the hold.
     if (message != WM_DESTROY) with_app([](App& app) { rearm_released_collapse(app); });

@@ -159,7 +159,7 @@ void second_tick() {
         if (!app.suspended) {
             if (window_above(app.hwnd))
                 SetWindowPos(app.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
-            if (!app.animating && !open_page_unchanged(app)) redraw(app);
+            if (!app.animating) redraw(app);
         }
     });
 }

@@ -174,6 +174,14 @@ D2D1_COLOR_F to_d2d(Colour c);
 void draw_vector_icon(DrawContext& ctx, const std::vector<IconGeometry>& paths, float x, float y, float size,
                       Colour colour);
 void draw_island_text(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect, Colour colour);
+// The same text as the filled outline of its glyphs, kept with the island's paths (drawn as
+// a text when its glyphs reach out of the box, which clips a text and not an outline). For
+// the texts a frame of changes redraws a box across: a box that a text reaches is drawn by
+// the window's target (glyphs are placed on the pixels of the target that draws them), and
+// under Wine each text drawn costs its glyphs' outlines made and tessellated anew; a kept
+// outline is a fill, drawn alike by a target bound to the box alone.
+void draw_island_text_outline(DrawContext& ctx, std::string_view text, TextStyle style, const Rect& rect,
+                              Colour colour);
 // A text as DirectWrite gets it: in a right-to-left style with its numbers and paths held as
 // left-to-right isolates (core/bidi.h).
 std::wstring drawn_text(std::string_view text, bool right_to_left);

@@ -324,3 +324,66 @@ TEST(DrawRecorder, ABoxAcrossATextDrawsWhatAWholeReplayDrawsThere) {
 
 } // namespace
 } // namespace orlu
+
+namespace orlu {
+namespace {
+
+// A box whose every pixel opaque shapes drawn later set leaves out what lies under them
+// there, a text too, and is then shapes alone (a box drawn by its own target): under two
+// rectangles that overlap across the box, neither of which covers it alone, and inside
+// an ellipse away from its rim. The box's pixels are those a straight drawing of the scene gives.
+TEST(DrawRecorder, WhatOpaqueShapesDrawnLaterCoverInABoxIsLeftOut) {
+    constexpr uint32_t SW = 250, SH = 100; // device pixels: 200 × 80 units
+    WicCanvas canvas(SW, SH, SCALE);
+    DrawResources& res = canvas.resources();
+    ComPtr<ID2D1SolidColorBrush> ground, ink, black;
+    ASSERT_HRESULT_SUCCEEDED(canvas.target()->CreateSolidColorBrush(D2D1_COLOR_F{0, 0.2f, 0.4f, 0.6f}, ground.put()));
+    ASSERT_HRESULT_SUCCEEDED(canvas.target()->CreateSolidColorBrush(D2D1_COLOR_F{1, 1, 1, 0.8f}, ink.put()));
+    ASSERT_HRESULT_SUCCEEDED(canvas.target()->CreateSolidColorBrush(D2D1_COLOR_F{0.1f, 0.1f, 0.1f, 1}, black.put()));
+    std::wstring words = to_wide("Lanterns drift past");
+    IDWriteTextFormat* format = res.text_styles[static_cast<size_t>(TextStyle::Strong)].get();
+    auto draw = [&](ID2D1RenderTarget* target) {
+        target->FillRectangle(D2D1_RECT_F{0, 0, 200, 80}, ground.get());
+        for (D2D1_RECT_F box : {D2D1_RECT_F{12, 20, 100, 40}, D2D1_RECT_F{120, 30, 200, 50}})
+            target->DrawText(words.c_str(), static_cast<UINT32>(words.size()), format, &box, ink.get(),
+                             D2D1_DRAW_TEXT_OPTIONS_CLIP, DWRITE_MEASURING_MODE_NATURAL);
+        target->FillRectangle(D2D1_RECT_F{10, 10, 52, 60}, black.get());
+        target->FillRectangle(D2D1_RECT_F{48, 10, 90, 60}, black.get());
+        D2D1_ELLIPSE ellipse{{160, 40}, 30, 25};
+        target->FillEllipse(&ellipse, black.get());
+    };
+    DrawRecorder recorder;
+    recorder.begin_frame(canvas.target(), res.dwrite_factory.get(), SCALE,
+                         {0, 0, static_cast<int32_t>(SW), static_cast<int32_t>(SH)});
+    draw(&recorder);
+    recorder.end_frame();
+    DrawContext direct = canvas.begin();
+    draw(direct.target);
+    canvas.end(nullptr);
+    std::vector<Pixel> straight = canvas.pixels();
+
+    struct Case {
+        const char* name;
+        PixelRect box; // device pixels
+    };
+    const Case cases[] = {
+        {"across the two rectangles' overlap", {45, 25, 80, 60}},
+        {"inside the ellipse, away from its rim", {180, 40, 220, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(recorder.replays_only_shapes(c.box));
+        std::vector<Pixel> part = replayed(canvas, recorder, c.box, nullptr);
+        int differing = 0;
+        for (int32_t y = c.box.top; y < c.box.bottom; ++y)
+            for (int32_t x = c.box.left; x < c.box.right; ++x) {
+                const Pixel& a = straight[static_cast<size_t>(y) * SW + x];
+                const Pixel& b = part[static_cast<size_t>(y) * SW + x];
+                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+} // namespace
+} // namespace orlu
