@@ -85,6 +85,7 @@ logged_armed() { grep -qE -- "card armed $1\$" "$events"; }
 # Clicks where the pointer rests, SECONDS after the moment the script saw the card come forward.
 click_after() { # seconds, the instant seen (date +%s.%N)
     local wait
+    [ -n "$2" ] || set -- "$1" "$(date +%s.%N)" # never seen: the check that follows tells
     wait=$(python3 -c "import sys,time; print(max(0.0, float(sys.argv[1]) + float(sys.argv[2]) - time.time()))" "$2" "$1")
     sleep "$wait"
     xdotool click 1
@@ -122,11 +123,11 @@ child front --hook "$(permission s-front 'git push --force')"
 armed s-front
 shot two-waiting
 rest_on_allow
-before_forward=$(count_of 'next prompt brought forward')
+before_forward=$(count_of 'card in front s-back$')
 before_armed=$(count_of 'card armed s-back$')
 before_refused=$(refusals)
 send --hook '{"session_id":"s-front","hook_event_name":"SessionEnd","reason":"prompt_input_exit"}' &
-seen=$(came_forward 'next prompt brought forward' "$before_forward")
+seen=$(came_forward 'card in front s-back$' "$before_forward")
 click_after 0.3 "$seen"
 check released_front_child_exits_quietly within 30 released_quietly front
 check early_click_on_the_next_card_is_refused within 30 more_than 'click refused, the card is not armed' "$before_refused"
@@ -172,7 +173,12 @@ check posted_timers_leave_the_codex_child_waiting waits codex
 given_back=$(count_of 'codex prompts given back')
 pages_before=$(count_of ' page [0-9]+$')
 forged_before=$(count_of "(click|wheel) refused, not the user's")
-"$WINE" "$HOSTILE" navigate 237,180 82,57 458,57 >"$work/navigate.txt" 2>&1
+# The forger's points are the window's client points: island units moved by where the window
+# starts (the island's x 0 is at screen x 690).
+window_left=$("$WINE" "$PROBE" info 2>/dev/null | grep '^rect=' | cut -d= -f2 | cut -d, -f1)
+client() { echo "$(($1 + 690 - ${window_left:-690})),$2"; } # island x, y
+# The Claude Code page's cell of the strip, and the two arrows.
+"$WINE" "$HOSTILE" navigate "$(client 237 180)" "$(client 82 57)" "$(client 458 57)" >"$work/navigate.txt" 2>&1
 check forger_reached_the_island grep -q '^alive=1' "$work/navigate.txt"
 check posted_navigation_is_refused more_than "(click|wheel) refused, not the user's" "$forged_before"
 check posted_navigation_changes_no_page [ "$(count_of ' page [0-9]+$')" = "$pages_before" ]
