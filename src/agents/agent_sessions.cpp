@@ -138,7 +138,59 @@ PendingPrompt prompt_of(const Json& event, intptr_t window, Instant now) {
     prompt.always_session = prompt.always && bool_of(event, "always_session");
     prompt.arrived_at = now;
     prompt.child = {window, token_of(event)};
+    prompt.call = str_of(event, "call");
+    prompt.call_id = str_of(event, "tuid");
+    prompt.agent_id = str_of(event, "aid");
+    prompt.agent_type = str_of(event, "atype");
     return prompt;
+}
+
+// Whether a tool event is the end (or the start) of the running call or prompt given by its
+// id and key: the ids when both are known, else the keys, else the tool names.
+bool same_call(const Json& event, std::string_view id, std::string_view call, std::string_view tool) {
+    std::string event_id = str_of(event, "tuid");
+    std::string event_call = str_of(event, "call");
+    if (!event_id.empty() && !id.empty()) return event_id == id;
+    if (!event_call.empty() && !call.empty()) return event_call == call;
+    return str_of(event, "tool") == tool;
+}
+
+// A PermissionRequest carries no tool_use_id: it is that of the one running call of the
+// same agent with the same tool and input, when exactly one is running.
+std::string call_id_of(const AgentSession& session, const PendingPrompt& prompt) {
+    if (!prompt.call_id.empty() || prompt.call.empty()) return prompt.call_id;
+    const RunningCall* found = nullptr;
+    for (const RunningCall& running : session.running_calls) {
+        if (running.call != prompt.call || running.agent_id != prompt.agent_id) continue;
+        if (found) return {};
+        found = &running;
+    }
+    return found ? found->id : std::string();
+}
+
+// Whether an event that ends a wait ends this prompt's.
+bool releases_prompt(const PendingPrompt& prompt, const Json& event, std::string_view name) {
+    if (name == "SessionEnd") return true;
+    // The main agent's events do not end a sub-agent's wait, nor a sub-agent's the main one's.
+    if (str_of(event, "aid") != prompt.agent_id) return false;
+    if (name == "PostToolUse" || name == "PostToolUseFailure") return same_call(event, prompt.call_id, prompt.call, prompt.tool);
+    return true;
+}
+
+void note_running_call(AgentSession& session, const Json& event, std::string_view name) {
+    auto& calls = session.running_calls;
+    if (name == "PreToolUse") {
+        calls.push_back({str_of(event, "tuid"), str_of(event, "call"), str_of(event, "aid")});
+        if (calls.size() > RUNNING_CALLS_LIMIT) calls.erase(calls.begin());
+        return;
+    }
+    if (name != "PostToolUse" && name != "PostToolUseFailure") return;
+    std::string aid = str_of(event, "aid");
+    for (auto it = calls.begin(); it != calls.end(); ++it) {
+        if (it->agent_id != aid || !same_call(event, it->id, it->call, "")) continue;
+        calls.erase(it);
+        return;
+    }
 }
 
 bool idle_notice(const Json& event) {
@@ -196,7 +248,7 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
 
     bool wake = name == "UserPromptSubmit" && bool_of(event, "wake");
     if (name != "PermissionRequest" && name != "ReplyWait" && name != "PreToolUse" && name != "Notification" && !wake &&
-        session.pending) {
+        session.pending && releases_prompt(*session.pending, event, name)) {
         outcome.releases.push_back(session.pending->child);
         session.pending.reset();
     }
@@ -220,6 +272,7 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
     if (std::string agent = str_of(event, "ag"); !agent.empty())
         session.agent = agent == "codex" ? AgentKind::Codex : AgentKind::Claude;
     session.last_event_at = now;
+    note_running_call(session, event, name);
 
     std::optional<Change> change;
     if (name == "SessionStart") {
@@ -251,6 +304,8 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
         }
         change = Change{{ActivityKind::Thinking, ""}, SessionState::Working};
     } else if (name == "Stop" || name == "StopFailure") {
+        // The main agent's calls ended with its turn; a backgrounded sub-agent's may go on.
+        std::erase_if(session.running_calls, [](const RunningCall& call) { return call.agent_id.empty(); });
         session.turn_ended_at = now;
         session.failed = name == "StopFailure";
         if (session.turn_started_at && session.state != SessionState::Done && !session.turn_logged) {
@@ -269,6 +324,7 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
         if (auto window = answer_window_of(event)) {
             if (session.pending) outcome.releases.push_back(session.pending->child);
             session.pending = prompt_of(event, *window, now);
+            session.pending->call_id = call_id_of(session, *session.pending);
             outcome.prompt_arrived = true;
         }
         std::string text(trim(str_of(event, "tool") + " " + str_of(event, "detail")));
@@ -280,6 +336,8 @@ EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& e
             change = Change{{ActivityKind::Waiting, str_of(event, "msg")}, SessionState::NeedsYou};
     }
     if (!change) return outcome;
+    // Another agent or tool went on while the prompt waits: the session still waits for the user.
+    if (session.pending && change->state != SessionState::NeedsYou) return outcome;
 
     bool calls = change->state == SessionState::NeedsYou || change->state == SessionState::Done;
     if (change->state == session.state) {

@@ -97,7 +97,22 @@ struct PendingPrompt {
     WaitingChild child;
     bool always = false;
     bool always_session = false; // what "always" passes on lasts for the session only
+    // The tool call the prompt asks for: its tool_use_id (from the one running PreToolUse of
+    // the same call; "" when none or several match) and its tool_call_key.
+    std::string call_id;
+    std::string call;
+    // The sub-agent that asks ("" for the session's main agent), and its kind.
+    std::string agent_id;
+    std::string agent_type;
 };
+
+// A tool call between its PreToolUse and its PostToolUse.
+struct RunningCall {
+    std::string id;   // tool_use_id, "" when the event gave none
+    std::string call; // tool_call_key
+    std::string agent_id;
+};
+inline constexpr size_t RUNNING_CALLS_LIMIT = 32;
 
 struct AgentSession {
     std::string id;
@@ -118,6 +133,7 @@ struct AgentSession {
     bool turn_logged = false; // the current turn's Stop made its record; a wake-up's Stop makes none
     std::optional<PendingPrompt> pending;
     std::optional<WaitingChild> reply_window; // a "--reply" child waiting for a typed reply
+    std::vector<RunningCall> running_calls;   // oldest first, at most RUNNING_CALLS_LIMIT
 };
 
 struct TurnRecord {
@@ -138,6 +154,10 @@ struct EventOutcome {
 };
 
 // Applies one hook event at `now`; never fails (a value without a non-empty "sid" is ignored).
+// A waiting prompt is released by the events of its own agent (the session's main agent, or
+// the sub-agent that asks) that end the wait, a PostToolUse or PostToolUseFailure only when
+// it is the end of the prompt's own tool call, and by SessionEnd; while it waits, the
+// session stays NeedsYou whatever else the agents do.
 EventOutcome apply_hook_event(std::vector<AgentSession>& sessions, const Json& event, Instant now);
 
 // The answer window named by an event's "rh": an integer that fits 64 signed bits and is not 0.

@@ -25,6 +25,7 @@ constexpr TextPair HEADER_BROWSE{"Wants to browse", "می‌خواهد مرور 
 constexpr TextPair HEADER_USE{"Wants to use", "می‌خواهد استفاده کند از"};
 constexpr TextPair HEADER_PLAN{"Plan ready · approve it?", "برنامه آماده است، تأیید می‌کنید؟"};
 constexpr TextPair HEADER_ASKS{"Claude asks", "Claude می‌پرسد"};
+constexpr TextPair SUB_AGENT{"sub-agent", "زیرعامل"};
 // What a reply becomes for Claude: its Stop hook's feedback, which Claude Code tells the model
 // is not user input and no consent; a "yes" typed here approves nothing the model asked.
 constexpr TextPair REPLY_PLACEHOLDER{"A note for Claude, not your answer…", "یادداشتی برای Claude، نه پاسخ شما…"};
@@ -286,6 +287,13 @@ std::string permission_header(std::string_view tool, UiLanguage language) {
 }
 
 std::string_view plan_header(UiLanguage language) { return HEADER_PLAN.pick(language); }
+
+std::string with_sub_agent(std::string header, const PendingPrompt& prompt, UiLanguage language) {
+    if (prompt.agent_id.empty()) return header;
+    header += std::string(PART_SEPARATOR.pick(language)) + std::string(SUB_AGENT.pick(language));
+    if (!prompt.agent_type.empty()) header += " " + prompt.agent_type;
+    return header;
+}
 
 std::string question_header(const PendingPrompt& prompt, UiLanguage language) {
     size_t count = prompt.questions.size();

@@ -90,6 +90,9 @@ std::string_view state_label(SessionState state, UiLanguage language);
 // The Permission card's header by tool, the Plan card's and the Questions card's.
 std::string permission_header(std::string_view tool, UiLanguage language);
 std::string_view plan_header(UiLanguage language);
+// A card's header, with the sub-agent that asks when it is not the session's main agent:
+// "Wants to run · sub-agent Explore".
+std::string with_sub_agent(std::string header, const PendingPrompt& prompt, UiLanguage language);
 std::string question_header(const PendingPrompt& prompt, UiLanguage language);
 // The reply box's placeholder.
 std::string_view reply_placeholder(UiLanguage language);

@@ -117,7 +117,27 @@ Json compact_question(const Json& question) {
     return out;
 }
 
+// FNV-1a, 64 bits, over the bytes.
+uint64_t fnv1a(std::string_view bytes, uint64_t hash = 0xcbf29ce484222325ull) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 } // namespace
+
+std::string tool_call_key(std::string_view tool, const Json& tool_input) {
+    if (tool.empty()) return {};
+    // Keys sorted, so that the same input written in another order names the same call.
+    nlohmann::json sorted = tool_input.is_null() ? nlohmann::json() : nlohmann::json::parse(dump_compact(tool_input), nullptr, false);
+    uint64_t hash = fnv1a(sorted.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), fnv1a(tool));
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string key(16, '0');
+    for (size_t i = 0; i < 16; ++i) key[15 - i] = HEX[(hash >> (4 * i)) & 0xF];
+    return key;
+}
 
 std::string str_field_or_empty(const Json& value, std::string_view key) {
     const Json& found = field(value, key);
@@ -237,6 +257,16 @@ Json compact_hook_event(const Json& input) {
     event["todo_done"] = todos.done;
     event["todo_total"] = todos.total;
     event["todo_now"] = todos.now;
+    // Which tool call and which sub-agent the event belongs to: a prompt is released only by
+    // its own call's end and by its own agent's events.
+    if (std::string id = clip_text(str_field_or_empty(input, "tool_use_id"), CALL_ID_CLIP); !id.empty()) event["tuid"] = id;
+    bool tool_call = permission || event_name == "PreToolUse" || event_name == "PostToolUse" ||
+                     event_name == "PostToolUseFailure";
+    if (std::string call = tool_call ? tool_call_key(tool, tool_input) : std::string(); !call.empty()) event["call"] = call;
+    if (std::string id = clip_text(str_field_or_empty(input, "agent_id"), CALL_ID_CLIP); !id.empty()) {
+        event["aid"] = id;
+        event["atype"] = clip_text(str_field_or_empty(input, "agent_type"), SHORT_DETAIL_CLIP);
+    }
     if (client_wake_prompt(prompt)) {
         event["prompt"] = "";
         event["wake"] = true;

@@ -24,6 +24,7 @@ inline constexpr size_t QUESTION_CLIP = 160;
 inline constexpr size_t HEADER_CLIP = 20;
 inline constexpr size_t OPTION_LIMIT = 6;
 inline constexpr size_t OPTION_CLIP = 40;
+inline constexpr size_t CALL_ID_CLIP = 80; // a tool_use_id or an agent_id
 
 // The key's string value when `value` is an object holding a string there, else "".
 std::string str_field_or_empty(const Json& value, std::string_view key);
@@ -67,7 +68,15 @@ bool client_wake_prompt(std::string_view prompt);
 // "sdk-" entry point runs without a terminal). Unknown counts as attended.
 bool claude_session_attended(std::optional<std::string_view> attended, std::optional<std::string_view> entrypoint);
 
-// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh". A prompt the client
+// What names one tool call of a session when the event carries no tool_use_id (Claude
+// Code's and Codex's PermissionRequest): the tool's name and its input, keys in any order,
+// as 16 hex digits; "" without a tool name.
+std::string tool_call_key(std::string_view tool, const Json& tool_input);
+
+// The agent event, keys "e" to "ask"; the caller adds "ag" and "rh". An event that carries a
+// tool_use_id names it in "tuid"; a PreToolUse, PostToolUse, PostToolUseFailure or
+// PermissionRequest names its call in "call" (tool_call_key); an event of a sub-agent names
+// that: "aid" (its agent_id) and "atype" (its agent_type). A prompt the client
 // wrote to wake the session comes as an empty "prompt" with "wake" true. A permission
 // request with suggestions says "always", and adds "always_session" when every suggestion
 // an "always" answer passes on lasts for the session only. A plan with no plan text (the

@@ -18,6 +18,7 @@ struct AnswerSlot {
     std::string token;
     std::optional<std::string> text;
     IslandWatch watch;
+    AnswerWait wait;
 };
 thread_local AnswerSlot HOOK_ANSWER;
 
@@ -109,23 +110,38 @@ HWND create_answer_window(HWND island, std::string token) {
     window_class.hInstance = instance;
     window_class.lpszClassName = ANSWER_CLASS;
     RegisterClassW(&window_class); // already registered by an earlier call is fine
-    HOOK_ANSWER = AnswerSlot{island, std::move(token), std::nullopt, IslandWatch{}};
+    HOOK_ANSWER = AnswerSlot{island, std::move(token), std::nullopt, IslandWatch{}, AnswerWait{}};
     return CreateWindowExW(0, ANSWER_CLASS, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 }
+
+namespace {
+
+// Any WM_TIMER, whoever posted it, is only the moment to look at the wait's own clock.
+void look_at_the_wait(HWND window) {
+    ULONGLONG now = GetTickCount64();
+    switch (HOOK_ANSWER.wait.look(now)) {
+    case WaitLook::GiveUp: PostQuitMessage(0); return;
+    case WaitLook::CheckIsland:
+        if (HOOK_ANSWER.watch.check(see_island(HOOK_ANSWER.island)) == KeepWaiting::No) PostQuitMessage(0);
+        break;
+    case WaitLook::Wait: break;
+    }
+    // The give-up timer may come a tick early by this clock: it comes again for the rest.
+    SetTimer(window, TIMER_GIVE_UP, static_cast<UINT>(HOOK_ANSWER.wait.ms_left(now) + 1), nullptr);
+}
+
+} // namespace
 
 LRESULT CALLBACK hook_answer_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_COPYDATA: return on_answer(window, message, wparam, lparam);
-    case WM_TIMER:
-        if (wparam == TIMER_GIVE_UP) PostQuitMessage(0);
-        if (wparam == TIMER_ISLAND_CHECK && HOOK_ANSWER.watch.check(see_island(HOOK_ANSWER.island)) == KeepWaiting::No)
-            PostQuitMessage(0);
-        return 0;
+    case WM_TIMER: look_at_the_wait(window); return 0;
     default: return DefWindowProcW(window, message, wparam, lparam);
     }
 }
 
 std::optional<std::string> wait_for_answer(HWND window, unsigned seconds) {
+    HOOK_ANSWER.wait = AnswerWait(GetTickCount64(), static_cast<uint64_t>(seconds) * 1000, ISLAND_CHECK_MS);
     SetTimer(window, TIMER_GIVE_UP, seconds * 1000, nullptr);
     SetTimer(window, TIMER_ISLAND_CHECK, ISLAND_CHECK_MS, nullptr);
     MSG message;

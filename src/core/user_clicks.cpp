@@ -6,6 +6,8 @@ bool reading_from_user(const PointerReading& reading) {
     return reading.at_cursor && reading.button && reading.origin != InputOrigin::None;
 }
 
+bool wheel_from_user(const WheelReading& reading) { return reading.at_cursor && reading.origin != InputOrigin::None; }
+
 bool key_from_user(const KeyReading& reading) {
     return (reading.down_for_message && reading.down_on_device) || reading.origin == InputOrigin::Device;
 }

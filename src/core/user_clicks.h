@@ -31,6 +31,15 @@ struct PointerReading {
 // A reading that only the user's own input gives.
 bool reading_from_user(const PointerReading& reading);
 
+// What a window reads about a turn of the wheel as it handles it: a wheel has no button to
+// read, so a turn counts as the user's when its point is where the cursor is and the input
+// system does not say that no input made it (a posted or sent message).
+struct WheelReading {
+    bool at_cursor = false;
+    InputOrigin origin = InputOrigin::Unknown;
+};
+bool wheel_from_user(const WheelReading& reading);
+
 // The target a press or release lands on, as the window names its targets.
 struct ClickTarget {
     uint64_t kind = 0;

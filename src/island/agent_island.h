@@ -28,6 +28,16 @@ void answer_question(App& app, const std::string& session_id, std::string answer
 enum class ReplySubmit : uint8_t { No, Yes };
 void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus);
 
+// The card in front of the user: the shown session's prompt, or the reply box of its
+// finished turn, while its agent page is open and in view; none otherwise.
+std::optional<FrontCard> front_card(const App& app);
+// Tells the card arming which card is in front now (every frame drawn, every press and
+// release, the one-second tick). A card come to the front starts its count, and the one-shot
+// TIMER_CARD_ARMING is armed for the moment it takes clicks.
+void see_front_card(App& app);
+// TIMER_CARD_ARMING: the card in front takes clicks now, and is drawn so.
+void on_card_arming_timer(App& app);
+
 // The agent pages' click actions; false for a target that is not theirs.
 bool handle_agent_click(App& app, const HitTarget& target);
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "agents/activity_log.h"
 #include "agents/agent_demo.h"
@@ -74,6 +75,14 @@ std::optional<AgentSession> shown_card(const App& app) {
     std::optional<AgentSession> shown = shown_session(agent_view(app));
     if (!shown || !shown->pending) return std::nullopt;
     return shown;
+}
+
+// The one-shot timer for the moment the card in front takes clicks.
+void arm_card_timer(App& app, Instant now) {
+    std::optional<Instant> at = app.card_arming.arms_at();
+    if (!at) return;
+    double ms = std::ceil(std::max(0.0, std::chrono::duration<double, std::milli>(*at - now).count()));
+    SetTimer(app.hwnd, TIMER_CARD_ARMING, static_cast<UINT>(ms) + 1, nullptr);
 }
 
 // The shown card went (answered, or released by its agent): the next prompt comes forward,
@@ -216,6 +225,14 @@ void on_reply_char(App& app, wchar_t unit) {
             app.reply_text.resize(last); // the whole last character
         }
     } else if (unit == 13) {
+        // Enter answers as a click on the card does: only the card the box was opened on,
+        // once it has stood in front for its second.
+        see_front_card(app);
+        std::optional<FrontCard> card = front_card(app);
+        if (!app.reply_card || card != app.reply_card || !app.card_arming.armed(card, MonoClock::now())) {
+            write_event_log("reply refused, the card is not armed");
+            return;
+        }
         leave_reply_input(app, ReplySubmit::Yes, true);
         return;
     } else if (unit == 22) {
@@ -313,6 +330,36 @@ bool answer_window_trusted(intptr_t handle) {
     return window_runs_this_program(window);
 }
 
+std::optional<FrontCard> front_card(const App& app) {
+    if (!expanded(app) || app.tucked || app.suspended || !app.settings.claude) return std::nullopt;
+    PageKind kind = current_page_kind(app);
+    if (kind != PageKind::ClaudeCode && kind != PageKind::Codex) return std::nullopt;
+    std::optional<AgentSession> shown = shown_session(agent_view(app));
+    if (!shown) return std::nullopt;
+    return front_card_of(*shown);
+}
+
+void see_front_card(App& app) {
+    Instant now = MonoClock::now();
+    std::optional<FrontCard> card = front_card(app);
+    if (!app.card_arming.see(card, now)) return;
+    if (event_log_enabled()) write_event_log("card in front " + card->session_id);
+    arm_card_timer(app, now);
+}
+
+void on_card_arming_timer(App& app) {
+    see_front_card(app);
+    Instant now = MonoClock::now();
+    std::optional<FrontCard> card = front_card(app);
+    if (!card) return;
+    if (!app.card_arming.armed(card, now)) {
+        arm_card_timer(app, now); // the timer came a little early by this clock
+        return;
+    }
+    if (event_log_enabled()) write_event_log("card armed " + card->session_id);
+    redraw(app); // its buttons brighten
+}
+
 AgentView agent_view(const App& app) {
     AgentView view;
     view.sessions = &app.sessions;
@@ -399,6 +446,7 @@ void answer_question(App& app, const std::string& session_id, std::string answer
 void leave_reply_input(App& app, ReplySubmit submit, bool restore_focus) {
     if (!app.typing_reply) return;
     app.typing_reply = false;
+    app.reply_card.reset();
     write_event_log(submit == ReplySubmit::Yes ? "reply box left, sending" : "reply box left");
     auto shown = shown_session(agent_view(app));
     bool waiting = shown && shown->reply_window && !shown->pending && shown->state == SessionState::Done;
@@ -452,6 +500,7 @@ bool handle_agent_click(App& app, const HitTarget& target) {
     case HitTag::ReplyBox:
         if (!app.typing_reply) {
             app.typing_reply = true;
+            app.reply_card = front_card(app);
             write_event_log("reply box focused");
             take_keyboard_focus(app);
         }
@@ -503,6 +552,7 @@ void play_demo_step(App& app, uint32_t id) {
 void serve_agent_sessions(App& app, Instant now) {
     // The shown session also changes with time (a finished turn is shown for a few seconds).
     give_back_codex_prompts(app);
+    see_front_card(app);
     bool had_card = shown_card(app).has_value();
     bool changed = prune_sessions(app.sessions, now);
     changed |= release_orphaned_waits(

@@ -53,6 +53,7 @@ struct PageDraw {
     AgentKind agent; // the page's
     Instant now;
     HitTarget hovered;
+    float K = 1; // the card's buttons, chips and reply box: dimmed until they take clicks
 
     float E(float delay) const { return A * smoothstep((A * P - delay) / 0.55f); }
     float seconds_since_start() const { return static_cast<float>(seconds_between(app.started_at, now)); }
@@ -152,7 +153,7 @@ std::optional<float> paint_dots(PageDraw& d, const AgentSession& shown, const st
 }
 
 void paint_reply_box(PageDraw& d) {
-    float F = d.E(0.45f);
+    float F = d.E(0.45f) * d.K;
     HotArea box = reply_box_area(d.view.floating);
     float y0 = box.top, m = y0 + 11;
     float goal = d.app.typing_reply || hit_target_eq(d.hovered, box.target) ? 1.0f : 0.0f;
@@ -249,11 +250,11 @@ void paint_card(PageDraw& d, const AgentSession& s) {
         size_t count = prompt.questions.size();
         if (count == 0) return;
         size_t i = std::min(prompt.answers.size(), count - 1);
-        d.text(question_header(prompt, d.lang), fa ? TextStyle::CaptionFa : TextStyle::Caption, {180, T + 59, 442, T + 73},
+        d.text(with_sub_agent(question_header(prompt, d.lang), prompt, d.lang), fa ? TextStyle::CaptionFa : TextStyle::Caption, {180, T + 59, 442, T + 73},
                AMBER.with_alpha(d.E(0.18f)));
         const std::string& q = prompt.questions[i].q;
         d.text(q, by_script(q, TextStyle::Strong), {180, T + 75, 442, T + 92}, WHITE.with_alpha(d.E(0.27f)));
-        float D = d.E(0.36f);
+        float D = d.E(0.36f) * d.K;
         for (const OptionChip& chip : question_option_layout(prompt, d.lang, d.view.floating, d.measure)) {
             float v = d.hover(chip.target);
             const HotArea& r = chip.rect;
@@ -272,7 +273,8 @@ void paint_card(PageDraw& d, const AgentSession& s) {
         }
         return;
     }
-    std::string header = prompt.kind == PromptKind::Plan ? std::string(plan_header(d.lang)) : permission_header(prompt.tool, d.lang);
+    std::string header = with_sub_agent(
+        prompt.kind == PromptKind::Plan ? std::string(plan_header(d.lang)) : permission_header(prompt.tool, d.lang), prompt, d.lang);
     d.text(header, fa ? TextStyle::StrongFa : TextStyle::Strong, {180, T + 61, 442, T + 77}, AMBER.with_alpha(d.E(0.18f)));
     if (std::optional<std::string> note = plan_note(prompt, d.lang)) {
         d.text(*note, by_script(*note, TextStyle::Caption), {180, T + 83, 442, T + 98}, WHITE.with_alpha(0.7f * d.E(0.27f)));
@@ -291,7 +293,7 @@ void paint_card(PageDraw& d, const AgentSession& s) {
         const std::string& detail = prompt.detail.empty() ? prompt.tool : prompt.detail;
         d.text(detail, by_script(detail, TextStyle::Caption), {191, T + 83, 442, T + 105}, WHITE.with_alpha(0.82f * d.E(0.27f)));
     }
-    float D = d.E(0.36f);
+    float D = d.E(0.36f) * d.K;
     const GradientPair& gradient = s.agent == AgentKind::Codex ? CODEX_BUTTON : CLAUDE_BUTTON;
     for (const PromptButton& button : prompt_buttons(prompt.kind, allow_more_of(prompt), d.lang, d.view.floating)) {
         float v = d.hover(button.target);
@@ -351,6 +353,8 @@ void paint_agent_page(DrawContext& ctx, App& app, const PageBodyFrame& frame, Ag
     }
     float pill_left = paint_pill(d, *shown);
     float right = paint_dots(d, *shown, dots).value_or(pill_left);
+    constexpr float DIMMED = 0.4f;
+    d.K = app.card_arming.armed(front_card_of(*shown), now) ? 1.0f : DIMMED;
     std::string_view title = !shown->project.empty() ? std::string_view(shown->project) : codex ? "Codex" : "Claude Code";
     d.text(title, TextStyle::Title, {180, d.T + 39, right - 8, d.T + 57}, WHITE.with_alpha(d.E(0.09f)));
     if (shown->pending) {

@@ -17,6 +17,7 @@
 #include "core/jalali.h"
 #include "core/channel.h"
 #include "core/clock.h"
+#include "island/card_arming.h"
 #include "island/frame_pacing.h"
 #include "island/island_state.h"
 #include "island/music_frame_win.h"
@@ -215,6 +216,8 @@ struct App : IslandState {
     std::vector<AgentSession> sessions;
     std::optional<std::string> selected_session;
     Instant session_picked_at{}; // the shown session was picked or answered
+    CardArming card_arming;      // the card in front, and from when its buttons take clicks
+    std::optional<FrontCard> reply_card; // the card whose reply box has the keyboard
     std::vector<std::string> session_dot_ids; // the session of each dot in session_dots
     UsageLimits usage_limits{};
     std::vector<LimitWarning> limit_warnings;

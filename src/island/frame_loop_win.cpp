@@ -3,6 +3,7 @@
 // nothing moves, the thread blocks until the next message.
 // UI thread only.
 #include "island/notices_win.h"
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "render/compact.h"
 
@@ -32,6 +33,7 @@ FrameSlots frame_slots;
 // each with the time since the frame drawn before it, clamped as a frame's step is (so that
 // frames per second come out of the log whatever drew them).
 Result<FrameDrawn> draw_frame(App& app, FrameScope scope) {
+    see_front_card(app); // what the frame shows of a card is drawn as armed or not
     Instant started = MonoClock::now();
     Result<FrameDrawn> frame = render_frame(app, scope);
     schedule_frame_timer(app);

@@ -137,6 +137,7 @@ void on_left_button_down(int client_x, int client_y) {
         HitTarget target = island_hit_test(app, point.x, point.y);
         app.user_clicks.press(click_target(target),
                               read_left_button(app.hwnd, POINT{client_x, client_y}, ButtonEdge::Press));
+        app.card_arming.press(front_card(app), message_made_at());
         note_shelf_press(app, target, point.x, point.y);
         if (target.tag == HitTag::VolumeSlider) {
             app.capture_drag = true;
@@ -154,6 +155,8 @@ void on_left_button_up(int client_x, int client_y) {
         PointerReading reading = read_left_button(app.hwnd, POINT{client_x, client_y}, ButtonEdge::Release);
         HitTarget released_on = island_hit_test(app, point.x, point.y);
         bool users = app.user_clicks.release(click_target(released_on), reading);
+        Instant now = message_made_at();
+        bool on_armed_card = app.card_arming.release(front_card(app), now);
         if (app.capture_drag) {
             app.capture_drag = false;
             ReleaseCapture();
@@ -175,6 +178,14 @@ void on_left_button_up(int client_x, int client_y) {
         HitTarget target = released_on;
         if (click_needs_user(target.tag) && !users) {
             write_event_log("click refused, not the user's: " + std::to_string(static_cast<int>(target.tag)));
+            return;
+        }
+        // A card that came to the front under the pointer takes no click until it has stood
+        // there for its second; the card stays, drawn dimmed until then.
+        if (answers_the_card(target.tag) && !on_armed_card) {
+            if (event_log_enabled())
+                write_event_log("click refused, the card is not armed: " + std::to_string(static_cast<int>(target.tag)) +
+                                " in front " + std::to_string(app.card_arming.seconds_in_front(now)) + " s");
             return;
         }
         if (target.is_none()) {
@@ -211,7 +222,12 @@ void on_mouse_wheel(HWND window, int delta, int screen_x, int screen_y) {
             return;
         }
         if (tools_wheel(app, at.y, delta)) return; // the shelf's lists and the to-do list
-        // Everywhere else the wheel turns the page.
+        // Everywhere else the wheel turns the page, for the user's own wheel only: leaving a
+        // Codex card's page gives its prompt back.
+        if (!wheel_from_user(read_wheel(POINT{screen_x, screen_y}))) {
+            write_event_log("wheel refused, not the user's");
+            return;
+        }
         size_t count = app.pages.size();
         go_to_page(app, delta < 0 ? app.page + 1 : app.page + count - 1);
     });

@@ -12,7 +12,8 @@ bool is_one_shot_timer(uintptr_t id) {
     case TIMER_HOVER_INTENT:
     case TIMER_HUD_HIDE:
     case TIMER_KEYS_SETTLE:
-    case TIMER_CARET: return true;
+    case TIMER_CARET:
+    case TIMER_CARD_ARMING: return true;
     default: return false;
     }
 }

@@ -16,6 +16,7 @@ inline constexpr uintptr_t TIMER_HUD_HIDE = 8;     // one-shot, 1730 ms
 inline constexpr uintptr_t TIMER_HUD_POLL = 9;     // 120 ms, periodic, where raw input fails
 inline constexpr uintptr_t TIMER_KEYS_SETTLE = 10; // one-shot, after a key
 inline constexpr uintptr_t TIMER_CARET = 11;       // one-shot, at a caret's next blink
+inline constexpr uintptr_t TIMER_CARD_ARMING = 12; // one-shot, when the card in front takes clicks
 
 inline constexpr uint32_t TICK_PERIOD_MS = 1000;
 inline constexpr uint32_t HUD_POLL_PERIOD_MS = 120;

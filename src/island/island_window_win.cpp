@@ -7,6 +7,7 @@
 #include <windowsx.h>
 
 #include "core/env.h"
+#include "island/agent_island.h"
 #include "island/app.h"
 #include "core/log.h"
 #include "island/commands_win.h"
@@ -194,6 +195,9 @@ void on_timer(HWND window, uintptr_t id) {
     case TIMER_BLINK: blink_face(window); return;
     case TIMER_HUD_HIDE: on_hud_hide_timer(); return;
     case TIMER_HUD_POLL: on_hud_poll_timer(); return;
+    case TIMER_CARD_ARMING:
+        if (!with_app(on_card_arming_timer)) SetTimer(window, id, *retry_delay_for_unserved_timer(id), nullptr);
+        return;
     case TIMER_KEYS_SETTLE:
         // Only this timer re-arms the keyboard watch after a key: one the App was too busy
         // for comes back.

@@ -37,13 +37,16 @@ bool close_to(POINT a, POINT b) { return std::labs(a.x - b.x) <= CURSOR_SLACK &&
 // Where the cursor is (GetCursorPos), or was when the message was made (GetMessagePos: for a
 // posted message, when it was posted): a click handled late, after the pointer has moved
 // on, is still the user's.
-bool at_cursor(HWND window, POINT client) {
-    POINT point = client;
-    if (!ClientToScreen(window, &point)) return false;
+bool at_cursor_on_screen(POINT point) {
     POINT cursor{};
     if (GetCursorPos(&cursor) && close_to(point, cursor)) return true;
     DWORD made_at = GetMessagePos();
     return close_to(point, POINT{static_cast<short>(LOWORD(made_at)), static_cast<short>(HIWORD(made_at))});
+}
+
+bool at_cursor(HWND window, POINT client) {
+    POINT point = client;
+    return ClientToScreen(window, &point) && at_cursor_on_screen(point);
 }
 
 } // namespace
@@ -67,6 +70,15 @@ PointerReading read_left_button(HWND window, POINT client, ButtonEdge edge) {
     reading.origin = message_origin();
     return reading;
 }
+
+Instant message_made_at() {
+    Instant now = MonoClock::now();
+    DWORD age = GetTickCount() - static_cast<DWORD>(GetMessageTime());
+    if (age > MESSAGE_AGE_LIMIT_MS) return now;
+    return now - std::chrono::milliseconds(age);
+}
+
+WheelReading read_wheel(POINT screen) { return {at_cursor_on_screen(screen), message_origin()}; }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/clock.h"
 #include "core/user_clicks.h"
 
 namespace orlu {
@@ -20,6 +21,15 @@ enum class ButtonEdge : uint8_t { Press, Release };
 // source the system gives the message (GetCurrentInputMessageSource, looked up at run
 // time: Windows 8 and later; under Wine it may be missing or tell nothing).
 PointerReading read_left_button(HWND window, POINT client, ButtonEdge edge);
+// When the input message being handled was made (GetMessageTime), on the monotonic clock: a
+// press that a busy thread handles late began when the user pressed. A message older than
+// MESSAGE_AGE_LIMIT_MS by that clock (or made "later" than now) counts as made now.
+inline constexpr DWORD MESSAGE_AGE_LIMIT_MS = 5000;
+Instant message_made_at();
+
+// A turn of the wheel at `screen` (WM_MOUSEWHEEL's point, in screen pixels), read as a press
+// is, without a button.
+WheelReading read_wheel(POINT screen);
 
 // The key of a key message (WM_KEYDOWN, WM_KEYUP and their WM_SYS forms: its wParam and
 // lParam), and the key that made a typed unit (WM_CHAR: the key its lParam's scan code

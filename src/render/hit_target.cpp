@@ -90,6 +90,8 @@ bool click_needs_user(HitTag tag) {
         HitTag::NoteBox, HitTag::TodoCheck, HitTag::TodoDelete, HitTag::TodoAdd, HitTag::TodoRow, HitTag::WaterAdd,
         HitTag::WaterRemove, HitTag::FocusStartPause, HitTag::FocusReset, HitTag::FocusSwitch, HitTag::FocusPreset,
         HitTag::AskInput, HitTag::AskResult,
+        // What changes the page: leaving an agent page gives its Codex prompt back to Codex.
+        HitTag::PageDot, HitTag::PreviousPage, HitTag::NextPage,
     };
     for (HitTag user_only : USER_ONLY)
         if (tag == user_only) return true;

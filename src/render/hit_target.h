@@ -85,10 +85,11 @@ uint64_t anim_key(const HitTarget& target);
 // The targets whose click answers a coding agent (the card's buttons and chips, the reply
 // box that sends typed text to one), changes a setting (lyrics, the water reminder) or a
 // radio of the system, opens or launches a file, deletes, saves or copies something, or opens
-// a text input (the note, the to-do entry, the Ask box): the island acts on them only for the
-// user's own press and release (core/user_clicks.h); a click that another program forges
-// there does nothing. Moving about (page dots, arrows, tabs, the calendar's days) is open to
-// any click.
+// a text input (the note, the to-do entry, the Ask box), or changes the page (the page strip's
+// cells and the arrows: a Codex prompt whose page is left goes back to Codex's terminal):
+// the island acts on them only for the user's own press and release (core/user_clicks.h); a
+// click that another program forges there does nothing. Moving about within a page (tabs,
+// session dots, the calendar's days) is open to any click.
 bool click_needs_user(HitTag tag);
 
 struct HotArea {

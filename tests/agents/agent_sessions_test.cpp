@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "agents/claude_ui.h"
 #include "agents/hook_event.h"
 #include "core/text.h"
+#include "render/fake_measurer.h"
 
 namespace orlu {
 namespace {
@@ -24,6 +26,7 @@ constexpr const char* CLAUDE_POST = R"json({"session_id":"9b2f","cwd":"C:\\Users
 constexpr const char* CLAUDE_STOP = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":"Stop","stop_hook_active":false,"last_assistant_message":"All 42 tests pass."})json";
 constexpr const char* CLAUDE_IDLE = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"Notification","message":"Claude is waiting for your input","notification_type":"idle_prompt"})json";
 constexpr const char* CLAUDE_PERMISSION = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"npm install --save-dev vitest","description":"Install vitest as a dev dependency"},"permission_suggestions":[{"type":"addRules","rules":[{"toolName":"Bash","ruleContent":"npm install:*"}],"behavior":"allow","destination":"localSettings"}]})json";
+constexpr const char* CLAUDE_PERMISSION_POST = R"json({"session_id":"9b2f","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PostToolUse","tool_name":"Bash","tool_input":{"command":"npm install --save-dev vitest","description":"Install vitest as a dev dependency"},"tool_response":{"stdout":"added 1 package","stderr":"","interrupted":false}})json";
 constexpr const char* CODEX_BASH = R"json({"session_id":"019cad3e","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"PreToolUse","model":"gpt-5-codex","tool_name":"Bash","tool_input":{"command":"cmake --build build --target tests"}})json";
 constexpr const char* CODEX_STOP = R"json({"session_id":"019cad3e","cwd":"C:\\Users\\sara\\src\\orbit","hook_event_name":"Stop","model":"gpt-5-codex","stop_hook_active":false})json";
 
@@ -96,11 +99,12 @@ TEST(AgentSessions, PermissionPromptsKeepTheChildAndItsToken) {
     EXPECT_EQ(s.pending->child, (WaitingChild{4242, "00112233445566778899aabbccddeeff"}));
     EXPECT_EQ(s.activity, (Activity{ActivityKind::Waiting, "Bash npm install --save-dev vitest"}));
 
-    // A PreToolUse keeps the prompt; a second request supersedes it; a PostToolUse releases it.
+    // A PreToolUse keeps the prompt; a second request supersedes it; the PostToolUse of its
+    // own call releases it.
     EXPECT_TRUE(apply_hook_event(sessions, claude(CLAUDE_BASH), T0 + 2s).releases.empty());
     EventOutcome second = apply_hook_event(sessions, with_window(claude(CLAUDE_PERMISSION), 5252, "ff"), T0 + 3s);
     EXPECT_EQ(second.releases, (std::vector<WaitingChild>{{4242, "00112233445566778899aabbccddeeff"}}));
-    EventOutcome post = apply_hook_event(sessions, claude(CLAUDE_POST), T0 + 4s);
+    EventOutcome post = apply_hook_event(sessions, claude(CLAUDE_PERMISSION_POST), T0 + 4s);
     EXPECT_EQ(post.releases, (std::vector<WaitingChild>{{5252, "ff"}}));
     EXPECT_FALSE(s.pending);
 }
@@ -447,6 +451,166 @@ TEST(AgentSessions, WaitingChildrenInSessionOrderWithoutPlaceholders) {
     std::vector<intptr_t> windows;
     for (const WaitingChild& child : waiting_children(sessions)) windows.push_back(child.window);
     EXPECT_EQ(windows, (std::vector<intptr_t>{101, 102, 301}));
+}
+
+// ---- Which events end a waiting prompt ----
+
+// One hook input of session 4c1d as Claude Code writes it, `keys` its own keys.
+std::string claude_hook(std::string_view name, std::string_view keys) {
+    return std::string(R"json({"session_id":"4c1d","transcript_path":"C:\\t.jsonl","cwd":"C:\\Users\\sara\\src\\orbit","permission_mode":"default","hook_event_name":")json") +
+           std::string(name) + "\"" + (keys.empty() ? "" : ",") + std::string(keys) + "}";
+}
+std::string codex_hook(std::string_view name, std::string_view keys) {
+    return std::string(R"json({"session_id":"019cb7a2","transcript_path":null,"cwd":"C:\\Users\\sara\\src\\orbit","model":"gpt-5-codex","hook_event_name":")json") +
+           std::string(name) + "\"," + std::string(keys) + "}";
+}
+
+// The two tools of one message: a Read outside the project, which asks, and a Bash the
+// rules allow, which runs meanwhile.
+constexpr std::string_view READ = R"json("tool_name":"Read","tool_input":{"file_path":"C:\\Users\\sara\\notes\\plan.txt"})json";
+constexpr std::string_view SLEEP = R"json("tool_name":"Bash","tool_input":{"description":"Wait five seconds","command":"sleep 5"})json";
+constexpr std::string_view TASK = R"json("tool_name":"Task","tool_input":{"description":"Look through the tests","prompt":"Find the flaky tests","subagent_type":"Explore","run_in_background":true})json";
+constexpr std::string_view GREP = R"json("tool_name":"Bash","tool_input":{"command":"grep -rn flaky C:\\Users\\sara\\src","description":"Search for flaky"})json";
+constexpr std::string_view SUB_AGENT = R"json("agent_id":"a3f9c21","agent_type":"Explore")json";
+constexpr std::string_view RESPONSE = R"json("tool_response":{"stdout":"","stderr":"","interrupted":false})json";
+constexpr std::string_view READ_SUGGESTIONS = R"json("permission_suggestions":[{"type":"addDirectories","directories":["C:\\Users\\sara\\notes"],"destination":"session"}])json";
+
+std::string keys(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) joined += (joined.empty() ? "" : ",") + std::string(part);
+    return joined;
+}
+
+struct Step {
+    std::string input; // a hook input
+    HookAgent agent = HookAgent::Claude;
+    bool asks = false; // a PermissionRequest whose child waits in window 4242
+};
+Step claude_step(std::string_view name, std::initializer_list<std::string_view> parts, bool asks = false) {
+    return {claude_hook(name, keys(parts)), HookAgent::Claude, asks};
+}
+Step codex_step(std::string_view name, std::initializer_list<std::string_view> parts, bool asks = false) {
+    return {codex_hook(name, keys(parts)), HookAgent::Codex, asks};
+}
+
+// Each case's events in order, and the one whose outcome releases the waiting child (none:
+// the card still waits at the end); up to then the session needs the user.
+TEST(AgentSessions, AWaitingPromptEndsOnlyWithItsOwnCallAndItsOwnAgent) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int released_by;
+    };
+    const std::string_view READ_ID = R"json("tool_use_id":"toolu_01Read")json", SLEEP_ID = R"json("tool_use_id":"toolu_02Sleep")json";
+    const std::string_view TASK_ID = R"json("tool_use_id":"toolu_03Task")json", GREP_ID = R"json("tool_use_id":"toolu_04Grep")json";
+    const std::string_view BACKGROUND = R"json("stop_hook_active":false,"last_assistant_message":"The explorer is looking.","background_tasks":[{"id":"a3f9c21","type":"agent","status":"running"}])json";
+    const Case cases[] = {
+        {"the other tool's end keeps the card, its own releases it",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PreToolUse", {SLEEP, SLEEP_ID}),
+          claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PostToolUse", {SLEEP, SLEEP_ID, RESPONSE}), claude_step("PostToolUse", {READ, READ_ID, RESPONSE})},
+         4},
+        {"the other tool's failure keeps it",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PreToolUse", {SLEEP, SLEEP_ID}),
+          claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PostToolUseFailure", {SLEEP, SLEEP_ID, R"json("error":"Exit code 1")json"})},
+         -1},
+        {"its own call refused in the terminal releases it",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PreToolUse", {SLEEP, SLEEP_ID}),
+          claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PostToolUseFailure", {READ, READ_ID, R"json("error":"The user doesn't want to proceed")json"})},
+         3},
+        {"the other tool started after the request",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PreToolUse", {SLEEP, SLEEP_ID}), claude_step("PostToolUse", {SLEEP, SLEEP_ID, RESPONSE}),
+          claude_step("PostToolUse", {READ, READ_ID, RESPONSE})},
+         4},
+        {"a request whose PreToolUse went unseen is tied by its tool and input",
+         {claude_step("PreToolUse", {SLEEP, SLEEP_ID}), claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PostToolUse", {SLEEP, SLEEP_ID, RESPONSE}), claude_step("PostToolUse", {READ, READ_ID, RESPONSE})},
+         3},
+        {"Codex's two commands",
+         {codex_step("PreToolUse", {R"json("tool_name":"Bash","tool_input":{"command":"cargo test"},"tool_use_id":"call_A1")json"}),
+          codex_step("PreToolUse", {R"json("tool_name":"Bash","tool_input":{"command":"ls"},"tool_use_id":"call_B2")json"}),
+          codex_step("PermissionRequest", {R"json("tool_name":"Bash","tool_input":{"command":"cargo test"})json"}, true),
+          codex_step("PostToolUse", {R"json("tool_name":"Bash","tool_input":{"command":"ls"},"tool_use_id":"call_B2","tool_response":"a.txt")json"}),
+          codex_step("PostToolUse", {R"json("tool_name":"Bash","tool_input":{"command":"cargo test"},"tool_use_id":"call_A1","tool_response":"ok")json"})},
+         4},
+        {"the main agent's Stop still releases its own card",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("Stop", {R"json("stop_hook_active":false)json"})},
+         2},
+        {"a sub-agent's card outlives the parent's Stop that follows it",
+         {claude_step("PreToolUse", {TASK, TASK_ID}), claude_step("PostToolUse", {TASK, TASK_ID, RESPONSE}),
+          claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}), claude_step("PermissionRequest", {GREP, SUB_AGENT}, true),
+          claude_step("Stop", {BACKGROUND}), claude_step("PostToolUse", {GREP, GREP_ID, SUB_AGENT, RESPONSE})},
+         5},
+        {"a sub-agent's card outlives the parent's Stop that came before it, and the parent's tools",
+         {claude_step("PreToolUse", {TASK, TASK_ID}), claude_step("PostToolUse", {TASK, TASK_ID, RESPONSE}),
+          claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}), claude_step("Stop", {BACKGROUND}),
+          claude_step("PermissionRequest", {GREP, SUB_AGENT}, true), claude_step("UserPromptSubmit", {R"json("prompt":"And the docs?")json"}),
+          claude_step("PreToolUse", {READ, READ_ID}), claude_step("PostToolUse", {READ, READ_ID, RESPONSE}),
+          claude_step("PostToolUse", {GREP, GREP_ID, SUB_AGENT, RESPONSE})},
+         8},
+        {"the sub-agent's own end releases its card",
+         {claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}), claude_step("PermissionRequest", {GREP, SUB_AGENT}, true),
+          claude_step("SubagentStop", {R"json("stop_hook_active":false,"agent_transcript_path":"C:\\a.jsonl")json", SUB_AGENT})},
+         2},
+        {"the session's end releases a sub-agent's card",
+         {claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}), claude_step("PermissionRequest", {GREP, SUB_AGENT}, true),
+          claude_step("SessionEnd", {R"json("reason":"prompt_input_exit")json"})},
+         2},
+        {"a sub-agent's events leave the main agent's card",
+         {claude_step("PreToolUse", {READ, READ_ID}), claude_step("PermissionRequest", {READ, READ_SUGGESTIONS}, true),
+          claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}), claude_step("PostToolUse", {GREP, GREP_ID, SUB_AGENT, RESPONSE}),
+          claude_step("SubagentStop", {R"json("stop_hook_active":false)json", SUB_AGENT}),
+          claude_step("PostToolUse", {READ, READ_ID, RESPONSE})},
+         5},
+    };
+    for (const Case& c : cases) {
+        std::vector<AgentSession> sessions;
+        int released_by = -1;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            Json event = agent_hook_event(step.agent, *parse_json(step.input));
+            if (step.asks) event = with_window(event, 4242);
+            EventOutcome outcome = apply_hook_event(sessions, event, T0 + std::chrono::seconds(i));
+            for (const WaitingChild& child : outcome.releases)
+                if (child.window == 4242 && released_by < 0) released_by = static_cast<int>(i);
+            bool asked = std::any_of(c.steps.begin(), c.steps.begin() + static_cast<ptrdiff_t>(i) + 1,
+                                     [](const Step& s) { return s.asks; });
+            if (asked && released_by < 0) {
+                ASSERT_EQ(sessions.size(), 1u) << c.name;
+                EXPECT_TRUE(sessions[0].pending) << c.name << ", step " << i;
+                EXPECT_EQ(sessions[0].state, SessionState::NeedsYou) << c.name << ", step " << i;
+            }
+        }
+        EXPECT_EQ(released_by, c.released_by) << c.name;
+    }
+}
+
+// After the parent's Stop the sub-agent's card is the one the Claude Code page shows, with
+// its buttons, and says which sub-agent asks.
+TEST(AgentSessions, ASubAgentsCardStaysAnswerableAfterTheParentsStop) {
+    std::vector<AgentSession> sessions;
+    const std::string_view GREP_ID = R"json("tool_use_id":"toolu_04Grep")json";
+    for (const Step& step : {claude_step("PreToolUse", {GREP, GREP_ID, SUB_AGENT}),
+                             claude_step("PermissionRequest", {GREP, SUB_AGENT}, true),
+                             claude_step("Stop", {R"json("stop_hook_active":false)json"})}) {
+        Json event = agent_hook_event(step.agent, *parse_json(step.input));
+        if (step.asks) event = with_window(event, 4242);
+        apply_hook_event(sessions, event, T0);
+    }
+    AgentView view;
+    view.sessions = &sessions;
+    view.page_agent = AgentKind::Claude;
+    view.now = T0 + 1s;
+    std::optional<AgentSession> shown = shown_session(view);
+    ASSERT_TRUE(shown && shown->pending);
+    EXPECT_EQ(shown->pending->agent_type, "Explore");
+    EXPECT_EQ(shown->pending->call_id, "toolu_04Grep");
+    std::vector<HotArea> areas = prompt_hit_regions(view, FakeMeasurer());
+    EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [](const HotArea& a) { return a.target.tag == HitTag::AgentAllow; }));
 }
 
 } // namespace

@@ -275,6 +275,14 @@ TEST(AgentTexts, HeadersPerTool) {
         EXPECT_EQ(permission_header(c.tool, UiLanguage::English), c.english);
         EXPECT_EQ(permission_header(c.tool, UiLanguage::Persian), c.persian);
     }
+    PendingPrompt from_sub_agent;
+    from_sub_agent.agent_id = "a3f9c21";
+    from_sub_agent.agent_type = "Explore";
+    EXPECT_EQ(with_sub_agent(permission_header("Bash", UiLanguage::English), from_sub_agent, UiLanguage::English),
+              "Wants to run · sub-agent Explore");
+    EXPECT_EQ(with_sub_agent(permission_header("Bash", UiLanguage::Persian), from_sub_agent, UiLanguage::Persian),
+              std::string(permission_header("Bash", UiLanguage::Persian)) + std::string(PART_SEPARATOR.fa) + "زیرعامل Explore");
+    EXPECT_EQ(with_sub_agent("Wants to run", PendingPrompt{}, UiLanguage::English), "Wants to run");
     EXPECT_EQ(question_header(questions({"A"}, false), UiLanguage::English), "Claude asks · Auth");
     PendingPrompt three = questions({"A"}, false, 3);
     three.answers = {"A"};

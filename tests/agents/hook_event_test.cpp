@@ -110,18 +110,18 @@ TEST(HookEvent, WholeObjectsKeepTheirKeyOrder) {
         // A permission request carries "always".
         {R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"ls"},
             "permission_suggestions":[]})",
-         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"Bash","detail":"ls","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false})"},
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"Bash","detail":"ls","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"772bb72a1aca9b7f","always":false})"},
         // A plan: headings and list markers removed, three lines at most.
         {R"({"hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode","permission_suggestions":[{}],
             "tool_input":{"plan":"# Title\n\n## Steps\n- first\n- second\n- third\n- fourth"}})",
-         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":true,"plan":["Title","Steps","first"]})"},
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"864874ce4adcf7c1","always":true,"plan":["Title","Steps","first"]})"},
         {R"({"hook_event_name":"PermissionRequest","tool_name":"ExitPlanMode"})",
-         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false,"plan":[]})"},
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"01fb97a0922f7198","always":false,"plan":[]})"},
         {R"({"hook_event_name":"PermissionRequest","tool_name":"AskUserQuestion","tool_input":{"questions":"x"}})",
-         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"AskUserQuestion","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":false,"ask":[]})"},
+         R"({"e":"PermissionRequest","sid":"","cwd":"","tool":"AskUserQuestion","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"931e83fc26053cbe","always":false,"ask":[]})"},
         // Plans and questions belong to permission requests only.
         {R"({"hook_event_name":"PreToolUse","tool_name":"ExitPlanMode","tool_input":{"plan":"# x"}})",
-         R"({"e":"PreToolUse","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":""})"},
+         R"({"e":"PreToolUse","sid":"","cwd":"","tool":"ExitPlanMode","detail":"","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"1a711014401b0af5"})"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dump_compact(compact_hook_event(parse(c.input))), c.expected) << c.input;
@@ -304,6 +304,31 @@ TEST(HookEvent, AgentAndReplyWaitForms) {
     EXPECT_EQ(std::prev(event.end()).key(), "ag");
     EXPECT_EQ(dump_compact(reply_wait_event("abc", -123456789012)),
               R"({"e":"ReplyWait","sid":"abc","rh":-123456789012})");
+}
+
+// A tool event names its call and the sub-agent that makes it; a PermissionRequest (which
+// carries no tool_use_id) names its call by tool and input alone, whatever their key order.
+TEST(HookEvent, ToolEventsNameTheirCallAndTheirSubAgent) {
+    Json pre = compact_hook_event(parse(R"json({"session_id":"4c1d","hook_event_name":"PreToolUse","tool_name":"Bash",
+        "tool_input":{"command":"grep -rn flaky src","description":"Search"},"tool_use_id":"toolu_04Grep",
+        "agent_id":"a3f9c21","agent_type":"Explore"})json"));
+    Json asks = compact_hook_event(parse(R"json({"session_id":"4c1d","hook_event_name":"PermissionRequest","tool_name":"Bash",
+        "tool_input":{"description":"Search","command":"grep -rn flaky src"},"agent_id":"a3f9c21","agent_type":"Explore"})json"));
+    Json other = compact_hook_event(parse(R"json({"session_id":"4c1d","hook_event_name":"PostToolUse","tool_name":"Bash",
+        "tool_input":{"command":"grep -rn flaky tests","description":"Search"},"tool_use_id":"toolu_05"})json"));
+    EXPECT_EQ(json_string(pre, "tuid"), "toolu_04Grep");
+    EXPECT_EQ(json_string(pre, "aid"), "a3f9c21");
+    EXPECT_EQ(json_string(pre, "atype"), "Explore");
+    EXPECT_FALSE(asks.contains("tuid"));
+    ASSERT_TRUE(json_string(pre, "call"));
+    EXPECT_EQ(json_string(pre, "call")->size(), 16u);
+    EXPECT_EQ(json_string(pre, "call"), json_string(asks, "call"));
+    EXPECT_NE(json_string(pre, "call"), json_string(other, "call"));
+    EXPECT_FALSE(other.contains("aid"));
+    EXPECT_FALSE(other.contains("atype"));
+    // The same input to another tool is another call; no tool, no call.
+    EXPECT_NE(tool_call_key("Bash", parse(R"({"command":"ls"})")), tool_call_key("PowerShell", parse(R"({"command":"ls"})")));
+    EXPECT_EQ(tool_call_key("", parse(R"({"command":"ls"})")), "");
 }
 
 } // namespace

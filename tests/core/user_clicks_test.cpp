@@ -150,5 +150,24 @@ TEST(UserTyping, ACompositionCountsOncePerRealKey) {
     EXPECT_FALSE(typing.take_composition());
 }
 
+// A turn of the wheel has no button to read: it is the user's at the cursor, unless the
+// input system says no input made it.
+TEST(UserClicks, OnlyTheUsersWheelTurnsCount) {
+    struct Case {
+        WheelReading reading;
+        bool users;
+    };
+    const Case cases[] = {
+        {{true, InputOrigin::Device}, true},
+        {{true, InputOrigin::Unknown}, true},
+        {{true, InputOrigin::None}, false},   // posted at the cursor
+        {{false, InputOrigin::Device}, false}, // not where the cursor is
+        {{false, InputOrigin::None}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wheel_from_user(c.reading), c.users)
+            << c.reading.at_cursor << " " << static_cast<int>(c.reading.origin);
+}
+
 } // namespace
 } // namespace orlu

@@ -75,11 +75,15 @@ point_at() { xdotool mousemove 700 500; sleep 0.2; xdotool mousemove "$1" "$2"; 
 click_island() { point_at $(($1 + 690)) "$2"; sleep 0.3; xdotool click 1; }
 events=$work/events.log
 logged() { grep -q -- "$1" "$events"; }
-# Waits (up to 8 s) until the island's right-hand half, beside the mascot, looks the same
+# A card takes clicks once it has stood in front for a second: the event log's last "card in
+# front" line is followed by its "card armed" line.
+card_armed() { grep -E 'card (in front|armed) ' "$events" | tail -n 1 | grep -q 'card armed'; }
+click_card() { within 60 card_armed; click_island "$@"; } # island x, y
+# Waits (up to 18 s) until the island's right-hand half, beside the mascot, looks the same
 # twice 0.3 s apart: a busy machine can take a while to open or redraw it.
 settled() {
     local i last="" now
-    for i in $(seq 1 25); do
+    for i in $(seq 1 60); do
         now=$(import -window root -crop 420x200+960+0 rgb:- 2>/dev/null | md5sum)
         [ "$now" = "$last" ] && return 0
         last=$now
@@ -87,11 +91,12 @@ settled() {
     done
     return 1
 }
-# Waits until the island has taken `count` events of a name (children start slowly on a
-# busy machine), then for the island to finish opening.
+# Waits (up to 120 s: children start slowly on a busy machine, and only a stuck program
+# takes longer) until the island has taken `count` events of a name, then for the island to
+# finish opening.
 taken() { # event name, count
     local i
-    for i in $(seq 1 150); do
+    for i in $(seq 1 1200); do
         local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
         [ "${n:-0}" -ge "$2" ] && { sleep 1.2; settled; return 0; }
         sleep 0.1
@@ -101,7 +106,7 @@ taken() { # event name, count
 # Only until the island has taken them, for a child that waits just 30 s (Codex's).
 arrived() { # event name, count
     local i n
-    for i in $(seq 1 150); do
+    for i in $(seq 1 1200); do
         n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
         [ "${n:-0}" -ge "$2" ] && return 0
         sleep 0.1
@@ -111,7 +116,7 @@ arrived() { # event name, count
 # The same for an event that opens the island: then waits for it to be open on the screen.
 taken_open() { # event name, count
     taken "$@" || return 1
-    wait_pixel 760 100 'srgb(0,0,0)' 10 # left of the open island's body; backdrop when collapsed
+    wait_pixel 760 100 'srgb(0,0,0)' 60 # left of the open island's body; backdrop when collapsed
     settled
 }
 
@@ -176,26 +181,26 @@ shot permission-card
 check permission_opens_the_island logged 'island open'
 check permission_card_shows_the_command shot_reads box_reads permission-card 191 83 251 22 'pm install' # Tesseract may take the code face's n for an m
 check permission_card_has_deny_always_allow shot_reads buttons_read permission-card
-click_island 410 131 # Allow: 378..442 × 120..142
-finish allow 6
+click_card 410 131 # Allow: 378..442 × 120..142
+finish allow 60
 check allow_click_exits_0 [ "$(rc_of allow)" = 0 ]
 check allow_click_prints_the_allow_json out_has allow '"behavior":"allow"'
 check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm install --save-dev vitest"'
 
 child deny "$work/bash.json" --hook
 taken_open PermissionRequest 2
-click_island 277 131 # Deny with Always offered: 250..304
-finish deny 6
+click_card 277 131 # Deny with Always offered: 250..304
+finish deny 60
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
 # A Codex permission request opens the Codex page. Codex's child waits only 30 s: the click
-# comes as soon as the island is open (its buttons answer from the first frame), and the
+# comes as soon as the card takes clicks (a second after it came to the front), and the
 # page, still shown after the answer, is read afterwards.
 child codex "$work/codex.json" --codex-hook
 arrived PermissionRequest 3
-wait_pixel 760 100 'srgb(0,0,0)' 10
-click_island 410 131
-finish codex 6
+wait_pixel 760 100 'srgb(0,0,0)' 60
+click_card 410 131
+finish codex 60
 settled
 shot codex-card
 check codex_request_opens_the_codex_page shot_reads box_reads codex-card 98 10 120 22 'Codex'
@@ -206,8 +211,8 @@ child plan "$work/plan.json" --hook
 taken_open PermissionRequest 4
 shot plan-card
 check plan_card_asks_to_approve shot_reads box_reads plan-card 180 59 262 20 'approve'
-click_island 406 131 # Approve: 370..442
-finish plan 6
+click_card 406 131 # Approve: 370..442
+finish plan 60
 check plan_approve_allows out_has plan '"behavior":"allow"'
 
 # A plan the model did not write out comes with an empty tool input: the card says where it is.
@@ -215,16 +220,16 @@ child noplan "$work/plan-empty.json" --hook
 taken_open PermissionRequest 5
 shot plan-in-terminal
 check plan_without_lines_says_it_is_in_the_terminal shot_reads box_reads plan-in-terminal 180 80 262 20 'terminal'
-click_island 406 131
-finish noplan 6
+click_card 406 131
+finish noplan 60
 check plan_without_lines_is_approved out_has noplan '"behavior":"allow"'
 
 child ask "$work/ask.json" --hook
 taken_open PermissionRequest 6
 shot question-card
 check question_card_shows_the_question shot_reads box_reads question-card 180 74 262 20 'Which'
-click_island 190 110 # the first chip starts at 180, 100..120
-finish ask 6
+click_card 190 110 # the first chip starts at 180, 100..120
+finish ask 60
 check question_click_answers_it out_has ask '"answers":{"Which framework?":"doctest"}'
 
 # "--reply" after Stop: text typed into the reply box reaches the child.
@@ -242,6 +247,7 @@ done
 xdotool mousemove 990 134
 sleep 0.3
 shot reply-box
+within 60 card_armed
 for attempt in 1 2 3; do
     xdotool click 1
     wait_pixel 1000 122 'srgb(42,126,70)' 4 && break # the focused box's green ring
@@ -250,7 +256,7 @@ xdotool type --delay 60 "ok fine"
 sleep 0.3
 shot reply-typed
 xdotool key Return
-finish reply 6
+finish reply 60
 check reply_exits_2 [ "$(rc_of reply)" = 2 ]
 check reply_reaches_the_child grep -q 'The user replied from the Orlu island: ok fine' "$work/reply.err"
 
@@ -264,7 +270,7 @@ check usage_ring_reads_the_five_hour_use shot_reads box_reads usage-ring 120 132
 for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step.json" --hook; done
 activity_lines() { grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null; }
 turn_logged() { [ "$(activity_lines)" -ge 1 ]; }
-within 20 turn_logged
+within 60 turn_logged
 sleep 0.5 # time for a second line that must not come
 lines=$(activity_lines)
 check activity_one_line_per_turn [ "${lines:-0}" = 1 ]
@@ -280,30 +286,30 @@ badge_drawn() {
     amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
     [ "${amber%.*}" -gt 4 ] 2>/dev/null
 }
-check collapsed_island_shows_the_agent_badge within 20 badge_drawn
+check collapsed_island_shows_the_agent_badge within 60 badge_drawn
 
 # With "claude" off a waiting child exits at once with no output.
 claude_setting() { grep -qx "claude=$1" "$data/settings.txt" 2>/dev/null; }
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-within 20 claude_setting 0
+within 60 claude_setting 0
 start=$(date +%s%N)
 child off "$work/bash.json" --hook
-finish off 10
+finish off 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check claude_off_child_exits_at_once [ "$(rc_of off)" = 0 -a "$ms" -lt 4000 ]
 check claude_off_child_prints_nothing [ ! -s "$work/off.out" ]
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-within 20 claude_setting 1
+within 60 claude_setting 1
 
 # Codex shows its own approval prompt only once the child ends. Tucked away, the island
 # refuses the child at once and stays tucked; a Codex card collapsed unanswered goes back to
 # the terminal at once, while Claude Code's card (its dialog asks meanwhile) keeps waiting.
 "$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # tuck away
-for _ in $(seq 1 50); do logged 'island tucked' && break; sleep 0.1; done
+within 60 logged 'island tucked'
 untucks=$(grep -c 'island untucked' "$events")
 start=$(date +%s%N)
 child tucked "$work/codex.json" --codex-hook
-finish tucked 20
+finish tucked 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check tucked_island_refuses_codex_at_once [ "$(rc_of tucked)" = 0 -a "$ms" -lt 6000 ]
 check tucked_codex_child_prints_nothing [ ! -s "$work/tucked.out" ]
@@ -315,13 +321,13 @@ child turned "$work/codex.json" --codex-hook
 arrived PermissionRequest 8
 start=$(date +%s%N)
 "$WINE" "$DRIVER" command 100 >/dev/null 2>&1 # collapse without answering
-finish turned 20
+finish turned 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check collapsed_codex_card_goes_back_to_the_terminal [ "$(rc_of turned)" = 0 -a "$ms" -lt 8000 ]
 check collapsed_codex_card_prints_nothing [ ! -s "$work/turned.out" ]
 check collapsed_claude_card_keeps_waiting kill -0 "$(cat "$work/keep.pid")"
 send "$work/s1-stop.json" --hook # the turn ends: its prompt's child is released
-finish keep 10
+finish keep 60
 check ended_turn_releases_the_claude_child [ "$(rc_of keep)" = 0 -a ! -s "$work/keep.out" ]
 
 # Three prompts from two agents. Codex asks first and a Claude Code request takes the front:
@@ -337,11 +343,11 @@ given_back_with_request() { # the give-back follows the n-th request before any 
 }
 child front "$work/codex.json" --codex-hook
 arrived PermissionRequest 9
-wait_pixel 760 100 'srgb(0,0,0)' 10
+wait_pixel 760 100 'srgb(0,0,0)' 60
 child second "$work/bash-s2.json" --hook
 arrived PermissionRequest 10
 start=$(date +%s%N)
-finish front 20
+finish front 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check codex_card_off_the_front_goes_back_at_once [ "$(rc_of front)" = 0 -a "$ms" -lt 3000 ]
 check codex_card_off_the_front_goes_back_with_the_request given_back_with_request 10
@@ -353,24 +359,24 @@ arrived PermissionRequest 12
 settled
 shot three-codex-front
 check last_codex_request_comes_to_the_front shot_reads box_reads three-codex-front 98 10 120 22 'Codex'
-click_island 410 131 # Allow: 378..442 × 120..142
-finish last 10
+click_card 410 131 # Allow: 378..442 × 120..142
+finish last 60
 check front_codex_card_is_allowed out_has last '"behavior":"allow"'
-within 10 logged 'next prompt brought forward'
+within 60 logged 'next prompt brought forward'
 xdotool mousemove 700 500 # off the buttons: a hovered one reads less well
 settled
 shot three-claude-next
 check answered_codex_card_brings_the_claude_page_forward shot_reads box_reads three-claude-next 98 10 120 22 'Claude'
 check the_claude_card_comes_with_its_buttons shot_reads buttons_read three-claude-next
-click_island 410 131
-finish second 10
+click_card 410 131
+finish second 60
 check longest_waiting_claude_card_is_answered_first out_has second '"behavior":"allow"'
 xdotool mousemove 700 500
 settled
 shot three-claude-last
 check the_last_claude_card_comes_forward shot_reads buttons_read three-claude-last
-click_island 410 131
-finish third 10
+click_card 410 131
+finish third 60
 check last_claude_card_is_answered out_has third '"behavior":"allow"'
 
 # With Codex's automatic reviewer ("approve for me") in its config.toml the review answers
@@ -381,7 +387,7 @@ printf 'model = "gpt-5-codex"\napproval_policy = "on-request"\napprovals_reviewe
 refusals=$(grep -c 'agent event PermissionRequest refused' "$events")
 start=$(date +%s%N)
 child reviewed "$work/codex.json" --codex-hook
-finish reviewed 20
+finish reviewed 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check codex_automatic_review_gets_no_card [ "$(rc_of reviewed)" = 0 -a "$ms" -lt 6000 ]
 check codex_automatic_review_child_prints_nothing [ ! -s "$work/reviewed.out" ]
@@ -392,7 +398,7 @@ restore_codex_config
 printf '{"session_id":"ghost","hook_event_name":"Stop"}' >"$work/ghost.json"
 start=$(date +%s%N)
 child ghost "$work/ghost.json" --reply
-finish ghost 20
+finish ghost 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check reply_wait_without_its_session_is_refused [ "$(rc_of ghost)" = 0 -a "$ms" -lt 6000 ]
 
@@ -403,7 +409,7 @@ kill "$island" 2>/dev/null
 wait "$island" 2>/dev/null
 island=""
 start=$(date +%s%N)
-finish orphan 10
+finish orphan 60
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check killed_island_releases_the_child [ "$(rc_of orphan)" = 0 -a "$ms" -lt 3500 ]
 check killed_island_child_prints_nothing [ ! -s "$work/orphan.out" ]

@@ -129,7 +129,7 @@ answer_case answers ask '{"d":"answers","answers":{"Which?":"A"}}' \
 start_island 'answer:{"d":"allow"}' close
 run_child "$WORK/bash.json" "$CHILD" --hook
 check hook_event_sent_with_answer_window \
-    grep -Eq '^\{"e":"PermissionRequest","sid":"s1","cwd":"C:\\\\w","tool":"Bash","detail":"rm -rf build","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","always":true,"ag":"claude","rh":[0-9]+,"tk":"[0-9a-f]{32}"\}$' "$WORK/log.txt"
+    grep -Eq '^\{"e":"PermissionRequest","sid":"s1","cwd":"C:\\\\w","tool":"Bash","detail":"rm -rf build","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"93afb790b6cd75dd","always":true,"ag":"claude","rh":[0-9]+,"tk":"[0-9a-f]{32}"\}$' "$WORK/log.txt"
 
 start_island 'answer:{"d":"always"}' close
 run_child "$WORK/bash.json" "$CHILD" --codex-hook
@@ -199,7 +199,7 @@ stop_island
 start_island
 run_child "$WORK/pre.json" "$CHILD" --hook
 check event_after_byte_order_marks_is_sent same_bytes "$WORK/log.txt" \
-    '{"e":"PreToolUse","sid":"s2","cwd":"","tool":"Read","detail":"main.rs","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","ag":"claude"}
+    '{"e":"PreToolUse","sid":"s2","cwd":"","tool":"Read","detail":"main.rs","msg":"","ntype":"","prompt":"","todo_done":0,"todo_total":0,"todo_now":"","call":"08ace667cff12742","ag":"claude"}
 '
 check event_prints_nothing exited_quietly
 

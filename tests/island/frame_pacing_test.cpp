@@ -160,9 +160,9 @@ TEST(NextChange, ATickIsDueFromTheEarliestChangeOnAndNeverWithoutOne) {
 
 TEST(IslandTimers, OnlyOneShotTimersAreArmedAgainWhenUnserved) {
     for (uintptr_t id : {TIMER_COLLAPSE, TIMER_UNTUCK_HOVER, TIMER_BLINK, TIMER_HOVER_INTENT, TIMER_HUD_HIDE, TIMER_KEYS_SETTLE,
-                         TIMER_CARET})
+                         TIMER_CARET, TIMER_CARD_ARMING})
         EXPECT_EQ(retry_delay_for_unserved_timer(id), UNSERVED_TIMER_RETRY_MS) << id;
-    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{12}, uintptr_t{0}})
+    for (uintptr_t id : {TIMER_TICK, TIMER_FRAME, TIMER_HUD_POLL, uintptr_t{13}, uintptr_t{0}})
         EXPECT_FALSE(retry_delay_for_unserved_timer(id).has_value()) << id;
 }
 

@@ -41,6 +41,14 @@
 //   hostile connect             opens the settings window on its Claude Code page (the island's
 //                               own private message) and forges clicks at its Connect button,
 //                               posted, sent, and posted with the real cursor moved there
+//   hostile navigate X,Y...     forged page changes: WM_MOUSEMOVE posted at the page strip (island
+//                               client point 270,180), and 0.8 s later at each client point X,Y
+//                               a press and a release posted, then sent; then WM_MOUSEWHEEL
+//                               both ways at the island's middle, posted and sent, and again
+//                               with the real cursor first put there (SetCursorPos)
+//   hostile timers [MS]         waits up to MS ms (default 5000) for hook children's answer
+//                               windows and posts each WM_TIMER 1 and 2 (the ids a child's own
+//                               timers have) a few times, then sends them
 //   hostile question COUNT      sends the island a PermissionRequest event whose one multi-select
 //                               question has COUNT options, naming the first hook child's answer
 //                               window, then times sent WM_NULLs for 3 s as latency does
@@ -479,6 +487,63 @@ int connect() {
     return 0;
 }
 
+int navigate(int count, wchar_t** points) {
+    HWND island = find_island();
+    if (!island) {
+        std::printf("found=0\n");
+        return 1;
+    }
+    PostMessageW(island, WM_MOUSEMOVE, 0, MAKELPARAM(270, 180));
+    Sleep(800); // the page strip has shown
+    DWORD_PTR result = 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t* rest = nullptr;
+        long x = std::wcstol(points[i], &rest, 10);
+        long y = rest && *rest == L',' ? std::wcstol(rest + 1, nullptr, 10) : 0;
+        LPARAM at = MAKELPARAM(x, y);
+        PostMessageW(island, WM_MOUSEMOVE, 0, at);
+        PostMessageW(island, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(island, WM_LBUTTONUP, 0, at);
+        Sleep(150);
+        SendMessageTimeoutW(island, WM_LBUTTONDOWN, MK_LBUTTON, at, SMTO_ABORTIFHUNG, 2000, &result);
+        SendMessageTimeoutW(island, WM_LBUTTONUP, 0, at, SMTO_ABORTIFHUNG, 2000, &result);
+        Sleep(150);
+    }
+    RECT window{};
+    GetWindowRect(island, &window);
+    POINT middle{(window.left + window.right) / 2, window.top + 100};
+    for (bool move_cursor : {false, true}) {
+        if (move_cursor) {
+            SetCursorPos(middle.x, middle.y);
+            Sleep(150);
+        }
+        for (short delta : {short(-WHEEL_DELTA), short(WHEEL_DELTA)}) {
+            PostMessageW(island, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(middle.x, middle.y));
+            Sleep(150);
+            SendMessageTimeoutW(island, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(middle.x, middle.y), SMTO_ABORTIFHUNG,
+                                2000, &result);
+            Sleep(150);
+        }
+    }
+    std::printf("found=1\nforged_clicks=%d\nalive=%d\n", count, still_answers(island) ? 1 : 0);
+    return 0;
+}
+
+int timers(DWORD wait_ms) {
+    std::vector<HWND> targets;
+    for (DWORD waited = 0; (targets = answer_windows()).empty() && waited < wait_ms; waited += 50) Sleep(50);
+    DWORD_PTR result = 0;
+    for (HWND target : targets) {
+        for (int round = 0; round < 3; ++round) {
+            for (WPARAM id : {WPARAM(1), WPARAM(2)}) PostMessageW(target, WM_TIMER, id, 0);
+            Sleep(50);
+        }
+        for (WPARAM id : {WPARAM(1), WPARAM(2)}) SendMessageTimeoutW(target, WM_TIMER, id, 0, SMTO_ABORTIFHUNG, 2000, &result);
+    }
+    std::printf("answer_windows=%zu\n", targets.size());
+    return targets.empty() ? 1 : 0;
+}
+
 int question(int count) {
     HWND island = find_island();
     if (!island) {
@@ -524,6 +589,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"type-when-front" && argc >= 3)
         return type_when_front(argv[2], argc > 3 ? static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)) : 60000);
     if (command == L"connect") return connect();
+    if (command == L"navigate" && argc >= 3) return navigate(argc - 2, argv + 2);
+    if (command == L"timers") return timers(argc > 2 ? static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) : 5000);
     if (command == L"question" && argc >= 3) return question(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
     return 2;
 }

@@ -6,7 +6,8 @@ namespace orlu {
 namespace {
 
 // Which clicks need the user's own pointer: whatever opens, launches, deletes, saves, copies,
-// opens a text input, answers an agent or changes a setting; moving about stays open to any
+// opens a text input, answers an agent, changes a setting or changes the page (leaving a
+// Codex card's page gives its prompt back); moving about within a page stays open to any
 // click, so that a forged one can at most change what is shown.
 TEST(HitTarget, ClicksThatActNeedTheUserAndMovingAboutDoesNot) {
     struct Case {
@@ -22,7 +23,7 @@ TEST(HitTarget, ClicksThatActNeedTheUserAndMovingAboutDoesNot) {
         {HitTag::FocusPreset, true},     {HitTag::AskInput, true},         {HitTag::AskResult, true},
         {HitTag::AgentAllow, true},      {HitTag::ReplyBox, true},         {HitTag::QuestionSend, true},
         {HitTag::LyricsButton, true},    {HitTag::WaterReminder, true},    {HitTag::WifiTile, true},
-        {HitTag::PageDot, false},        {HitTag::PreviousPage, false},    {HitTag::NextPage, false},
+        {HitTag::PageDot, true},         {HitTag::PreviousPage, true},     {HitTag::NextPage, true},
         {HitTag::ShelfTab, false},       {HitTag::SessionDot, false},      {HitTag::CalendarLeft, false},
         {HitTag::CalendarRight, false},  {HitTag::CalendarDay, false},     {HitTag::None, false},
     };
