@@ -262,18 +262,6 @@ void on_mouse_leave(HWND window) {
     });
 }
 
-// Wine sends the wheel to the window with the keyboard, Windows to the one under the
-// pointer: a turn over the island while this window has the keyboard is the island's.
-bool wheel_to_window_below(HWND window, WPARAM wparam, LPARAM lparam) {
-    HWND below = WindowFromPoint({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-    if (!below || GetAncestor(below, GA_ROOT) == window) return false;
-    DWORD process = 0;
-    GetWindowThreadProcessId(below, &process);
-    if (process != GetCurrentProcessId()) return false;
-    SendMessageW(below, WM_MOUSEWHEEL, wparam, lparam);
-    return true;
-}
-
 void on_mouse_wheel(WPARAM wparam) {
     cell().with([&](SettingsWindowState& state) {
         float delta = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam));
@@ -549,9 +537,7 @@ LRESULT CALLBACK settings_wnd_proc(HWND window, UINT message, WPARAM wparam, LPA
         break;
     case WM_MOUSEMOVE: on_mouse_move(window, lparam); return 0;
     case WM_MOUSELEAVE: on_mouse_leave(window); return 0;
-    case WM_MOUSEWHEEL:
-        if (!wheel_to_window_below(window, wparam, lparam)) on_mouse_wheel(wparam);
-        return 0;
+    case WM_MOUSEWHEEL: on_mouse_wheel(wparam); return 0;
     case WM_LBUTTONDOWN: on_left_button_down(window, lparam); return 0;
     case WM_LBUTTONUP: on_left_button_up(window, lparam); return 0;
     case WM_KEYDOWN:

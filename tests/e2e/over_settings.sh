@@ -75,7 +75,7 @@ for round in first kept; do
     watch=$work/watch-$round.txt
     python3 "$WATCH" "$px" "$py" 120 >"$watch" 2>/dev/null &
     watcher=$!
-    within 20 grep -q '^pixel=' "$watch"
+    within 20 grep -q '^pixel=' "$watch" 2>/dev/null
     before=$(colours "$watch" | head -n 1)
     xdotool key ctrl+alt+o
     check "${round}_overlay_dims_the_settings_window" within 30 reads_dimmed "$watch" "$before"
