@@ -21,13 +21,15 @@ say() { printf '%s\n' "$*" >&2; }
 # a process group of its own, so that Ctrl+C in the terminal does not take the display away
 # from under Wine: the script's trap stops Wine first, then the display.
 ORLU_STARTED_XVFB=""
+# start_display [XVFB ARGS...]: on $DISPLAY when set, else on a virtual display of our own
+# started with the extra arguments.
 start_display() {
     if [ -n "${DISPLAY:-}" ]; then return 0; fi
     local n monitor=""
     for n in $(seq 90 140); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         [[ $- == *m* ]] || { monitor=1; set -m; }
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp "$@" >/dev/null 2>&1 &
         ORLU_STARTED_XVFB=$!
         [ -z "$monitor" ] || set +m
         export DISPLAY=":$n"

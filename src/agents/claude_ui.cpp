@@ -261,6 +261,14 @@ std::vector<std::string> chosen_option_labels(std::vector<uint32_t> indices, con
     return labels;
 }
 
+std::string chosen_options_answer(std::vector<uint32_t> indices, const Question& question) {
+    std::sort(indices.begin(), indices.end());
+    std::vector<std::string> labels = chosen_option_labels(std::move(indices), question);
+    std::string joined;
+    for (size_t i = 0; i < labels.size(); ++i) joined += (i == 0 ? "" : ", ") + labels[i];
+    return joined;
+}
+
 Json answers_reply(const PendingPrompt& prompt) {
     Json answers = Json::object();
     for (size_t i = 0; i < prompt.questions.size() && i < prompt.answers.size(); ++i)

@@ -76,6 +76,9 @@ HotArea reply_box_area(bool floating);
 
 // The labels of the chosen options in index order; an index past the options is skipped.
 std::vector<std::string> chosen_option_labels(std::vector<uint32_t> indices, const Question& question);
+// The Send chip's answer: the chosen options' labels in the options' order, joined by ", ",
+// an empty label with its separators as any other ("" and "B" give ", B").
+std::string chosen_options_answer(std::vector<uint32_t> indices, const Question& question);
 // {"d":"answers","answers":{q: answer, …}}; a repeated question text keeps its first place.
 Json answers_reply(const PendingPrompt& prompt);
 

@@ -5,7 +5,9 @@
 #include "core/paths.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <system_error>
 
 namespace orlu {
@@ -90,7 +92,13 @@ bool starts_orlu_program(std::string_view command) {
     return to_lower(file_name_of_path(program_path(command))) == "orlu.exe";
 }
 
-bool runs_own_program(std::string_view command, const OwnPaths& own) {
+// The command starts one of our own program's paths with one of `switches` at its end: a
+// renamed copy's Claude Code commands are not Codex's, nor its Codex command Claude Code's.
+bool runs_own_program(std::string_view command, const OwnPaths& own, std::span<const std::string_view> switches) {
+    std::string lower = to_lower(command);
+    std::string_view text = trim_end(lower);
+    if (std::none_of(switches.begin(), switches.end(), [&](std::string_view s) { return text.ends_with(s); }))
+        return false;
     std::string_view program = program_path(command);
     if (program.empty()) return false;
     std::string normalised = normalised_path(program);
@@ -243,14 +251,14 @@ bool is_own_claude_command(std::string_view command, const OwnPaths& own) {
     if (starts_orlu_program(command))
         for (auto ending : CLAUDE_SWITCHES)
             if (text.ends_with(ending)) return true;
-    return runs_own_program(command, own);
+    return runs_own_program(command, own, CLAUDE_SWITCHES);
 }
 
 bool is_own_codex_command(std::string_view command, const OwnPaths& own) {
     std::string lower = to_lower(command);
     std::string_view text = trim_end(lower);
     if (starts_orlu_program(command) && text.ends_with(CODEX_SWITCH)) return true;
-    return runs_own_program(command, own);
+    return runs_own_program(command, own, std::span(&CODEX_SWITCH, 1));
 }
 
 // --- Files ---

@@ -299,11 +299,7 @@ void click_question_send(App& app) {
     if (!shown || !shown->pending || shown->pending->kind != PromptKind::Questions) return;
     const PendingPrompt& prompt = *shown->pending;
     if (prompt.answers.size() >= prompt.questions.size()) return;
-    std::vector<uint32_t> chosen = prompt.chosen;
-    std::sort(chosen.begin(), chosen.end());
-    std::string joined;
-    for (const std::string& label : chosen_option_labels(chosen, prompt.questions[prompt.answers.size()]))
-        joined += (joined.empty() ? "" : ", ") + label;
+    std::string joined = chosen_options_answer(prompt.chosen, prompt.questions[prompt.answers.size()]);
     if (!joined.empty()) answer_question(app, shown->id, joined);
 }
 

@@ -118,10 +118,11 @@ void paint_home_page(DrawContext& ctx, App& app, const PageBodyFrame& frame) {
                          {144, cy + 3, 255, cy + 18}, WHITE.with_alpha(0.55f * a));
     } else {
         draw_weather_icon(ctx, 122, cy, 22, WeatherKind::PartlyCloudy, true, 0.5f * a);
+        float left = weather_text_left(app.settings.lang);
         draw_island_text(ctx, weather.title, persian ? TextStyle::StrongFa : TextStyle::Strong,
-                         {144, cy - 15, 255, cy + 1}, WHITE.with_alpha(0.8f * a));
+                         {left, cy - 15, 255, cy + 1}, WHITE.with_alpha(0.8f * a));
         draw_island_text(ctx, weather.hint, persian ? TextStyle::CaptionFa : TextStyle::Caption,
-                         {WEATHER_HINT_LEFT, cy + 1, WEATHER_HINT_RIGHT, cy + 15}, WHITE.with_alpha(0.42f * a));
+                         {left, cy + 1, WEATHER_HINT_RIGHT, cy + 15}, WHITE.with_alpha(0.42f * a));
     }
 
     draw_tile_background(ctx, app, stats_rect, HitTarget::none(), TileStyle::Plain, WIFI_PAIR, a);

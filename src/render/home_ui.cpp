@@ -96,6 +96,10 @@ WeatherTileText weather_tile_text(const StatusSnapshot& status, std::string_view
     return text;
 }
 
+float weather_text_left(UiLanguage language) {
+    return language == UiLanguage::Persian ? WEATHER_HINT_LEFT : 144;
+}
+
 TextStyle weather_line_style(const WeatherTileText& text, const HomeLanguage& lang) {
     return persian(lang) || starts_right_to_left(text.line) ? TextStyle::CaptionFa : TextStyle::Caption;
 }

@@ -49,6 +49,10 @@ TextStyle weather_line_style(const WeatherTileText& text, const HomeLanguage& la
 // 123 units) is read whole.
 inline constexpr float WEATHER_HINT_LEFT = 137;
 inline constexpr float WEATHER_HINT_RIGHT = 261;
+// The left edge of the weather tile's title and of the hint under it, which start together
+// (both languages draw these texts from the left): 144, beside the icon as on the other
+// tiles, and in Persian, whose hint is the longest, at WEATHER_HINT_LEFT.
+float weather_text_left(UiLanguage language);
 
 // Red from 85, amber from 60, else green.
 Colour ring_colour(float value);

@@ -37,7 +37,11 @@ constexpr IconPath INFO[] = { // About
     {"M12 8h.01", Fill::Stroked},
 };
 
-constexpr std::array<SettingsGlyph, 9> TABLE{{
+constexpr IconPath MOON[] = { // the theme switch in the light theme: a crescent
+    {"M12 3a6 6 0 0 0 9 9 9 9 0 1 1-9-9z", Fill::Filled},
+};
+
+constexpr std::array<SettingsGlyph, 10> TABLE{{
     {"\uE771", "", PALETTE},
     {"\uE7F4", "", MONITOR},
     {"\uE823", "", CLOCK},
@@ -47,6 +51,7 @@ constexpr std::array<SettingsGlyph, 9> TABLE{{
     {"\uE767", "\uE995", {}}, // the speaker with its waves
     {"\uE80F", "i-home", {}},
     {"\uE946", "", INFO},
+    {"\uE708", "", MOON},
 }};
 
 std::span<const IconPath> icon_table_paths(std::string_view key) {

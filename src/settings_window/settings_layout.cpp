@@ -181,7 +181,10 @@ RowGeometry row_geometry(const SettingsRow& row, float width, float top, float h
     }
     if (preview) {
         float pr = g.R - 16 - r - (r > 0 ? 10 : 0);
-        g.preview = Rect{pr - 58, g.cy - 13, pr, g.cy + 13};
+        // Beside a control the button stands on the row's middle; a row of segments has them
+        // across its lower part, so there it stands on the middle of the texts above them.
+        float middle = segmented ? (g.title.top + (g.description ? g.description->bottom : g.title.bottom)) / 2 : g.cy;
+        g.preview = Rect{pr - 58, middle - 13, pr, middle + 13};
     }
     g.control_area = {260, top, g.R, top + height};
     return g;
@@ -218,6 +221,21 @@ std::vector<SettingsHit> hits_below_header(std::span<const SettingsHit> hits, fl
 }
 
 Rect buddy_poke_rect(float y) { return {310, y + 40, 402, y + 130}; }
+
+Colour agent_card_fill(float t) {
+    float f = std::clamp(t / 178, 0.0f, 1.0f);
+    return mix_colour(rgb255(34, 30, 28), rgb255(14, 12, 12), f);
+}
+
+BeamGradient card_beam_gradient(float y, float e) {
+    BeamGradient beam{0, y, 0, y + 140, {0, 1.0f / 3, 2.0f / 3, 1}, {}};
+    for (size_t i = 0; i < 4; ++i) {
+        float light = 0.13f * (1 - beam.positions[i]); // white's alpha at this stop
+        Colour under = agent_card_fill(140 * beam.positions[i]);
+        beam.colours[i] = mix_colour(under, WHITE, light).with_alpha(e);
+    }
+    return beam;
+}
 
 ContentHits content_hits(std::span<const SettingsSection> sections, const ContentPlan& plan, float width,
                          bool mirrored) {

@@ -4,6 +4,7 @@
 // page's rows, and the texts the painter makes from numbers and dates. The Windows painter
 // draws from these; the geometry and the texts are tested here without a window.
 // Pure; any thread.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -156,6 +157,20 @@ ContentHits content_hits(std::span<const SettingsSection> sections, const Conten
 std::vector<SettingsHit> hits_below_header(std::span<const SettingsHit> hits, float hh);
 // The agent card's PokeBuddy region for a card whose row starts at y.
 Rect buddy_poke_rect(float y);
+
+// A linear gradient of four stops from (x0, y0) to (x1, y1); a Persian window mirrors the x.
+struct BeamGradient {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::array<float, 4> positions{};
+    std::array<Colour, 4> colours{};
+};
+// The agent card's fill at `t` units below its top (of 178): (34, 30, 28) down to (14, 12, 12).
+Colour agent_card_fill(float t);
+// The light beam over an agent card whose top is y (e the reveal's alpha): white at 0.13 at
+// the top fading to nothing 140 below it, straight down, over the card's own fill. Its stops
+// are that white already laid over the card's fill at their heights, opaque: Wine fills a
+// gradient whose stops carry alpha as if they were opaque, which drew the beam white.
+BeamGradient card_beam_gradient(float y, float e);
 
 // ---- texts --------------------------------------------------------------------------------
 

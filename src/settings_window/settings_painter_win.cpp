@@ -145,9 +145,6 @@ struct Painter {
                 target->DrawLine({cx + 5.5f * std::cos(a), cy + 5.5f * std::sin(a)},
                                  {cx + 7.5f * std::cos(a), cy + 7.5f * std::sin(a)}, b, 1.3f, round);
             }
-        } else if (glyph == "\uE708") { // moon: a disc with a bite taken out
-            target->FillEllipse(D2D1::Ellipse({cx, cy}, 6, 6), b);
-            target->FillEllipse(D2D1::Ellipse({cx + 3.5f, cy - 2.5f}, 5, 5), solid(WHITE.with_alpha(0.16f)));
         } else {
             vector_glyph(glyph, cx, cy, 14, c);
         }
@@ -388,7 +385,8 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
     AgentCardStatus status = agent_card_status(agent);
     BuddyPose pose = animate_card_mascot(p, agent, y);
     if (p.shows_unmirrored({x0, y, R, y + 178}))
-        if (auto card = p.gradient({{0, rgb255(34, 30, 28, e)}, {1, rgb255(14, 12, 12, e)}}, 0, y, 0, y + 178))
+        if (auto card = p.gradient({{0, agent_card_fill(0).with_alpha(e)}, {1, agent_card_fill(178).with_alpha(e)}}, 0, y,
+                                   0, y + 178))
             p.fill_with({x0, y, R, y + 178}, card.get(), 16);
     // The light beam, clipped to the card.
     Rect clip = p.m({x0, y, R, y + 178});
@@ -402,16 +400,12 @@ void paint_agent_card(Painter& p, CardAgent agent, float row_top, float e) {
             D2D1_POINT_2F points[3] = {{p.mx(x0 + 112), y}, {p.mx(x0 + 174), y + 140}, {p.mx(x0 + 18), y + 140}};
             sink->AddLines(points, 3);
             sink->EndFigure(D2D1_FIGURE_END_CLOSED);
-            if (SUCCEEDED(sink->Close())) {
-                // Wine fills a figure with a gradient brush as if it were opaque; the beam's
-                // fade is made of the figure twice, the second time cut to its upper half.
-                p.target->FillGeometry(beam.get(), p.solid(WHITE.with_alpha(0.05f * e)));
-                Rect upper = p.m({x0, y, R, y + 70});
-                p.target->PushAxisAlignedClip({upper.left, upper.top, upper.right, upper.bottom},
-                                              D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
-                p.target->FillGeometry(beam.get(), p.solid(WHITE.with_alpha(0.05f * e)));
-                p.target->PopAxisAlignedClip();
-            }
+            BeamGradient fade = card_beam_gradient(y, e);
+            if (SUCCEEDED(sink->Close()))
+                if (auto brush = p.gradient({{fade.positions[0], fade.colours[0]}, {fade.positions[1], fade.colours[1]},
+                                             {fade.positions[2], fade.colours[2]}, {fade.positions[3], fade.colours[3]}},
+                                            fade.x0, fade.y0, fade.x1, fade.y1))
+                    p.target->FillGeometry(beam.get(), brush.get());
         }
     }
     p.target->PopAxisAlignedClip();
@@ -545,7 +539,7 @@ void paint_row(Painter& p, const SettingsRow& row, const RowPlan& plan, double) 
         std::string try_label = pick_language_text(p.settings.lang, "Try", "امتحان");
         PreviewLabel shown = preview_label_layout(*g.preview, std::ceil(p.measure(try_label, 9)));
         p.text(try_label, 9, shown.label, blue.with_alpha(e));
-        float tx = shown.triangle_left, ty = g.cy;
+        float tx = shown.triangle_left, ty = (g.preview->top + g.preview->bottom) / 2;
         float base = p.mx(tx) - (p.persian ? PREVIEW_TRIANGLE_WIDTH : 0.0f); // pointing right in both directions
         D2D1_POINT_2F triangle[3] = {{base, ty - 4}, {base, ty + 4}, {base + PREVIEW_TRIANGLE_WIDTH, ty}};
         p.fill_triangle(triangle, blue.with_alpha(e));
@@ -628,12 +622,19 @@ void paint_header(Painter& p, float hh, bool search_mode, uint8_t island_status,
     if (island_status != 4) {
         size_t glow = island_status == 0 ? GLOW_AMBER : island_status == 2 ? GLOW_GREEN : GLOW_ORANGE;
         ID2D1RadialGradientBrush* brush = p.st.glows[glow].get();
-        if (brush && p.shows({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26})) {
+        // The glow stays above the search box and the theme switch, which a collapsed header
+        // brings up beside the miniature island.
+        float glow_bottom = std::min(30.0f + 26, search_box_rect(p.W, y0).top);
+        if (brush && p.shows({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, glow_bottom})) {
             brush->SetCenter({p.mx(cx), 30});
             brush->SetRadiusX(110);
             brush->SetRadiusY(26);
             brush->SetOpacity(static_cast<float>((0.75 + 0.25 * std::sin(2.2 * p.t_open)) * 0.7));
+            Rect above = p.m({232, 0, p.W, glow_bottom});
+            p.target->PushAxisAlignedClip({above.left, above.top, above.right, above.bottom},
+                                          D2D1_ANTIALIAS_MODE_ALIASED);
             p.target->FillEllipse(D2D1::Ellipse({p.mx(cx), 30}, 110, 26), brush);
+            p.target->PopAxisAlignedClip();
         }
         // The glow breathes, its opacity changing by 0.4 a second at most.
         p.animate({p.mx(cx) - 110, 30 - 26, p.mx(cx) + 110, 30 + 26}, 1.0 / 16);

@@ -24,13 +24,13 @@ inline constexpr std::array<std::string_view, 3> TRANSLATE_PREFIXES = {"tr", "tr
 inline constexpr size_t TRANSLATE_LIMIT = 450; // bytes of UTF-8
 
 inline constexpr TextPair TRANSLATION_OFF_MESSAGE = {
-    "Translation is off. Turn it on in Settings > Shortcuts (it sends the text to MyMemory)",
+    "Translation is off. Turn it on in Settings › Shortcuts (it sends the text to MyMemory)",
     "ترجمه خاموش است. در تنظیمات › میانبرها روشنش کنید (متن به MyMemory فرستاده می‌شود)"};
 inline constexpr TextPair TOO_LONG_TO_TRANSLATE_MESSAGE = {"That is too long to translate here",
                                                            "برای ترجمه در اینجا خیلی طولانی است"};
 inline constexpr TextPair RIAL_AND_TOMAN_MESSAGE = {"Rial and toman have no market rate here",
                                                     "برای ریال و تومان نرخ بازار در دسترس نیست"};
-inline constexpr TextPair CURRENCY_OFF_MESSAGE = {"Currency is off. Turn it on in Settings > Shortcuts",
+inline constexpr TextPair CURRENCY_OFF_MESSAGE = {"Currency is off. Turn it on in Settings › Shortcuts",
                                                   "ارز خاموش است. در تنظیمات › میانبرها روشنش کنید"};
 inline constexpr TextPair NOT_A_NUMBER_MESSAGE = {"Not a number", "عددی نیست"};
 inline constexpr TextPair NO_CONNECTION_NOTE = {"No connection", "اتصال برقرار نیست"};

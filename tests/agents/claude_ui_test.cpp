@@ -417,6 +417,31 @@ TEST(ReplyBox, AReplyTheChildWouldDropIsRefusedWhenPasted) {
     EXPECT_TRUE(append_to_reply(reply, "!", ""));
 }
 
+// The Send chip joins the chosen labels in the options' order with ", ", an empty label as
+// any other.
+TEST(Questions, SendJoinsEveryChosenLabel) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<uint32_t> chosen;
+        const char* answer;
+    } cases[] = {
+        {{"A", "B", "C"}, {2, 0}, "A, C"},
+        {{"A", "B", "C"}, {1}, "B"},
+        {{"", "B"}, {0, 1}, ", B"},
+        {{"", "", "C"}, {2, 1, 0}, ", , C"},
+        {{"A", "", "C"}, {0, 1, 2}, "A, , C"},
+        {{"A", ""}, {1, 0}, "A, "},
+        {{"", ""}, {0, 1}, ", "},
+        {{""}, {0}, ""},
+        {{"A", "B"}, {5, 1}, "B"}, // an index past the options is skipped
+        {{"A", "B"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        Question q{"Which?", "", c.options, true};
+        EXPECT_EQ(chosen_options_answer(c.chosen, q), c.answer) << c.answer;
+    }
+}
+
 TEST(Questions, ChosenLabelsAndAnswers) {
     Question q{"Which?", "", {"A", "B", "C"}, true};
     EXPECT_EQ(chosen_option_labels({0, 2, 9}, q), (std::vector<std::string>{"A", "C"}));

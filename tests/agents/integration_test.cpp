@@ -53,9 +53,14 @@ TEST(OwnCommand, ProductWordOrOwnProgramPath) {
         {"\"C:/x/other.exe\" --hook", false, false},
         {"orlu-helper --hook --verbose", false, false},
         {"echo orlu", false, false},
-        // A renamed executable is known by its path, whatever the separators and case.
-        {"\"C:\\Tools\\NOTCH.exe\" --status", true, true},
-        {"C:/tools/notch.exe --codex-hook", true, true},
+        // A renamed executable is known by its path, whatever the separators and case, and
+        // its Claude Code commands are Claude Code's alone, its Codex command Codex's alone.
+        {"\"C:\\Tools\\NOTCH.exe\" --status", true, false},
+        {"\"C:/tools/notch.exe\" --hook", true, false},
+        {"C:/tools/notch.exe --reply", true, false},
+        {"C:/tools/notch.exe --codex-hook", false, true},
+        {"\"C:/tools/notch.exe\"", false, false},
+        {"C:/tools/notch.exe --verbose", false, false},
         {"\"C:/tools/notch.exe.bak\" --status", false, false},
         // Other programs whose command merely holds the word are the user's.
         {"C:/Tools/colorlume/notify.exe --hook", false, false},
@@ -352,6 +357,21 @@ TEST(CodexHooks, InstallStatusAndRemovalKeepUserGroups) {
         dump_compact(parse(f.read(*f.context.codex_hooks))),
         R"({"version":1,"hooks":{"Stop":[{"hooks":[{"type":"command","command":"say done"}]},{"hooks":[{"type":"command","command":"\"C:/x/orlu.exe\" --hook"}]}]}})");
     EXPECT_EQ(codex_hooks_status(f.context), (HooksStatus{false, false}));
+}
+
+// A renamed copy's Claude Code commands in Codex's hooks file are not Codex's own: removing
+// Codex's hooks leaves them, and the status does not count them.
+TEST(CodexHooks, ClaudeCodeCommandsOfARenamedCopyAreNotCodexs) {
+    OwnPaths own;
+    own.paths = {"c:/tools/notch.exe"};
+    for (const char* command : {"\"C:/tools/notch.exe\" --hook", "\"C:/tools/notch.exe\" --reply",
+                                "\"C:/tools/notch.exe\" --status"}) {
+        Json entry = Json::object({{"type", "command"}, {"command", command}});
+        Json hooks = Json::object();
+        hooks["hooks"]["Stop"] = Json::array({Json::object({{"hooks", Json::array({entry})}})});
+        EXPECT_EQ(dump_compact(remove_own_codex_hooks(hooks, own)), dump_compact(hooks)) << command;
+        EXPECT_EQ(codex_status_of(hooks, own), (HooksStatus{false, false})) << command;
+    }
 }
 
 TEST(CodexHooks, OnlyOwnHooksLeaveAnEmptyObject) {

@@ -175,7 +175,8 @@ TEST(HomeWeatherTile, EveryHintIsReadWholeInBothLanguages) {
             WeatherTileText text = weather_tile_text(state.status, state.city, HomeLanguage{language, false});
             ASSERT_FALSE(text.hint.empty());
             TextStyle style = language == UiLanguage::Persian ? TextStyle::CaptionFa : TextStyle::Caption;
-            EXPECT_LE(measure_text_width(canvas.resources(), text.hint, style), WEATHER_HINT_RIGHT - WEATHER_HINT_LEFT)
+            EXPECT_LE(measure_text_width(canvas.resources(), text.hint, style),
+                      WEATHER_HINT_RIGHT - weather_text_left(language))
                 << text.hint;
         }
 }

@@ -4,7 +4,9 @@
 // go next to the test report (settings-header-dark.png, settings-header-light.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "island/app.h"
 #include "render/wic_canvas.h"
@@ -51,10 +53,20 @@ double ink_contrast(const WicCanvas& canvas, std::pair<float, float> ink, std::p
     return (lightest_ink + 0.05) / (lightest_ground + 0.05);
 }
 
-void paint_header_picture(WicCanvas& canvas, SettingsTheme theme, UiLanguage language) {
+// Scrolled by `scroll` (60 and more collapse the header), with a Claude Code session in
+// `session` when one is given (the miniature island glows then).
+void paint_header_picture(WicCanvas& canvas, SettingsTheme theme, UiLanguage language, float scroll = 0,
+                          std::optional<SessionState> session = std::nullopt,
+                          SettingsPage page = SettingsPage::General) {
     auto app = std::make_unique<App>();
     app->settings.theme = theme;
     app->settings.lang = language;
+    if (session) {
+        AgentSession live;
+        live.id = "s1";
+        live.state = *session;
+        app->sessions.push_back(live);
+    }
     install_app(std::move(app));
 
     DrawResources& res = canvas.resources();
@@ -77,6 +89,8 @@ void paint_header_picture(WicCanvas& canvas, SettingsTheme theme, UiLanguage lan
         state.glows[i] = glow.release_value();
     }
     state.opened_at = state.page_shown_at = MonoClock::now() - std::chrono::seconds(10); // the reveal is over
+    state.scroll = scroll; // the scroll spring starts at rest on its first target
+    state.page = static_cast<size_t>(page);
     auto painted = paint_settings_frame(state, canvas.target(), W, H);
     EXPECT_TRUE(painted.is_ok());
     (void)take_app();
@@ -108,6 +122,82 @@ TEST(SettingsHeader, TitleSearchBoxAndThemeSwitchStandOutInBothThemes) {
         // behind it keeps its colour down to the description's last row.
         EXPECT_GE(ink_contrast(canvas, x(260, 560), x(640, 800), 121, 137), 3.0) << c.picture << ": the description";
     }
+}
+
+// The light theme's moon in the theme switch is a crescent, not a disc: its upper right,
+// where the bite is, holds far less of the glyph's white than its upper left.
+TEST(SettingsHeader, LightThemesMoonIsACrescent) {
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
+        WicCanvas canvas(static_cast<uint32_t>(W), 160, 1);
+        paint_header_picture(canvas, SettingsTheme::Light, language);
+        canvas.capture(language == UiLanguage::Persian ? "settings-moon-fa" : "settings-moon");
+        float left = language == UiLanguage::Persian ? 244 : W - 276; // the switch, 32 wide, y 86 to 118
+        auto white = [&](float x0, float x1, float y0, float y1) {
+            int n = 0;
+            for (auto y = static_cast<uint32_t>(y0); y < static_cast<uint32_t>(y1); ++y)
+                for (auto x = static_cast<uint32_t>(x0); x < static_cast<uint32_t>(x1); ++x) {
+                    Pixel p = canvas.at(x, y);
+                    n += std::min({p.r, p.g, p.b}) > 225;
+                }
+            return n;
+        };
+        int upper_left = white(left + 8, left + 16, 94, 102), upper_right = white(left + 16, left + 24, 94, 102);
+        int lower_left = white(left + 8, left + 16, 102, 110);
+        EXPECT_GT(upper_left, 8) << "no moon drawn";
+        EXPECT_GT(lower_left, 8) << "no moon drawn";
+        EXPECT_LT(upper_right * 2, upper_left) << upper_right << " of " << upper_left;
+    }
+}
+
+bool same(Pixel a, Pixel b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Once the header has collapsed, the search box and the theme switch stand beside the
+// miniature island; its glow stays above them, so that they look the same with and without it.
+TEST(SettingsHeader, CollapsedHeadersGlowLeavesTheControlsAlone) {
+    for (UiLanguage language : {UiLanguage::English, UiLanguage::Persian}) {
+        WicCanvas glowing(static_cast<uint32_t>(W), 100, 1), plain(static_cast<uint32_t>(W), 100, 1);
+        paint_header_picture(glowing, SettingsTheme::Dark, language, 300, SessionState::NeedsYou);
+        paint_header_picture(plain, SettingsTheme::Dark, language, 300);
+        glowing.capture(language == UiLanguage::Persian ? "settings-collapsed-glow-fa" : "settings-collapsed-glow");
+        plain.capture(language == UiLanguage::Persian ? "settings-collapsed-plain-fa" : "settings-collapsed-plain");
+        bool fa = language == UiLanguage::Persian;
+        int differing = 0;
+        for (uint32_t y = 26; y < 58; ++y) // the controls of a collapsed header: y 86 − 60 to 118 − 60
+            for (float x = W - 276; x < W - 28; ++x) {
+                auto at = static_cast<uint32_t>(fa ? W - 1 - x : x);
+                differing += !same(glowing.at(at, y), plain.at(at, y));
+            }
+        EXPECT_EQ(differing, 0);
+        // The glow itself is there, beside the miniature island's pill.
+        float cx = (260 + W - 28) / 2;
+        auto beside_pill = static_cast<uint32_t>(fa ? W - cx - 95 : cx + 95);
+        EXPECT_FALSE(same(glowing.at(beside_pill, 24), plain.at(beside_pill, 24)));
+    }
+}
+
+// The light beam over the Claude Code page's agent card (the card's top at 162, its left at
+// 260) fades straight down: bright at the card's top, less bright lower down, all but gone
+// near its foot, with no step between. What the beam adds to a row is read against the card
+// beside it in the same row (the card's own fill changes only from row to row).
+TEST(SettingsAgentCard, LightBeamFadesDownTheCard) {
+    WicCanvas canvas(static_cast<uint32_t>(W), static_cast<uint32_t>(H), 1);
+    paint_header_picture(canvas, SettingsTheme::Dark, UiLanguage::English, 0, std::nullopt, SettingsPage::ClaudeCode);
+    canvas.capture("settings-agent-card-beam");
+    constexpr uint32_t x0 = 260, top = 162;
+    auto added = [&](uint32_t in, uint32_t beside, uint32_t t) {
+        return static_cast<int>(canvas.at(x0 + in, top + t).r) - static_cast<int>(canvas.at(x0 + beside, top + t).r);
+    };
+    // Above the mascot, between its middle (x0 + 96) and the card beside the beam (x0 + 160).
+    int near_top = added(96, 160, 3), lower = added(96, 160, 28);
+    // Near the beam's foot, at its left side (the beam reaches x0 + 22 there, the mascot's
+    // glow from x0 + 50).
+    int near_foot = added(30, 10, 130);
+    EXPECT_GE(near_top, 23) << "white at about 0.13 under the card's top edge";
+    EXPECT_LE(near_top, 34);
+    EXPECT_LT(lower, near_top - 2) << "fading, not flat";
+    EXPECT_GT(lower, near_top / 2);
+    EXPECT_LE(near_foot, 5) << "nearly gone 130 below the top";
+    EXPECT_GE(near_foot, 0);
 }
 
 } // namespace

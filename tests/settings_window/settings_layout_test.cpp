@@ -217,6 +217,30 @@ TEST(SettingsLayout, DurationsAndDetailLines) {
               "Codex،  p۱،  ۱ فایل،  ۳ دستور،  ۱ دقیقه،  با خطا متوقف شد");
 }
 
+// The card's light beam fades straight down over 140 units from the card's top, from white at
+// 0.13 to nothing, over the card's fill: each stop is that white laid over the fill at the
+// stop's height (computed here as a person's eye would add them), opaque but for the reveal.
+TEST(SettingsLayout, CardBeamFadesDownFromTheTop) {
+    const float top = 162;
+    BeamGradient beam = card_beam_gradient(top, 1);
+    EXPECT_EQ(beam.x0, beam.x1); // vertical
+    EXPECT_EQ(beam.y0, top);
+    EXPECT_EQ(beam.y1, top + 140);
+    EXPECT_EQ(beam.positions[0], 0);
+    EXPECT_EQ(beam.positions[3], 1);
+    for (size_t i = 0; i < 4; ++i) {
+        float t = 140 * beam.positions[i];
+        float white = 0.13f * (1 - t / 140);
+        float card_r = 34 + (14 - 34) * t / 178, card_g = 30 + (12 - 30) * t / 178, card_b = 28 + (12 - 28) * t / 178;
+        EXPECT_NEAR(beam.colours[i].r * 255, card_r + white * (255 - card_r), 0.01f) << i;
+        EXPECT_NEAR(beam.colours[i].g * 255, card_g + white * (255 - card_g), 0.01f) << i;
+        EXPECT_NEAR(beam.colours[i].b * 255, card_b + white * (255 - card_b), 0.01f) << i;
+        EXPECT_EQ(beam.colours[i].a, 1) << i;
+    }
+    EXPECT_NEAR(beam.colours[3].r * 255, 34 + (14 - 34) * 140.0f / 178, 0.01f); // nothing left at its foot
+    EXPECT_FLOAT_EQ(card_beam_gradient(top, 0.5f).colours[0].a, 0.5f);    // the reveal
+}
+
 TEST(SettingsLayout, AgentCardTexts) {
     EXPECT_EQ(state_pill_width(card_state_text(UiLanguage::English, 4)), 73);
     EXPECT_EQ(card_day_line(UiLanguage::English, {0, 0, 0}), "0 today · 0 days in a row");
@@ -281,6 +305,75 @@ TEST(SettingsLayout, PreviewTriangleStandsBesideItsLabelInBothDirections) {
             EXPECT_LE(last, button.right) << width;
             EXPECT_NEAR(first - button.left, button.right - last, 0.01f) << width; // centred
         }
+}
+
+} // namespace
+} // namespace orlu
+
+namespace orlu {
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Where a row's control draws, the whole of it (a choice's or chips' whole track).
+std::optional<Rect> control_box(const SettingsRow& row, const RowGeometry& g) {
+    return std::visit(
+        [&](const auto& control) -> std::optional<Rect> {
+            using C = std::decay_t<decltype(control)>;
+            if constexpr (std::is_same_v<C, ToggleControl>) return toggle_track_rect(g.R, g.cy);
+            if constexpr (std::is_same_v<C, ChoiceControl> || std::is_same_v<C, ChipsControl>)
+                return choice_track_rect(g.R, g.top, g.height);
+            if constexpr (std::is_same_v<C, InfoControl>)
+                return control.value.empty() ? std::nullopt
+                                             : std::optional(info_value_rect(g.R, g.iw, g.top, g.height, control.lines));
+            if constexpr (std::is_same_v<C, ButtonControl>) return button_rect(g.R, g.cy);
+            if constexpr (std::is_same_v<C, TextFieldControl>) return text_field_rect(g.R, g.cy);
+            return std::nullopt;
+        },
+        row.control);
+}
+
+// A row's "▶ Try" button never lies on the row's control, whatever the control, with or
+// without a description, at every width of the window and in both directions, and it stays
+// inside its row on the card.
+TEST(SettingsLayout, PreviewButtonNeverCoversItsRowsControl) {
+    const std::string long_text(80, 'x');
+    const SettingsRow rows[] = {
+        {PREVIEW_HUD_VOLUME, "Volume", "", ToggleControl{115, true}},
+        {PREVIEW_HUD_VOLUME, "Volume", "Any change", ToggleControl{115, true}},
+        {PREVIEW_HUD_VOLUME, "Volume", long_text, ToggleControl{115, true}, 2},
+        {PREVIEW_HUD_VOLUME, "Warn at", "", ChoiceControl{1, {"70%", "80%", "90%", "Never"}, 300}},
+        {PREVIEW_HUD_VOLUME, "Warn at", "Show a HUD when the limit passes", ChoiceControl{1, {"70%", "80%", "90%", "Never"}, 300}},
+        {PREVIEW_HUD_VOLUME, "Style", "", ChoiceControl{std::nullopt, {"A", "B"}, 300}},
+        {PREVIEW_HUD_VOLUME, "Kinds", "", ChipsControl{{"a", "b", "c"}, {true, false, true}, 400}},
+        {PREVIEW_HUD_VOLUME, "Kinds", "Which ones", ChipsControl{{"a", "b", "c"}, {true, false, true}, 400}},
+        {PREVIEW_AGENT_QUESTION, "Questions", "", InfoControl{""}},
+        {PREVIEW_AGENT_QUESTION, "Questions", "Asked", InfoControl{"Ready"}},
+        {PREVIEW_AGENT_QUESTION, "Questions", "Asked", InfoControl{long_text, 2}},
+        {PREVIEW_AGENT_QUESTION, "Connection", "Hooks", ButtonControl{SettingsHitKind::ApplyCommand, 113, "Connect"}},
+        {PREVIEW_AGENT_QUESTION, "City", "", TextFieldControl{"Tehran"}},
+        {PREVIEW_AGENT_QUESTION, "City", "For the weather", TextFieldControl{""}},
+    };
+    for (float width : {SETTINGS_MIN_WIDTH, SETTINGS_WINDOW_WIDTH, 1280.0f, 2560.0f})
+        for (bool mirrored : {false, true})
+            for (const SettingsRow& row : rows) {
+                float height = settings_row_height(row);
+                RowGeometry g = row_geometry(row, width, 300, height);
+                ASSERT_TRUE(g.preview) << row.title;
+                Rect preview = mirror_rect(*g.preview, width, mirrored);
+                std::string where = row.title + " / " + row.description.substr(0, 12) + " at " +
+                                    std::to_string(width) + (mirrored ? " mirrored" : "");
+                if (auto control = control_box(row, g)) {
+                    EXPECT_FALSE(overlap(preview, mirror_rect(*control, width, mirrored))) << where;
+                }
+                Rect card = mirror_rect({260, 300, g.R, 300 + height}, width, mirrored);
+                EXPECT_GE(preview.left, card.left) << where;
+                EXPECT_LE(preview.right, card.right) << where;
+                EXPECT_GE(preview.top, card.top) << where;
+                EXPECT_LE(preview.bottom, card.bottom) << where;
+            }
 }
 
 } // namespace

@@ -269,5 +269,17 @@ TEST(AskExamples, EveryExampleHasAnAnswerOfItsKind) {
               "84");
 }
 
+// A note that sends the user to a page of the settings window names it as every other text
+// does: "Settings › Shortcuts", "تنظیمات › میانبرها".
+TEST(AskMessages, SettingsPlacesAreWrittenWithTheSingleGuillemet) {
+    for (const TextPair& text : {TRANSLATION_OFF_MESSAGE, CURRENCY_OFF_MESSAGE}) {
+        EXPECT_NE(std::string_view(text.en).find("Settings \u203A Shortcuts"), std::string_view::npos) << text.en;
+        EXPECT_EQ(std::string_view(text.en).find('>'), std::string_view::npos) << text.en;
+        EXPECT_NE(std::string_view(text.fa).find("\u062A\u0646\u0638\u06CC\u0645\u0627\u062A \u203A "),
+                  std::string_view::npos)
+            << text.fa;
+    }
+}
+
 } // namespace
 } // namespace orlu
