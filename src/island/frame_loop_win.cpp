@@ -99,11 +99,17 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     // it open again); the open eye of the blink's last 80 ms needs no frames of its own.
     in.blink_running = app.blink_started && seconds_between(*app.blink_started, now) < BLINK_EYE_OPEN_SECONDS;
     in.music_playing = app.media.has_session && app.media.playing;
+    in.level_meter = static_cast<bool>(app.audio.meter);
+    in.level_moving = level_moved_lately(app.music.level_moved_at, now);
     in.live_setting = app.settings.live;
     in.island_open = app.springs[SPRING_EXPAND].target > 0.5f;
     in.claude_setting = app.settings.claude;
     PageKind page = current_page_kind(app);
-    in.water_page = page == PageKind::Water;
+    if (page == PageKind::Water) {
+        std::optional<double> since_drink;
+        if (app.water.last_added) since_drink = seconds_between(*app.water.last_added, now);
+        in.water_moving = water_moving(app.springs[SPRING_WATER_FILL], app.water_waves_moved.has_value(), since_drink);
+    }
     in.agent_page = page == PageKind::ClaudeCode || page == PageKind::Codex;
     // Read here, not through todo_input_active: that borrows the App, which the caller holds.
     // The Ask box's and the note's carets have a timer of their own (schedule_caret_timer).
