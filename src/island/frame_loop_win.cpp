@@ -138,7 +138,9 @@ namespace {
 // changes twice would cost more than the caret. While one of them has the keyboard and the
 // frame timer is off, TIMER_CARET is armed for the caret's next change, whose frame draws
 // it; with the frame timer on, its ticks draw the blink (the painters put it in
-// App.next_change).
+// App.next_change). The same one-shot timer draws whatever else the last frame's painters
+// said changes next by the clock (a synced lyric line, the seek row's next pixel) while no
+// frame timer, or only the slow poll for sound, would come in time for it.
 constexpr auto CARET_TIMER_SLACK = std::chrono::milliseconds(2);
 // A change the one-second tick follows within this long is drawn by the tick's frame: the
 // tick keeps to the seconds of the island's clock, where the caret turns on, within
@@ -149,10 +151,16 @@ static_assert(std::chrono::milliseconds(TICK_SLACK_MS) < CARET_TICK_JOIN);
 void schedule_caret_timer(App& app) {
     std::optional<Instant> due;
     Instant now = MonoClock::now();
-    if (app.frame_timer_period == 0 && !app.suspended && !app.tucked && (app.ask_focused || app.typing_note)) {
-        double in = caret_change_in(seconds_between(app.started_at, now));
-        due = now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(in));
-        if (app.tick_due && *app.tick_due + CARET_TIMER_SLACK >= *due && *app.tick_due <= *due + CARET_TICK_JOIN)
+    const bool timer_draws = app.frame_timer_period != 0 && app.frame_timer_period <= SLOW_FRAME_TIMER_MS;
+    if (!timer_draws && !app.suspended && !app.tucked) {
+        if (app.frame_timer_period == 0 && (app.ask_focused || app.typing_note)) {
+            double in = caret_change_in(seconds_between(app.started_at, now));
+            due = now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(in));
+        }
+        // A change put in for a later frame; one put in for now (content that moves in every
+        // frame) is drawn by the frames or the timer that its own state keeps.
+        if (auto next = app.next_change.earliest(); next && *next > now && (!due || *next < *due)) due = *next;
+        if (due && app.tick_due && *app.tick_due + CARET_TIMER_SLACK >= *due && *app.tick_due <= *due + CARET_TICK_JOIN)
             due.reset();
     }
     // Armed already for this change (a frame drawn meanwhile asks again).
