@@ -25,8 +25,8 @@
 // 1.5 s later: the least program of the island's open and close. Runs until
 // WM_CLOSE or 10 minutes. With ORLU_FRAMELOG set, each drawn frame adds a line to that file,
 // as orlu.exe's frames do ("morph" writes the milliseconds since the last frame, the render
-// milliseconds and the open and expand springs' positions), so that the benchmarks count both
-// alike.
+// milliseconds and the open and expand springs' positions; a box's frame its render
+// milliseconds), so that the benchmarks count and time both alike.
 #include <windows.h>
 
 #include <d2d1.h>
@@ -119,11 +119,16 @@ void draw_square(RECT square) {
     UpdateLayeredWindowIndirect(M.window, &info);
 }
 
-void log_frame() {
+// A frame's line: no step, the milliseconds it took to draw and present, no springs.
+void log_frame(double render_ms = 0) {
     if (M.frame_log) {
-        std::fputs("0 0 0 0\n", M.frame_log);
+        std::fprintf(M.frame_log, "0 %.2f 0 0\n", render_ms);
         std::fflush(M.frame_log);
     }
+}
+
+double ms_since(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void draw() {
@@ -189,12 +194,13 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             // Within half a period of the time: a timer of the drawing's own period draws at
             // every wake, as the island does, though a wake comes a tick early now and then.
             bool box = now - M.box_drawn_at + M.box_wake_ms / 2 >= M.box_every_ms;
+            auto started = std::chrono::steady_clock::now();
             if (box) {
                 M.box_drawn_at = now;
                 draw_square(M.box);
             }
             if (burst) draw_square(M.burst_box);
-            if (box || burst) log_frame();
+            if (box || burst) log_frame(ms_since(started));
         } else if (wparam == TIMER_FRAME) {
             if (!M.blinking) return 0; // "face MS" between blinks: woken, nothing to draw
             draw();

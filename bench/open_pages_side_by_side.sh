@@ -2,8 +2,8 @@
 # The open island's cost page by page, beside the least program of each state: the minimal
 # island of our own (bench/minimal_island_winbench.cpp) doing no more than the state asks
 # for, under the same Wine, prefix and display: a still open island ("open") for the pages
-# whose frames change only on the one-second tick; a bare frame timer of the island's period
-# ("timer 33") for Water at rest; a box of the changed size at the same period ("box W H MS
+# whose frames change only on the one-second tick and for Water at rest (its glass stands
+# still, and nothing else on it changes between ticks); a box of the changed size at the same period ("box W H MS
 # [DRAW_MS]") for the buddy (46 × 52 every 33 ms asleep; working, two boxes whose union is
 # 335 × 57, drawn as that one box), Home's rings (120 × 60 once a second), the Ask page's
 # sleeping buddy (56 × 64 at each one-second tick: it breathes, so each tick redraws it), the
@@ -11,9 +11,9 @@
 # too: 56 × 64 every 500 ms); for Music the seek row (344 × 22 once a second, on the 15 ms
 # timer) and above it the lyric lines' area (358 × 65) at every wake of the 0.58 s that a line
 # change's scroll moves, from each time the fake track's lines change (0.2 s before each
-# line's time in tests/e2e/fixtures/music-known, counted from the start); the face with the
-# frame timer the playing music keeps ("face 15": a level to poll, none under Wine) for the
-# collapsed island with the equaliser. Each state starts orlu.exe showing one
+# line's time in tests/e2e/fixtures/music-known, counted from the start); the pill that only
+# blinks ("face") for the collapsed island with a track playing: under Wine no meter gives
+# a level, so the equaliser stands still and there is nothing else to draw. Each state starts orlu.exe showing one
 # page and brings it into the state:
 #   music      Music, a fake track playing (ORLU_FAKE_MEDIA) with its synced lyrics shown,
 #              served from a loopback server (tests/e2e/fixtures/music-known)
@@ -23,7 +23,7 @@
 #   caret      Ask with its box focused (Ctrl+Alt+Space): the caret
 #   home       Home (the CPU and RAM rings follow the load)
 #   calendar   Calendar, the fake track paused first on the Music page
-#   water      Water (the waves)
+#   water      Water at rest (the glass still)
 #   todo       To-do at rest with three items (two open, one done), put in its file
 #              before the start
 #   equaliser  the collapsed island with the fake track playing: the equaliser in its wing
@@ -190,12 +190,11 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # first state that asks for it, and gives that run to the round's other states of the mode.
 minimal_mode() {
     case $1 in
-    equaliser) echo face 15 ;;
+    equaliser) echo face ;;
     floor) echo open-frames ;;
     music) echo box 344 22 15 1000 358 65 12200,16650,20900,25420,29800,41170,45700 580 ;;
     mascot) echo box 46 52 33 ;;
     working) echo box 335 57 33 ;;
-    water) echo timer 33 ;;
     ask) echo box 56 64 1000 ;;
     caret) echo box 56 64 500 ;;
     home) echo box 120 60 1000 ;;

@@ -67,7 +67,7 @@ wait_program() {
 }
 
 # sample STATE PROGRAM EXE PID [FRAMES_FILE]: over SECONDS_TO_RUN from now, appends
-# "STATE PROGRAM cpu% wakes/s rss private frames/s" to $WORK/runs and "STATE PROGRAM thread
+# "STATE PROGRAM cpu% wakes/s rss private frames/s render-ms-p50" to $WORK/runs and "STATE PROGRAM thread
 # cpu% wakes/s" lines to $WORK/threads. The program's own threads show as
 # "<program>:name" and its main (UI) thread as "<program>:main", so that the programs
 # compare line by line. Frames are the lines the frame log gained meanwhile.
@@ -89,10 +89,15 @@ sample() {
     thread_times $pids >"$WORK/after"
     finished=$(awk -v a="$after_started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", (a + b) / 2 }')
     [ -n "$frames_file" ] && frames_after=$(wc -l <"$frames_file" 2>/dev/null || echo 0)
+    # The median render milliseconds of those frames (the log's second field; 0 without any).
+    local render=0
+    [ -n "$frames_file" ] && [ "$frames_after" -gt "$frames_before" ] &&
+        render=$(sed -n "$((frames_before + 1)),${frames_after}p" "$frames_file" | tr -d '\r' | awk '{ print $2 }' |
+            sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", NR ? (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) : 0 }')
     local memory
     memory=$(memory_mb "$pid")
     awk -v state="$state" -v program="$program" -v t="$(awk -v a="$started" -v b="$finished" 'BEGIN { print b - a }')" -v memory="$memory" -v own="${name:0:15}:" \
-        -v frames=$((frames_after - frames_before)) -v runs="$WORK/runs" -v threads="$WORK/threads" '
+        -v frames=$((frames_after - frames_before)) -v render="$render" -v runs="$WORK/runs" -v threads="$WORK/threads" '
         NR == FNR { ns[$1] = $3; slices[$1] = $5; next }
         {
             d = $3 - ns[$1]; s = $5 - slices[$1]; total += d; wakes += s
@@ -101,7 +106,7 @@ sample() {
             if (d > 0) { tcpu[thread] += d; twakes[thread] += s }
         }
         END {
-            printf "%s %s %.3f %.1f %s %.1f\n", state, program, 100 * total / (t * 1e9), wakes / t, memory, frames / t >> runs
+            printf "%s %s %.3f %.1f %s %.1f %s\n", state, program, 100 * total / (t * 1e9), wakes / t, memory, frames / t, render >> runs
             for (k in tcpu) printf "%s %s %s %.4f %.2f\n", state, program, k, 100 * tcpu[k] / (t * 1e9), twakes[k] / t >> threads
         }' "$WORK/before" "$WORK/after"
 }
@@ -116,23 +121,25 @@ AWK_MEDIAN='
     }'
 
 # report_runs "STATES" "PROGRAMS": per state and program the medians of the rounds (cpu %,
-# wakes/s, rss, private, frames/s), then orlu's ratio to the minimal island.
+# wakes/s, rss, private, frames/s, render ms p50 of the frames drawn), then orlu's ratio to
+# the minimal island (frames/s left out; the render ratio where both drew frames).
 report_runs() {
-    printf '  %-9s %-8s %8s %9s %8s %8s %9s\n' state program "cpu %" "wakes/s" "rss MB" "private" "frames/s"
+    printf '  %-9s %-8s %8s %9s %8s %8s %9s %9s\n' state program "cpu %" "wakes/s" "rss MB" "private" "frames/s" "render ms"
     awk -v state_list="$1" -v program_list="$2" "$AWK_MEDIAN"'
-        { for (i = 3; i <= 7; i++) v[$1 " " $2 " " i] = v[$1 " " $2 " " i] " " $i }
+        { for (i = 3; i <= 8; i++) v[$1 " " $2 " " i] = v[$1 " " $2 " " i] " " ($i == "" ? 0 : $i) }
         END {
             n = split(state_list, states, " ")
             np = split(program_list, programs, " ")
             for (s = 1; s <= n; s++) {
                 for (p = 1; p <= np; p++) {
-                    for (i = 3; i <= 7; i++) m[programs[p] " " i] = median(v[states[s] " " programs[p] " " i])
-                    printf "  %-9s %-8s %8.2f %9.1f %8.1f %8.1f %9.1f\n", p == 1 ? states[s] : "", programs[p],
-                        m[programs[p] " 3"], m[programs[p] " 4"], m[programs[p] " 5"], m[programs[p] " 6"], m[programs[p] " 7"]
+                    for (i = 3; i <= 8; i++) m[programs[p] " " i] = median(v[states[s] " " programs[p] " " i])
+                    printf "  %-9s %-8s %8.2f %9.1f %8.1f %8.1f %9.1f %9.2f\n", p == 1 ? states[s] : "", programs[p],
+                        m[programs[p] " 3"], m[programs[p] " 4"], m[programs[p] " 5"], m[programs[p] " 6"], m[programs[p] " 7"],
+                        m[programs[p] " 8"]
                 }
                 printf "  %-9s %-8s", "", "ratio"
                 for (i = 3; i <= 6; i++) printf (i == 3 ? " %8.2f" : i == 4 ? " %9.2f" : " %8.2f"), (m["minimal " i] > 0 ? m["orlu " i] / m["minimal " i] : 0)
-                printf "\n"
+                printf " %9s %9.2f\n", "", (m["minimal 8"] > 0 ? m["orlu 8"] / m["minimal 8"] : 0)
             }
         }' "$WORK/runs"
 }

@@ -101,11 +101,17 @@ FrameTimerInputs frame_timer_inputs(const App& app) {
     // it open again); the open eye of the blink's last 80 ms needs no frames of its own.
     in.blink_running = app.blink_started && seconds_between(*app.blink_started, now) < BLINK_EYE_OPEN_SECONDS;
     in.music_playing = app.media.has_session && app.media.playing;
+    in.level_meter = static_cast<bool>(app.audio.meter);
+    in.level_moving = level_moved_lately(app.music.level_moved_at, now);
     in.live_setting = app.settings.live;
     in.island_open = app.springs[SPRING_EXPAND].target > 0.5f;
     in.claude_setting = app.settings.claude;
     PageKind page = current_page_kind(app);
-    in.water_page = page == PageKind::Water;
+    if (page == PageKind::Water) {
+        std::optional<double> since_drink;
+        if (app.water.last_added) since_drink = seconds_between(*app.water.last_added, now);
+        in.water_moving = water_moving(app.springs[SPRING_WATER_FILL], app.water_waves_moved.has_value(), since_drink);
+    }
     in.agent_page = page == PageKind::ClaudeCode || page == PageKind::Codex;
     // Read here, not through todo_input_active: that borrows the App, which the caller holds.
     // The Ask box's and the note's carets have a timer of their own (schedule_caret_timer).
@@ -134,7 +140,9 @@ namespace {
 // changes twice would cost more than the caret. While one of them has the keyboard and the
 // frame timer is off, TIMER_CARET is armed for the caret's next change, whose frame draws
 // it; with the frame timer on, its ticks draw the blink (the painters put it in
-// App.next_change).
+// App.next_change). The same one-shot timer draws whatever else the last frame's painters
+// said changes next by the clock (a synced lyric line, the seek row's next pixel) while no
+// frame timer, or only the slow poll for sound, would come in time for it.
 constexpr auto CARET_TIMER_SLACK = std::chrono::milliseconds(2);
 // A change the one-second tick follows within this long is drawn by the tick's frame: the
 // tick keeps to the seconds of the island's clock, where the caret turns on, within
@@ -145,10 +153,16 @@ static_assert(std::chrono::milliseconds(TICK_SLACK_MS) < CARET_TICK_JOIN);
 void schedule_caret_timer(App& app) {
     std::optional<Instant> due;
     Instant now = MonoClock::now();
-    if (app.frame_timer_period == 0 && !app.suspended && !app.tucked && (app.ask_focused || app.typing_note)) {
-        double in = caret_change_in(seconds_between(app.started_at, now));
-        due = now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(in));
-        if (app.tick_due && *app.tick_due + CARET_TIMER_SLACK >= *due && *app.tick_due <= *due + CARET_TICK_JOIN)
+    const bool timer_draws = app.frame_timer_period != 0 && app.frame_timer_period <= SLOW_FRAME_TIMER_MS;
+    if (!timer_draws && !app.suspended && !app.tucked) {
+        if (app.frame_timer_period == 0 && (app.ask_focused || app.typing_note)) {
+            double in = caret_change_in(seconds_between(app.started_at, now));
+            due = now + std::chrono::duration_cast<MonoClock::duration>(std::chrono::duration<double>(in));
+        }
+        // A change put in for a later frame; one put in for now (content that moves in every
+        // frame) is drawn by the frames or the timer that its own state keeps.
+        if (auto next = app.next_change.earliest(); next && *next > now && (!due || *next < *due)) due = *next;
+        if (due && app.tick_due && *app.tick_due + CARET_TIMER_SLACK >= *due && *app.tick_due <= *due + CARET_TICK_JOIN)
             due.reset();
     }
     // Armed already for this change (a frame drawn meanwhile asks again).

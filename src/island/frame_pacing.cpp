@@ -26,13 +26,21 @@ bool any_spring_moving(const FixedSprings& springs, const SpringMap& map) {
 int frame_timer_period_ms(const FrameTimerInputs& in) {
     if (in.suspended || in.tucked) return 0;
     if (in.blink_running) return FAST_FRAME_TIMER_MS;
-    if (in.music_playing && (in.live_setting || in.island_open)) return FAST_FRAME_TIMER_MS;
-    if (in.island_open) {
-        bool slow = in.water_page || in.agent_status_fresh || (in.agent_page && in.claude_setting) || in.caret_blinking;
-        return slow ? SLOW_FRAME_TIMER_MS : 0;
-    }
-    bool slow = in.agent_busy || in.agent_status_fresh || in.caret_blinking || in.water_due;
-    return slow ? SLOW_FRAME_TIMER_MS : 0;
+    const bool equaliser = in.music_playing && in.level_meter && (in.live_setting || in.island_open);
+    if (equaliser && in.level_moving) return FAST_FRAME_TIMER_MS;
+    bool slow = in.island_open
+                    ? in.water_moving || in.agent_status_fresh || (in.agent_page && in.claude_setting) || in.caret_blinking
+                    : in.agent_busy || in.agent_status_fresh || in.caret_blinking || in.water_due;
+    if (slow) return SLOW_FRAME_TIMER_MS; // its ticks read the level too
+    return equaliser ? SOUND_POLL_TIMER_MS : 0;
+}
+
+bool level_moved_lately(std::optional<Instant> moved_at, Instant now) {
+    return moved_at && *moved_at <= now && seconds_between(*moved_at, now) < LEVEL_QUIET_SECONDS;
+}
+
+bool water_moving(const Spring& fill, bool waves_moved, std::optional<double> since_drink) {
+    return !spring_at_rest(fill) || waves_moved || (since_drink && *since_drink >= 0 && *since_drink < WATER_BUBBLE_SECONDS);
 }
 
 double pacing_fallback_sleep(double frame_elapsed_seconds, double wait_elapsed_seconds) {

@@ -16,6 +16,11 @@ inline constexpr float FRAME_STEP_MAX = 1.0f / 30.0f;
 inline constexpr int KEYBOARD_POLL_FRAMES = 16;
 inline constexpr int FAST_FRAME_TIMER_MS = 15;
 inline constexpr int SLOW_FRAME_TIMER_MS = 33;
+// While music plays with the equaliser shown but its level is still, the level is polled this
+// often for sound to start.
+inline constexpr int SOUND_POLL_TIMER_MS = 250;
+// The equaliser keeps fast frames this long after its level last moved.
+inline constexpr double LEVEL_QUIET_SECONDS = 1.0;
 
 // The time since the last frame, clamped to FRAME_STEP_MIN…FRAME_STEP_MAX; the first frame
 // of a run (no last frame) counts 1/60 s, and a clock that reads earlier counts 0 first.
@@ -33,9 +38,11 @@ struct FrameTimerInputs {
     bool tucked = false;
     bool blink_running = false;     // an eye blink started less than 0.3 s ago
     bool music_playing = false;     // the media copy has a session and plays
+    bool level_meter = false;       // the output device's peak meter is bound
+    bool level_moving = false;      // the audio level moved in the last second (level_moved_lately)
     bool live_setting = false;
     bool island_open = false;       // the expand spring's target is above 0.5
-    bool water_page = false;        // the current page is Water
+    bool water_moving = false;      // the current page is Water and its level or waves move (water_moving)
     bool agent_page = false;        // the current page is Claude Code or Codex
     bool claude_setting = false;
     bool agent_busy = false;        // agent status NeedsYou or Working
@@ -44,8 +51,21 @@ struct FrameTimerInputs {
     bool water_due = false;
 };
 
-// 0 (timer off), FAST_FRAME_TIMER_MS or SLOW_FRAME_TIMER_MS; the first rule that matches wins.
+// 0 (timer off), FAST_FRAME_TIMER_MS, SLOW_FRAME_TIMER_MS or SOUND_POLL_TIMER_MS; the first
+// rule that matches wins. The timer runs only while a frame can differ: playing music asks
+// for fast frames only while the meter's level moves, and polls slowly for sound to start
+// while it is still (without a meter no level ever comes: the one-second tick binds the
+// device's meter when one appears); the Water page only while its glass moves.
 int frame_timer_period_ms(const FrameTimerInputs& inputs);
+
+// True when the audio level was last above the still level (`moved_at`) less than
+// LEVEL_QUIET_SECONDS before `now`.
+bool level_moved_lately(std::optional<Instant> moved_at, Instant now);
+
+// The Water glass moves while its fill spring does, while its waves moved in the last frame
+// (they run only with the level) and while a drink's bubbles rise (`since_drink` seconds).
+inline constexpr double WATER_BUBBLE_SECONDS = 1.8;
+bool water_moving(const Spring& fill, bool waves_moved, std::optional<double> since_drink);
 
 // DwmFlush and WaitForVBlank may return at once (no vertical blank to wait for, as under
 // Wine). Then the loop sleeps out the rest of a 1/60 s frame so that an animation never

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/geometry.h"
+#include "render/kept_picture_win.h"
 #include "render/pages_layout.h"
 #include "render/painter_win.h"
 
@@ -12,11 +13,6 @@ namespace orlu {
 namespace {
 
 constexpr D2D1_MATRIX_3X2_F IDENTITY{1, 0, 0, 1, 0, 0};
-// A bitmap brought up to date compares at most this many commands, and redraws its changes
-// in at most this many boxes.
-constexpr size_t MAX_EDITS = 256;
-constexpr size_t MAX_BOXES = 4;
-constexpr int64_t JOIN_SLACK = 2048;
 
 struct AreaCounts {
     size_t page_areas, ask_examples, session_dots;
@@ -129,7 +125,7 @@ MorphBodyCache::Kept* MorphBodyCache::bring_up_to_date(DrawContext& ctx, App& ap
     record(use->recorder, ctx, body, settled);
     AreaCounts painted = counts(app);
     std::optional<std::vector<PixelRect>> changed;
-    if (use->drawn) changed = changed_boxes(use->recorder.kept_keys(), use->recorder.keys(), MAX_EDITS);
+    if (use->drawn) changed = changed_parts(use->recorder, surface_pixels(s));
     if (!use->drawn || !changed || !changed->empty() || use->black != black) {
         // Else the other, brought up to date from what it showed.
         use = &kept_[shown_ ^ 1];
@@ -143,44 +139,33 @@ MorphBodyCache::Kept* MorphBodyCache::bring_up_to_date(DrawContext& ctx, App& ap
         std::vector<PixelRect> boxes{all};
         const Kept& shown = kept_[shown_];
         // What changed, and where the black under the body moved.
-        auto with_black = [&black](std::vector<PixelRect> changes, const PixelRect& had) {
-            if (had != black) {
-                for (const PixelRect& part : {had, black})
-                    if (part.right > part.left && part.bottom > part.top) changes.push_back(part);
-            }
-            return changes;
+        auto black_moved = [&black](const PixelRect& had) {
+            return had != black ? std::vector<PixelRect>{had, black} : std::vector<PixelRect>{};
         };
         if (use->drawn) {
-            if (auto again = changed_boxes(use->recorder.kept_keys(), use->recorder.keys(), MAX_EDITS))
-                boxes = merge_boxes(with_black(std::move(*again), use->black), all, MAX_BOXES, JOIN_SLACK);
+            if (auto again = changed_parts(use->recorder, all, black_moved(use->black))) boxes = std::move(*again);
         } else if (shown.drawn && changed) {
             // Never drawn: it takes the pixels of the one shown, and then what changed since.
             use->bitmap->CopyFromBitmap(nullptr, shown.bitmap.get(), nullptr);
-            boxes = merge_boxes(with_black(std::move(*changed), shown.black), all, MAX_BOXES, JOIN_SLACK);
+            if (auto since = changed_parts(shown.recorder, all, black_moved(shown.black)))
+                boxes = std::move(*since);
         }
         ID2D1BitmapRenderTarget* target = use->target.get();
         target->SetTextAntialiasMode(ctx.target->GetTextAntialiasMode());
         target->BeginDraw();
-        auto push_clip = [target, s](const PixelRect& box) {
-            D2D1_RECT_F clip{static_cast<float>(box.left) / s, static_cast<float>(box.top) / s,
-                             static_cast<float>(box.right) / s, static_cast<float>(box.bottom) / s};
-            target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-        };
-        for (const PixelRect& box : boxes) {
-            target->SetTransform(&IDENTITY);
-            push_clip(box);
+        // Each part is cleared, and set black where the body lies over black.
+        redraw_parts(target, use->recorder, boxes, s, [target, s, &black](const PixelRect& box) {
             target->Clear({0, 0, 0, 0});
             PixelRect under{std::max(box.left, black.left), std::max(box.top, black.top), std::min(box.right, black.right),
                             std::min(box.bottom, black.bottom)};
             if (under.right > under.left && under.bottom > under.top) {
-                push_clip(under);
+                D2D1_RECT_F clip{static_cast<float>(under.left) / s, static_cast<float>(under.top) / s,
+                                 static_cast<float>(under.right) / s, static_cast<float>(under.bottom) / s};
+                target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
                 target->Clear({0, 0, 0, 1});
                 target->PopAxisAlignedClip();
             }
-            use->recorder.replay(target, box);
-            target->SetTransform(&IDENTITY);
-            target->PopAxisAlignedClip();
-        }
+        });
         if (FAILED(target->EndDraw())) {
             use->reset();
             cut_back(app, before);

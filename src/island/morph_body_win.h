@@ -4,7 +4,8 @@
 // settled, and every frame composes it at the fade's opacity, moved by the drop in whole
 // device pixels; under Wine's Direct2D a page's texts and shapes cost far more than the
 // pixels of one bitmap. Each frame records the body settled (which draws nothing) and
-// compares the list with the one the bitmap shows, as a frame of changes does: what
+// compares the list with the one the bitmap shows, as the window's frames do (the same
+// compare and replay, kept_picture_win.h): what
 // changed (a seek bar that moved, a time) is cleared and replayed into the bitmap, so that
 // the bitmap always shows what the body draws now. Two bitmaps are kept and brought up to
 // date in turn, so that a frame that composes a changed body composes another bitmap than

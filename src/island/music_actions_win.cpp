@@ -112,6 +112,7 @@ bool music_wheel(App& app, const HitTarget& target, int delta) {
 void on_audio_device_change(App& app) {
     bind_default_endpoint(app.audio);
     refresh_volume_state(app);
+    schedule_frame_timer(app); // a meter that came or went starts or ends the level's poll
     if (auto name = default_device_name(app.audio); name && !name->empty()) {
         HudShow hud;
         hud.kind = HudKind::Device;
@@ -121,7 +122,11 @@ void on_audio_device_change(App& app) {
 }
 
 void tick_audio_endpoint(App& app, uint64_t tick_count_before) {
-    if (tick_count_before % 4 == 3 && endpoint_recheck_useful(app.audio)) bind_default_endpoint(app.audio);
+    if (tick_count_before % 4 == 3 && endpoint_recheck_useful(app.audio)) {
+        bool had_meter = static_cast<bool>(app.audio.meter);
+        bind_default_endpoint(app.audio);
+        if (static_cast<bool>(app.audio.meter) != had_meter) schedule_frame_timer(app);
+    }
     refresh_volume_state(app);
 }
 

@@ -98,6 +98,7 @@ void update_music_frame(App& app, Instant now) {
     app.level_clock = now;
     float peak = app.media.playing ? read_peak(app.audio) : 0.0f;
     app.music.audio_level = smooth_audio_level(app.music.audio_level, peak, dt);
+    if (app.music.audio_level > EQUALISER_STILL_LEVEL) app.music.level_moved_at = now;
 }
 
 void put_music_in_frame(const App& app, FrameInput& frame) {

@@ -28,6 +28,7 @@ struct MusicFrame {
     std::optional<uint64_t> track_key;            // the shown track
     std::optional<uint64_t> lyrics_key;           // the track last asked of the lyrics worker
     float audio_level = 0;
+    std::optional<Instant> level_moved_at; // when the level was last above EQUALISER_STILL_LEVEL
 };
 
 // Below this level the equaliser's bars move by less than a hundredth of a unit: they

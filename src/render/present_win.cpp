@@ -7,16 +7,14 @@
 
 #include "platform/win_error.h"
 #include "render/frame_damage.h"
+#include "render/kept_picture_win.h"
 
 namespace orlu {
 namespace {
 
-// A frame compares at most this many inserted and deleted commands with the last; a frame
-// that differs more (a spring moved everything) draws whole.
-constexpr size_t MAX_EDITS = 256;
-// Boxes redrawn apart at most, and the area a join of two may add before they stay apart.
-constexpr size_t MAX_BOXES = 4;
-constexpr int64_t JOIN_SLACK = 2048;
+// Box targets kept bound at most, and the boxes drawn apart by them joined so.
+constexpr size_t MAX_BOXES = KEPT_PICTURE_MAX_PARTS;
+constexpr int64_t JOIN_SLACK = KEPT_PICTURE_JOIN_SLACK;
 // Damage above this share of the window is drawn as the whole window in one pass.
 constexpr double MOSTLY_DAMAGED = 0.7;
 
@@ -176,9 +174,9 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
     const bool place = whole;
     std::vector<PixelRect> boxes{window_box};
     if (!whole) {
-        std::optional<std::vector<PixelRect>> changed = changed_boxes(recorder_.kept_keys(), recorder_.keys(), MAX_EDITS);
+        std::optional<std::vector<PixelRect>> changed = changed_parts(recorder_, window_box);
         if (changed) {
-            boxes = merge_boxes(std::move(*changed), window_box, MAX_BOXES, JOIN_SLACK);
+            boxes = std::move(*changed);
             int64_t damaged = 0;
             for (const PixelRect& box : boxes) damaged += box_area(box);
             if (static_cast<double>(damaged) > MOSTLY_DAMAGED * static_cast<double>(box_area(window_box)))
@@ -233,15 +231,8 @@ Result<FramePresented> IslandCanvas::present(ID2D1DCRenderTarget* target, DrawRe
                                 opaque.bottom - 2};
     if (!boxes.empty()) {
         target->BeginDraw();
-        for (const PixelRect& box : boxes) {
-            target->SetTransform(&IDENTITY);
-            D2D1_RECT_F clip = to_units(box, scale);
-            target->PushAxisAlignedClip(&clip, D2D1_ANTIALIAS_MODE_ALIASED);
-            clear_around(target, box, kept_opaque, scale);
-            recorder_.replay(target, box);
-            target->SetTransform(&IDENTITY);
-            target->PopAxisAlignedClip();
-        }
+        redraw_parts(target, recorder_, boxes, scale,
+                     [&](const PixelRect& box) { clear_around(target, box, kept_opaque, scale); });
         HRESULT drawn = target->EndDraw();
         if (FAILED(drawn)) {
             // A lost device takes the target's surface with it; the next frame binds a new one.

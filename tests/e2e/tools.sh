@@ -93,16 +93,16 @@ check focus_round_end_writes_focus_txt within "$STUCK_AFTER" file_has focus.txt 
 shot focus-break
 check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38 160 16
 
-# --- Water: the waves move on the frame timer; the Drink button adds 250 ml ---
+# --- Water: the waves move while the level rises; the Drink button adds 250 ml ---
 go_page 1
 sleep 1
 click_at 138 137
 check water_drink_writes_250_ml within "$STUCK_AFTER" file_has water.txt "ml=250"
-# With water in the glass its waves move, and only frames that change something are drawn.
+# As the water rises its waves move, and only frames that change something are drawn.
 frame_lines() { wc -l <"$frames" 2>/dev/null || echo 0; }
 frames_before=$(frame_lines)
 ten_more_frames() { [ $(($(frame_lines) - frames_before)) -ge 10 ]; }
-check water_page_waves_run_on_the_frame_timer within "$STUCK_AFTER" ten_more_frames
+check water_page_waves_run_while_the_level_rises within "$STUCK_AFTER" ten_more_frames
 shot water-drink
 check water_page_shows_the_litres reads water-drink "0.25" 97 52 140 40
 

@@ -69,13 +69,13 @@ TEST(FramePacing, FrameTimerPeriodFollowsTheFirstMatchingRule) {
     EXPECT_EQ(with([](auto& i) { i.blink_running = true; }), 15);
     EXPECT_EQ(with([](auto& i) { i.blink_running = true, i.tucked = true; }), 0);
     EXPECT_EQ(with([](auto& i) { i.agent_busy = true, i.suspended = true; }), 0);
-    // Music with "live" off runs no timer while collapsed, 15 ms once open.
-    EXPECT_EQ(with([](auto& i) { i.music_playing = true; }), 0);
-    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.island_open = true; }), 15);
-    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.live_setting = true; }), 15);
+    // Music with "live" off runs no timer while collapsed, 15 ms once open while its level moves.
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.level_meter = true, i.level_moving = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.level_meter = true, i.level_moving = true, i.island_open = true; }), 15);
+    EXPECT_EQ(with([](auto& i) { i.music_playing = true, i.level_meter = true, i.level_moving = true, i.live_setting = true; }), 15);
     // Open island.
     EXPECT_EQ(with([](auto& i) { i.island_open = true; }), 0);
-    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.water_page = true; }), 33);
+    EXPECT_EQ(with([](auto& i) { i.island_open = true, i.water_moving = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_page = true; }), 0);
     EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_page = true, i.claude_setting = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.island_open = true, i.agent_busy = true; }), 0);
@@ -85,7 +85,49 @@ TEST(FramePacing, FrameTimerPeriodFollowsTheFirstMatchingRule) {
     EXPECT_EQ(with([](auto& i) { i.agent_status_fresh = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.water_due = true; }), 33);
     EXPECT_EQ(with([](auto& i) { i.caret_blinking = true; }), 33);
-    EXPECT_EQ(with([](auto& i) { i.water_page = true; }), 0);
+    EXPECT_EQ(with([](auto& i) { i.water_moving = true; }), 0);
+}
+
+// The timer runs only while a frame can differ: a track that plays with a still level, or
+// with no meter to give one, and a Water glass at rest draw nothing new on a tick.
+TEST(FramePacing, FrameTimerWaitsForALevelThatMovesAndAGlassThatMoves) {
+    struct Case {
+        bool meter, moving, open, live, water_moving, agent_busy;
+        int period;
+        const char* why;
+    } cases[] = {
+        {false, false, false, true, false, false, 0, "collapsed with a track and no meter: no level can come"},
+        {true, false, false, true, false, false, 250, "a still level is polled slowly for sound to start"},
+        {true, true, false, true, false, false, 15, "a moving level keeps fast frames"},
+        {false, false, true, false, false, false, 0, "the open Music page without a meter"},
+        {true, false, true, false, false, false, 250, "the open Music page with a still level"},
+        {true, false, false, true, false, true, 33, "a busy agent's frames read the level as well"},
+        {false, false, true, false, false, false, 0, "the Water page at rest"},
+        {false, false, true, false, true, false, 33, "the Water page while its glass moves"},
+    };
+    for (const Case& c : cases) {
+        FrameTimerInputs in;
+        in.music_playing = true;
+        in.level_meter = c.meter;
+        in.level_moving = c.moving;
+        in.island_open = c.open;
+        in.live_setting = c.live;
+        in.water_moving = c.water_moving;
+        in.agent_busy = c.agent_busy;
+        EXPECT_EQ(frame_timer_period_ms(in), c.period) << c.why;
+    }
+
+    EXPECT_FALSE(level_moved_lately(std::nullopt, at(5))) << "a level never heard";
+    EXPECT_TRUE(level_moved_lately(at(4.2), at(5)));
+    EXPECT_FALSE(level_moved_lately(at(3.9), at(5))) << "quiet for more than a second";
+
+    Spring fill{0.5f, 0, 0.5f, 120, 1}; // at rest on its target
+    EXPECT_FALSE(water_moving(fill, false, std::nullopt));
+    EXPECT_FALSE(water_moving(fill, false, 2.5)) << "the bubbles have risen";
+    EXPECT_TRUE(water_moving(fill, false, 0.9)) << "the bubbles rise";
+    EXPECT_TRUE(water_moving(fill, true, std::nullopt)) << "the waves moved in the last frame";
+    fill.target = 0.75f;
+    EXPECT_TRUE(water_moving(fill, false, std::nullopt)) << "the level moves";
 }
 
 TEST(FramePacing, SleepsOutTheFrameOnlyWhenThePacingWaitReturnedAtOnce) {
