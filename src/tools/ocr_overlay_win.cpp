@@ -60,6 +60,8 @@ std::optional<DibSurface> create_dib_surface(HDC reference, int32_t width, int32
 
 enum class OverlayMode : uint8_t { None, Idle, Selecting };
 
+void present(HWND window, const RECT* screen = nullptr);
+
 struct OverlayState {
     HWND island = nullptr;
     RECT island_rect{}; // where the island stood before it left the capture
@@ -123,25 +125,33 @@ void shrink_window(HWND window) {
 // keyboard focus and cannot be activated. Destroying it instead would hold this thread for
 // Wine's wait (see shrink_window), and with it the island's frames; so it is kept, and
 // destroyed only with the island's thread.
+// It stops being a layered window meanwhile, which frees the screen-sized picture it was
+// handed (a layered window keeps the last one), and becomes one again when it comes out.
 void put_away(HWND window) {
     shrink_window(window);
     SetWindowRgn(window, CreateRectRgn(0, 0, 0, 0), TRUE); // the window owns the region from here
+    SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_LAYERED);
     EnableWindow(window, FALSE);
 }
 
 // The kept overlay, or a new one, over the whole virtual screen, on top, with the keyboard.
+// The overlay is a layered window whose picture is handed over with its size, before it
+// shows: a window shown first and painted after would show the screen black (or whatever
+// its new surface holds) for a frame or more.
 HWND bring_out(HWND kept, HINSTANCE instance, const RECT& screen) {
     int32_t width = screen.right - screen.left, height = screen.bottom - screen.top;
     HWND window = kept;
     if (window && IsWindow(window)) {
+        SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+        present(window, &screen); // still out of sight behind its empty region
         SetWindowRgn(window, nullptr, FALSE);
         EnableWindow(window, TRUE);
-        SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, width, height, SWP_SHOWWINDOW);
-        InvalidateRect(window, nullptr, FALSE);
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     } else {
-        window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, OCR_OVERLAY_CLASS, L"", WS_POPUP, screen.left,
-                                 screen.top, width, height, nullptr, nullptr, instance, nullptr);
+        window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_LAYERED, OCR_OVERLAY_CLASS, L"", WS_POPUP,
+                                 screen.left, screen.top, width, height, nullptr, nullptr, instance, nullptr);
         if (!window) return nullptr;
+        present(window, &screen);
         ShowWindow(window, SW_SHOW);
     }
     SetForegroundWindow(window);
@@ -217,51 +227,62 @@ void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF c
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | extra);
 }
 
-void paint(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    overlay_cell().with([&](OverlayState& s) {
-        if (s.mode == OverlayMode::None || !s.back_dc) return;
-        BitBlt(s.back_dc, 0, 0, s.width, s.height, s.dimmed.dc, 0, 0, SRCCOPY);
-        HGDIOBJ old_font = SelectObject(s.back_dc, s.font);
-        SetBkMode(s.back_dc, TRANSPARENT);
-        if (s.mode == OverlayMode::Selecting) {
-            ScreenSelection r = clamp_selection(s.anchor_x, s.anchor_y, s.x, s.y, s.width, s.height);
-            if (r.width() > 0 && r.height() > 0) {
-                BitBlt(s.back_dc, r.left, r.top, r.width(), r.height(), s.screenshot.dc, r.left, r.top, SRCCOPY);
-                HPEN pen = CreatePen(PS_SOLID, 2, FRAME_COLOUR);
-                HGDIOBJ old_pen = SelectObject(s.back_dc, pen);
-                HGDIOBJ old_brush = SelectObject(s.back_dc, GetStockObject(NULL_BRUSH));
-                Rectangle(s.back_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
-                SelectObject(s.back_dc, old_brush);
-                SelectObject(s.back_dc, old_pen);
-                DeleteObject(pen);
-                int32_t top = size_label_top(r);
-                RECT box{r.left, top, r.left + 96, top + 24};
-                HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
-                FillRect(s.back_dc, &box, fill);
-                DeleteObject(fill);
-                draw_text_box(s.back_dc, box, to_wide(selection_label(r.width(), r.height())), FRAME_COLOUR, 0);
-            }
-        } else {
-            RECT pill{s.hint_x - 230, s.hint_y - 20, s.hint_x + 230, s.hint_y + 20};
-            HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
-            HPEN pen = CreatePen(PS_SOLID, 1, PILL_EDGE);
-            HGDIOBJ old_brush = SelectObject(s.back_dc, fill);
+// Draws the overlay's picture (the dimmed screen with the hint, or with the selection) into
+// its back buffer; false when there is none to draw.
+bool compose(OverlayState& s) {
+    if (s.mode == OverlayMode::None || !s.back_dc) return false;
+    BitBlt(s.back_dc, 0, 0, s.width, s.height, s.dimmed.dc, 0, 0, SRCCOPY);
+    HGDIOBJ old_font = SelectObject(s.back_dc, s.font);
+    SetBkMode(s.back_dc, TRANSPARENT);
+    if (s.mode == OverlayMode::Selecting) {
+        ScreenSelection r = clamp_selection(s.anchor_x, s.anchor_y, s.x, s.y, s.width, s.height);
+        if (r.width() > 0 && r.height() > 0) {
+            BitBlt(s.back_dc, r.left, r.top, r.width(), r.height(), s.screenshot.dc, r.left, r.top, SRCCOPY);
+            HPEN pen = CreatePen(PS_SOLID, 2, FRAME_COLOUR);
             HGDIOBJ old_pen = SelectObject(s.back_dc, pen);
-            RoundRect(s.back_dc, pill.left, pill.top, pill.right, pill.bottom, 40, 40);
-            SelectObject(s.back_dc, old_pen);
+            HGDIOBJ old_brush = SelectObject(s.back_dc, GetStockObject(NULL_BRUSH));
+            Rectangle(s.back_dc, r.left - 1, r.top - 1, r.right + 1, r.bottom + 1);
             SelectObject(s.back_dc, old_brush);
+            SelectObject(s.back_dc, old_pen);
             DeleteObject(pen);
+            int32_t top = size_label_top(r);
+            RECT box{r.left, top, r.left + 96, top + 24};
+            HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
+            FillRect(s.back_dc, &box, fill);
             DeleteObject(fill);
-            TextPair hint = ocr_hint();
-            draw_text_box(s.back_dc, pill, to_wide(s.persian ? hint.fa : hint.en), HINT_COLOUR,
-                          s.persian ? DT_RTLREADING : 0);
+            draw_text_box(s.back_dc, box, to_wide(selection_label(r.width(), r.height())), FRAME_COLOUR, 0);
         }
-        SelectObject(s.back_dc, old_font);
-        BitBlt(dc, 0, 0, s.width, s.height, s.back_dc, 0, 0, SRCCOPY);
+    } else {
+        RECT pill{s.hint_x - 230, s.hint_y - 20, s.hint_x + 230, s.hint_y + 20};
+        HBRUSH fill = CreateSolidBrush(BOX_COLOUR);
+        HPEN pen = CreatePen(PS_SOLID, 1, PILL_EDGE);
+        HGDIOBJ old_brush = SelectObject(s.back_dc, fill);
+        HGDIOBJ old_pen = SelectObject(s.back_dc, pen);
+        RoundRect(s.back_dc, pill.left, pill.top, pill.right, pill.bottom, 40, 40);
+        SelectObject(s.back_dc, old_pen);
+        SelectObject(s.back_dc, old_brush);
+        DeleteObject(pen);
+        DeleteObject(fill);
+        TextPair hint = ocr_hint();
+        draw_text_box(s.back_dc, pill, to_wide(s.persian ? hint.fa : hint.en), HINT_COLOUR,
+                      s.persian ? DT_RTLREADING : 0);
+    }
+    SelectObject(s.back_dc, old_font);
+    return true;
+}
+
+// Hands the overlay window its picture, and with `screen` its place and size as well, in one
+// step, so that it never shows a picture it has not been given.
+void present(HWND window, const RECT* screen) {
+    overlay_cell().with([&](OverlayState& s) {
+        if (!compose(s)) return;
+        POINT origin{0, 0};
+        POINT place = screen ? POINT{screen->left, screen->top} : POINT{};
+        SIZE size{s.width, s.height};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, 0};
+        UpdateLayeredWindow(window, nullptr, screen ? &place : nullptr, screen ? &size : nullptr, s.back_dc, &origin,
+                            0, &blend, ULW_OPAQUE);
     });
-    EndPaint(window, &ps);
 }
 
 // The selected pixels, scaled and prepared for the engines; nothing for a selection under
@@ -293,7 +314,7 @@ std::optional<OcrJob> prepare_selection(OverlayState& s) {
 
 LRESULT CALLBACK ocr_overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_PAINT: paint(window); return 0;
+    case WM_PAINT: ValidateRect(window, nullptr); return 0; // a layered window shows what present gave it
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_CROSS)); return TRUE;
     case WM_KEYDOWN:
@@ -324,7 +345,7 @@ LRESULT CALLBACK ocr_overlay_wnd_proc(HWND window, UINT message, WPARAM wparam, 
                 return true;
             },
             false);
-        if (dragging) InvalidateRect(window, nullptr, FALSE);
+        if (dragging) present(window);
         return 0;
     }
     case WM_LBUTTONUP: {

@@ -81,6 +81,7 @@ for round in first kept; do
     check "${round}_overlay_dims_the_settings_window" within 30 reads_dimmed "$watch" "$before"
     shot "overlay-$round"
     echo "$round: the pixel read $(colours "$watch" | tr '\n' ' ')"
+    check "${round}_overlay_never_shows_black" only_own_or_dimmed "$watch" "$before"
     xdotool key Escape
     check "${round}_overlay_goes" within 30 reads_back "$watch" "$before"
     kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null; watcher=""

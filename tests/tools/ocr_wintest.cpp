@@ -191,7 +191,6 @@ TEST(OcrOverlay, TheKeyboardGoesBackToTheWindowThatHadIt) {
 TEST(OcrOverlay, ADragIsReadAndTheIslandTold) {
     HWND island = plain_window();
     auto slot = std::make_shared<OcrResultSlot>();
-    long before = committed_mb();
     open_ocr_overlay({island, slot, UiLanguage::English});
     HWND overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
     if (!overlay) GTEST_SKIP() << "no screen to capture here";
@@ -204,23 +203,32 @@ TEST(OcrOverlay, ADragIsReadAndTheIslandTold) {
     Sleep(300);
     EXPECT_FALSE(slot->result) << "3 × 6 px is too small to read";
 
-    open_ocr_overlay({island, slot, UiLanguage::English});
-    overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
-    ASSERT_NE(overlay, nullptr);
-    SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, point(120, 90));
-    SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, point(20, 40)); // up and to the left
-    SendMessageW(overlay, WM_LBUTTONUP, 0, point(20, 40));
-    MSG message{};
-    bool told = false;
-    for (int i = 0; i < 200 && !told; ++i) {
-        told = PeekMessageW(&message, island, MSG_OCR_RESULT_READY, MSG_OCR_RESULT_READY, PM_REMOVE);
-        if (!told) Sleep(25);
-    }
-    drain();
-    EXPECT_TRUE(told);
-    EXPECT_TRUE(put_away(overlay));
-    std::lock_guard lock(slot->mutex);
-    ASSERT_TRUE(slot->result);
+    // A real read, up and to the left. The first one also sets up what the process keeps for
+    // every later read (under Wine about 1 MB, the same after any number of reads), so the
+    // memory is compared across the second.
+    auto read_a_drag = [&] {
+        open_ocr_overlay({island, slot, UiLanguage::English});
+        overlay = FindWindowW(OCR_OVERLAY_CLASS, nullptr);
+        ASSERT_NE(overlay, nullptr);
+        SendMessageW(overlay, WM_LBUTTONDOWN, MK_LBUTTON, point(120, 90));
+        SendMessageW(overlay, WM_MOUSEMOVE, MK_LBUTTON, point(20, 40));
+        SendMessageW(overlay, WM_LBUTTONUP, 0, point(20, 40));
+        MSG message{};
+        bool told = false;
+        for (int i = 0; i < 200 && !told; ++i) {
+            told = PeekMessageW(&message, island, MSG_OCR_RESULT_READY, MSG_OCR_RESULT_READY, PM_REMOVE);
+            if (!told) Sleep(25);
+        }
+        drain();
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(put_away(overlay));
+        std::lock_guard lock(slot->mutex);
+        ASSERT_TRUE(slot->result);
+        slot->result.reset();
+    };
+    read_a_drag();
+    long before = committed_mb();
+    read_a_drag();
     EXPECT_LE(committed_mb(), before + 2) << "the captured screen and the scaled selection are freed";
     DestroyWindow(island);
 }
