@@ -31,6 +31,16 @@ shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 # The surface is centred on the screen's top edge: screen x = island x + 690 at scale 1.
 click_at() { xdotool mousemove $((690 + $1)) "$2"; sleep 0.25; xdotool click 1; sleep 0.6; }
 events=$work/events.log
+# A click, once the island has taken it (its "tool click" line) and the run of frames it
+# started has ended: what follows starts from the state the click made, not from the one
+# before it, which a busy machine can still show for a while.
+click_taken() { # x, y
+    local before
+    before=$(grep -c ' tool click ' "$events" 2>/dev/null)
+    click_at "$1" "$2"
+    more_tool_clicks() { [ "$(grep -c ' tool click ' "$events" 2>/dev/null)" -gt "${before:-0}" ]; }
+    within "$STUCK_AFTER" more_tool_clicks && within "$STUCK_AFTER" last_frame_event_ends_a_run "$events"
+}
 last_page_is() { [ "$(grep -o ' page [0-9]*$' "$events" 2>/dev/null | tail -n1)" = " page $1" ]; }
 # Four pages (Focus, Water, Shelf, To-do): the strip's cells start at island x 197, 27 wide.
 # A busy machine may bring the strip up after the click: it is tried again until the page
@@ -95,7 +105,7 @@ check focus_round_end_starts_a_short_break reads focus-break "Short break" 98 38
 
 # --- Water: the waves move while the level rises; the Drink button adds 250 ml ---
 go_page 1
-sleep 1
+within "$STUCK_AFTER" last_frame_event_ends_a_run "$events" # the page has slid in
 click_at 138 137
 check water_drink_writes_250_ml within "$STUCK_AFTER" file_has water.txt "ml=250"
 # As the water rises its waves move, and only frames that change something are drawn.
@@ -131,9 +141,8 @@ go_page 3
 # Wine takes the keyboard from a window it has just brought to the front once more, which
 # closes the entry; a second press on Add (which does nothing to an open entry) opens it
 # for good.
-click_at 146 137
-sleep 0.6
-click_at 146 137
+click_taken 146 137
+click_taken 146 137
 check_caret_blinks todo_entry "$events" "$frames"
 xdotool type --delay 60 "buy oranges"
 xdotool key Return
@@ -149,8 +158,8 @@ check todo_page_shows_all_done reads todo-ticked "All done" 98 96 140 18
 
 # --- The note: typed, never finished, then Quit ---
 go_page 2
-click_at 288 50
-click_at 270 108
+click_taken 288 50
+click_taken 270 108
 check_caret_blinks note_box "$events" "$frames"
 xdotool type --delay 60 "remember the milk"
 shot note-typing
