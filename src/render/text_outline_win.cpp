@@ -18,24 +18,12 @@ template <typename T> void append_bytes(std::string& key, const T& value) {
 // Hands the figures of a glyph run's outline on to the path's sink, moved to the run's
 // baseline origin, and keeps the box of their points. The path's fill mode is set once for
 // all the runs: a sink takes no fill mode after its first figure.
-class PlacedOutline final : public ID2D1SimplifiedGeometrySink {
+class PlacedOutline final : public OutlineSink {
 public:
     explicit PlacedOutline(ID2D1GeometrySink* sink) : sink_(sink) {}
     float x = 0, y = 0;
     D2D1_RECT_F reach{1e30f, 1e30f, -1e30f, -1e30f};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink)) {
-            *out = static_cast<ID2D1SimplifiedGeometrySink*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE) override {}
-    void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
     void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN begin) override {
         sink_->BeginFigure(placed(start), begin);
     }
@@ -49,7 +37,6 @@ public:
         }
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END end) override { sink_->EndFigure(end); }
-    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
 
 private:
     D2D1_POINT_2F placed(D2D1_POINT_2F p) {
@@ -64,10 +51,9 @@ private:
 // Outlines each glyph run of a layout where drawing the layout would place it, its baseline
 // snapped to the device pixels of `pixels_per_unit` as a target snaps a text it draws from
 // a whole pixel. Fails on what is not a glyph run (a decoration, an inline object).
-class RunOutliner final : public TextWalker {
+class RunOutliner final : public GlyphRunWalker {
 public:
-    RunOutliner(PlacedOutline& outline, float pixels_per_unit) : TextWalker(true), outline_(outline), pixels_(pixels_per_unit) {}
-    bool failed = false;
+    RunOutliner(PlacedOutline& outline, float pixels_per_unit) : GlyphRunWalker(true), outline_(outline), pixels_(pixels_per_unit) {}
 
     HRESULT STDMETHODCALLTYPE GetPixelsPerDip(void*, FLOAT* pixels) override {
         *pixels = pixels_;
@@ -82,19 +68,6 @@ public:
                                                      run->glyphOffsets, run->glyphCount, run->isSideways,
                                                      (run->bidiLevel & 1) != 0, &outline_)))
             failed = true;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override {
-        failed = true;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
-        failed = true;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
-                                               IUnknown*) override {
-        failed = true;
         return S_OK;
     }
 

@@ -46,14 +46,12 @@ PixelRect inner_pixels(const D2D1_MATRIX_3X2_F& m, float scale, const D2D1_RECT_
 // rest of a long text (a box's placeholder under its caret) is what costs. A text clipped
 // to its layout box (which Windows does and Wine does not) is drawn so only when the
 // glyphs drawn lie inside the box, where clipping changes nothing.
-class RunsInPart final : public TextWalker {
+class RunsInPart final : public GlyphRunWalker {
 public:
     RunsInPart(ID2D1RenderTarget* target, ID2D1Brush* brush, const D2D1_RECT_F& around, bool snapped,
                std::optional<D2D1_RECT_F> clip)
-        : TextWalker(snapped), target_(target), brush_(brush), around_(around), clip_(clip) {}
-    // The layout holds more than glyph runs (a decoration, an inline object such as a
-    // trimming sign), or a glyph drawn reaches out of the clip: nothing may be drawn so.
-    bool failed = false;
+        : GlyphRunWalker(snapped), target_(target), brush_(brush), around_(around), clip_(clip) {}
+    // `failed` also when a glyph drawn reaches out of the clip: nothing may be drawn so.
 
     // Draws the runs the layout's walk kept.
     void draw() const {
@@ -111,19 +109,6 @@ public:
         part.advances.assign(run->glyphAdvances, run->glyphAdvances + last + 1);
         if (run->glyphOffsets) part.offsets.assign(run->glyphOffsets, run->glyphOffsets + last + 1);
         parts_.push_back(std::move(part));
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawUnderline(void*, FLOAT, FLOAT, const DWRITE_UNDERLINE*, IUnknown*) override {
-        failed = true;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawStrikethrough(void*, FLOAT, FLOAT, const DWRITE_STRIKETHROUGH*, IUnknown*) override {
-        failed = true;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DrawInlineObject(void*, FLOAT, FLOAT, IDWriteInlineObject*, WINBOOL, WINBOOL,
-                                               IUnknown*) override {
-        failed = true;
         return S_OK;
     }
 

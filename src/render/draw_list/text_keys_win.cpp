@@ -12,21 +12,9 @@ namespace {
 
 // The box of a glyph's outline at an em of 1 (y down from the baseline), from the points
 // the outline is given (a curve stays within its points); none for a glyph without ink.
-class OutlineBox final : public ID2D1SimplifiedGeometrySink {
+class OutlineBox final : public OutlineSink {
 public:
     std::optional<D2D1_RECT_F> box;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(ID2D1SimplifiedGeometrySink)) {
-            *out = static_cast<ID2D1SimplifiedGeometrySink*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    void STDMETHODCALLTYPE SetFillMode(D2D1_FILL_MODE) override {}
-    void STDMETHODCALLTYPE SetSegmentFlags(D2D1_PATH_SEGMENT) override {}
     void STDMETHODCALLTYPE BeginFigure(D2D1_POINT_2F start, D2D1_FIGURE_BEGIN) override { grow(start); }
     void STDMETHODCALLTYPE AddLines(const D2D1_POINT_2F* points, UINT count) override {
         for (UINT i = 0; i < count; ++i) grow(points[i]);
@@ -39,7 +27,6 @@ public:
         }
     }
     void STDMETHODCALLTYPE EndFigure(D2D1_FIGURE_END) override {}
-    HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
 
 private:
     void grow(D2D1_POINT_2F p) {
