@@ -227,6 +227,20 @@ void draw_text_box(HDC dc, const RECT& box, const std::wstring& text, COLORREF c
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | extra);
 }
 
+// GDI leaves the fourth byte of the pixels it draws at 0, and Wine's layered windows read it
+// as each pixel's alpha even when told the picture is opaque: what GDI drew showed the desktop
+// through. ORing in a pixel whose fourth byte alone is set makes a box opaque and keeps its
+// colours.
+void make_opaque(HDC dc, const RECT& box) {
+    static std::optional<DibSurface> opaque = [] {
+        std::optional<DibSurface> one = create_dib_surface(nullptr, 1, 1);
+        if (one) one->pixels[3] = 255;
+        return one;
+    }();
+    if (!opaque) return;
+    StretchBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, opaque->dc, 0, 0, 1, 1, SRCPAINT);
+}
+
 // Draws the overlay's picture (the dimmed screen with the hint, or with the selection) into
 // its back buffer; false when there is none to draw.
 bool compose(OverlayState& s) {
@@ -251,6 +265,8 @@ bool compose(OverlayState& s) {
             FillRect(s.back_dc, &box, fill);
             DeleteObject(fill);
             draw_text_box(s.back_dc, box, to_wide(selection_label(r.width(), r.height())), FRAME_COLOUR, 0);
+            make_opaque(s.back_dc, RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2});
+            make_opaque(s.back_dc, box);
         }
     } else {
         RECT pill{s.hint_x - 230, s.hint_y - 20, s.hint_x + 230, s.hint_y + 20};
@@ -266,6 +282,7 @@ bool compose(OverlayState& s) {
         TextPair hint = ocr_hint();
         draw_text_box(s.back_dc, pill, to_wide(s.persian ? hint.fa : hint.en), HINT_COLOUR,
                       s.persian ? DT_RTLREADING : 0);
+        make_opaque(s.back_dc, pill);
     }
     SelectObject(s.back_dc, old_font);
     return true;
