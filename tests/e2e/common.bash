@@ -67,6 +67,18 @@ caught_up() {
     more_previews_logged() { [ "$(previews_logged)" -gt "${before:-0}" ]; }
     within "$STUCK_AFTER" more_previews_logged
 }
+# caught_up_unseen EVENTS: as caught_up, for an island that takes previews
+# (ORLU_COMMAND_MESSAGES), where caught_up's preview plays the settings window's agent demo
+# over what the island shows: the request posted has an id past 32 bits, which the island
+# turns away and logs, whoever sent it.
+caught_up_unseen() {
+    local events=$1 before
+    turned_away() { grep -c 'preview message from outside ignored$' "$events" 2>/dev/null; }
+    before=$(turned_away)
+    "$WINE" "$PROBE" post $((0x8000 + 30)) 4294967296 0 >/dev/null 2>&1 # WM_APP + 30, the preview request
+    more_turned_away() { [ "$(turned_away)" -gt "${before:-0}" ]; }
+    within "$STUCK_AFTER" more_turned_away
+}
 
 # ---- Reading the island's text -------------------------------------------------------------
 # island_text NAME [LANG] [X Y W H]
