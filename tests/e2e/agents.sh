@@ -92,7 +92,7 @@ events_taken() { local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null);
 # a message posted later, the handler has run.
 taken() { # event name, count
     within "$STUCK_AFTER" events_taken "$@" || return 1
-    caught_up_unseen "$events"
+    caught_up "$events"
     within "$STUCK_AFTER" last_frame_event_ends_a_run "$events"
 }
 # Only until the island has taken them, for a child that waits just 30 s (Codex's).
@@ -265,7 +265,7 @@ for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step
 activity_lines() { grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null; }
 turn_logged() { [ "$(activity_lines)" -ge 1 ]; }
 within "$STUCK_AFTER" turn_logged
-caught_up_unseen "$events" # the second Stop has been handled: a second line would be there
+caught_up "$events" # the second Stop has been handled: a second line would be there
 lines=$(activity_lines)
 check activity_one_line_per_turn [ "${lines:-0}" = 1 ]
 check activity_line_counts grep -q '"a":"claude","d":"[0-9-]*","t":"[0-9:]*","p":"actproj","q":"Fix the test","ok":true,"s":[0-9]*,"f":1,"c":1}' "$data/activity.txt"
