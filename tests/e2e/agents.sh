@@ -54,18 +54,13 @@ line_text() { # shot name, left, top, width, height
     OMP_THREAD_LIMIT=1 tesseract "$work/line.png" - --psm 7 2>/dev/null | tr '\n' ' '
 }
 screen_pixel() { import -window root -crop "1x1+$1+$2" -format '%[pixel:p{0,0}]' info: 2>/dev/null; }
-wait_pixel() { # x, y, colour, seconds: until the screen shows that colour there
-    local i
-    for i in $(seq 1 $(($4 * 5))); do
-        [ "$(screen_pixel "$1" "$2")" = "$3" ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
+pixel_is() { [ "$(screen_pixel "$1" "$2")" = "$3" ]; } # x, y, colour
+wait_pixel() { within "$STUCK_AFTER" pixel_is "$@"; } # x, y, colour: until the screen shows it there
 reads() { grep -qi -- "$2" <<<"$1"; }
 reads_all() { local text=$1 word; shift; for word; do reads "$text" "$word" || return 1; done; }
-# Whether the screen reads as READ says, on the shot NAME or new shots of it for up to 10 s.
-shot_reads() { read_again 10 "$@"; } # read, shot name, its arguments...
+# Whether the screen reads as READ says, on the shot NAME or on new shots of it until it does
+# (a busy machine draws late): only a stuck program reads wrong for $STUCK_AFTER s.
+shot_reads() { read_again "$STUCK_AFTER" "$@"; } # read, shot name, its arguments...
 box_reads() { reads "$(line_text "$1" "$2" "$3" "$4" "$5")" "$6"; } # shot name, box, text
 buttons_read() { # shot name: the card's three buttons
     reads_all "$(line_text "$1" 250 120 54 22) $(line_text "$1" 310 120 62 22) $(line_text "$1" 378 120 64 22)" Deny Always Allow
@@ -78,45 +73,34 @@ logged() { grep -q -- "$1" "$events"; }
 # A card takes clicks once it has stood in front for a second: the event log's last "card in
 # front" line is followed by its "card armed" line.
 card_armed() { grep -E 'card (in front|armed) ' "$events" | tail -n 1 | grep -q 'card armed'; }
-click_card() { within 60 card_armed; click_island "$@"; } # island x, y
-# Waits (up to 18 s) until the island's right-hand half, beside the mascot, looks the same
-# twice 0.3 s apart: a busy machine can take a while to open or redraw it.
-settled() {
-    local i last="" now
-    for i in $(seq 1 60); do
-        now=$(import -window root -crop 420x200+960+0 rgb:- 2>/dev/null | md5sum)
-        [ "$now" = "$last" ] && return 0
-        last=$now
-        sleep 0.3
-    done
+click_card() { within "$STUCK_AFTER" card_armed; click_island "$@"; } # island x, y
+# Waits until the island's right-hand half, beside the mascot, looks the same twice 0.3 s
+# apart: a busy machine can take a while to open or redraw it.
+SCREEN_BEFORE=""
+screen_still() {
+    local now; now=$(import -window root -crop 420x200+960+0 rgb:- 2>/dev/null | md5sum)
+    [ "$now" = "$SCREEN_BEFORE" ] && return 0
+    SCREEN_BEFORE=$now
     return 1
 }
-# Waits (up to 120 s: children start slowly on a busy machine, and only a stuck program
-# takes longer) until the island has taken `count` events of a name, then for the island to
-# finish opening.
+settled() { SCREEN_BEFORE=""; within "$STUCK_AFTER" screen_still; }
+# Children start slowly on a busy machine, and only a stuck program takes $STUCK_AFTER s.
+events_taken() { local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null); [ "${n:-0}" -ge "$2" ]; } # name, count
+# Until the island has taken `count` events of a name, then until the run of frames the last
+# one started has ended (the island has opened, its card has come in). The event's line comes
+# first in its handler and the frames it starts after it: once the island has caught up with
+# a message posted later, the handler has run.
 taken() { # event name, count
-    local i
-    for i in $(seq 1 1200); do
-        local n; n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
-        [ "${n:-0}" -ge "$2" ] && { sleep 1.2; settled; return 0; }
-        sleep 0.1
-    done
-    return 1
+    within "$STUCK_AFTER" events_taken "$@" || return 1
+    caught_up "$events"
+    within "$STUCK_AFTER" last_frame_event_ends_a_run "$events"
 }
 # Only until the island has taken them, for a child that waits just 30 s (Codex's).
-arrived() { # event name, count
-    local i n
-    for i in $(seq 1 1200); do
-        n=$(grep -c "agent event $1\$" "$events" 2>/dev/null)
-        [ "${n:-0}" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+arrived() { within "$STUCK_AFTER" events_taken "$@"; } # event name, count
 # The same for an event that opens the island: then waits for it to be open on the screen.
 taken_open() { # event name, count
     taken "$@" || return 1
-    wait_pixel 760 100 'srgb(0,0,0)' 60 # left of the open island's body; backdrop when collapsed
+    wait_pixel 760 100 'srgb(0,0,0)' # left of the open island's body; backdrop when collapsed
     settled
 }
 
@@ -124,10 +108,13 @@ child() { # name, input file, mode: starts a hook child in the background
     "$WINE" "$ORLU" "$3" <"$2" >"$work/$1.out" 2>"$work/$1.err" &
     echo $! >"$work/$1.pid"
 }
-finish() { # name, seconds: waits for the child; its exit code goes to $work/name.rc
-    local pid; pid=$(cat "$work/$1.pid")
-    local i
-    for i in $(seq 1 $(($2 * 10))); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+# finish NAME: waits for the child, ended by a click, by the island or by its own clock; only
+# a stuck one is still there after $STUCK_AFTER s. Its exit code goes to $work/NAME.rc. It is
+# looked for every 0.1 s: a check that a child exits at once measures the time it took.
+finish() {
+    local pid until=$((SECONDS + STUCK_AFTER))
+    pid=$(cat "$work/$1.pid")
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ]; do sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; echo timeout >"$work/$1.rc"; return; fi
     wait "$pid"; echo $? >"$work/$1.rc"
 }
@@ -172,7 +159,6 @@ backdrop=$!
 island=$!
 wait_island_shown
 xdotool mousemove 700 500
-sleep 1
 
 # A Bash permission request opens the Claude Code page with Deny / Always / Allow.
 child allow "$work/bash.json" --hook
@@ -182,7 +168,7 @@ check permission_opens_the_island logged 'island open'
 check permission_card_shows_the_command shot_reads box_reads permission-card 191 83 251 22 'pm install' # Tesseract may take the code face's n for an m
 check permission_card_has_deny_always_allow shot_reads buttons_read permission-card
 click_card 410 131 # Allow: 378..442 × 120..142
-finish allow 60
+finish allow
 check allow_click_exits_0 [ "$(rc_of allow)" = 0 ]
 check allow_click_prints_the_allow_json out_has allow '"behavior":"allow"'
 check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm install --save-dev vitest"'
@@ -190,7 +176,7 @@ check allow_keeps_the_tool_input out_has allow '"updatedInput":{"command":"npm i
 child deny "$work/bash.json" --hook
 taken_open PermissionRequest 2
 click_card 277 131 # Deny with Always offered: 250..304
-finish deny 60
+finish deny
 check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":"Denied from the Orlu island."'
 
 # A Codex permission request opens the Codex page. Codex's child waits only 30 s: the click
@@ -198,9 +184,9 @@ check deny_click_prints_the_deny_json out_has deny '"behavior":"deny","message":
 # page, still shown after the answer, is read afterwards.
 child codex "$work/codex.json" --codex-hook
 arrived PermissionRequest 3
-wait_pixel 760 100 'srgb(0,0,0)' 60
+wait_pixel 760 100 'srgb(0,0,0)'
 click_card 410 131
-finish codex 60
+finish codex
 settled
 shot codex-card
 check codex_request_opens_the_codex_page shot_reads box_reads codex-card 98 10 120 22 'Codex'
@@ -212,7 +198,7 @@ taken_open PermissionRequest 4
 shot plan-card
 check plan_card_asks_to_approve shot_reads box_reads plan-card 180 59 262 20 'approve'
 click_card 406 131 # Approve: 370..442
-finish plan 60
+finish plan
 check plan_approve_allows out_has plan '"behavior":"allow"'
 
 # A plan the model did not write out comes with an empty tool input: the card says where it is.
@@ -221,7 +207,7 @@ taken_open PermissionRequest 5
 shot plan-in-terminal
 check plan_without_lines_says_it_is_in_the_terminal shot_reads box_reads plan-in-terminal 180 80 262 20 'terminal'
 click_card 406 131
-finish noplan 60
+finish noplan
 check plan_without_lines_is_approved out_has noplan '"behavior":"allow"'
 
 child ask "$work/ask.json" --hook
@@ -229,7 +215,7 @@ taken_open PermissionRequest 6
 shot question-card
 check question_card_shows_the_question shot_reads box_reads question-card 180 74 262 20 'Which'
 click_card 190 110 # the first chip starts at 180, 100..120
-finish ask 60
+finish ask
 check question_click_answers_it out_has ask '"answers":{"Which framework?":"doctest"}'
 
 # "--reply" after Stop: text typed into the reply box reaches the child.
@@ -238,25 +224,33 @@ send "$work/s1-stop.json" --hook
 child reply "$work/reply.json" --reply
 taken ReplyWait 1
 # No prompt holds the island open now: it may have collapsed, so hover the pill until it
-# opens, then go down to the box inside the open island.
+# opens, then go down to the box inside the open island, which lights up under the pointer.
 # A busy machine may take a while to open it or to focus the box: wait for each on the screen.
-for attempt in 1 2 3; do
-    point_at 960 12
-    wait_pixel 990 134 'srgb(31,31,31)' 5 && break # the reply box's fill: 180..442 × 123..145
-done
+point_at 960 12
+wait_pixel 760 100 'srgb(0,0,0)' # left of the open island's body; backdrop when collapsed
 xdotool mousemove 990 134
-sleep 0.3
+wait_pixel 1090 134 'srgb(31,31,31)' # the reply box's fill (180..442 × 123..145), right of its hint
 shot reply-box
-within 60 card_armed
+within "$STUCK_AFTER" card_armed
+# A click on the box, until the box has the keyboard (its green ring shows). The click is made
+# again only if the island has answered it otherwise: refused it, or lost the keyboard again.
+focus_answers() { grep -E 'reply box (focused|left)|click refused' "$events" 2>/dev/null; }
+box_has_keyboard() { pixel_is 1000 122 'srgb(42,126,70)'; }
+click_answered() {
+    box_has_keyboard && return 0
+    [ "$(focus_answers | wc -l)" -gt "$answers_before" ] && ! focus_answers | tail -n 1 | grep -q 'reply box focused'
+}
 for attempt in 1 2 3; do
+    answers_before=$(focus_answers | wc -l)
     xdotool click 1
-    wait_pixel 1000 122 'srgb(42,126,70)' 4 && break # the focused box's green ring
+    within "$STUCK_AFTER" click_answered
+    box_has_keyboard && break
 done
 xdotool type --delay 60 "ok fine"
 sleep 0.3
 shot reply-typed
 xdotool key Return
-finish reply 60
+finish reply
 check reply_exits_2 [ "$(rc_of reply)" = 2 ]
 check reply_reaches_the_child grep -q 'The user replied from the Orlu island: ok fine' "$work/reply.err"
 
@@ -270,15 +264,18 @@ check usage_ring_reads_the_five_hour_use shot_reads box_reads usage-ring 120 132
 for step in act-prompt act-edit act-bash act-stop act-stop; do send "$work/$step.json" --hook; done
 activity_lines() { grep -c '"p":"actproj"' "$data/activity.txt" 2>/dev/null; }
 turn_logged() { [ "$(activity_lines)" -ge 1 ]; }
-within 60 turn_logged
-sleep 0.5 # time for a second line that must not come
+within "$STUCK_AFTER" turn_logged
+caught_up "$events" # the second Stop has been handled: a second line would be there
 lines=$(activity_lines)
 check activity_one_line_per_turn [ "${lines:-0}" = 1 ]
 check activity_line_counts grep -q '"a":"claude","d":"[0-9-]*","t":"[0-9:]*","p":"actproj","q":"Fix the test","ok":true,"s":[0-9]*,"f":1,"c":1}' "$data/activity.txt"
 
 # The collapsed island shows the agent badge while a session needs the user.
 xdotool mousemove 960 700
-sleep 2
+# The pointer gone, the island collapses; the notice comes once it has.
+last_open_or_collapse() { grep -E 'island (open|collapse)$' "$events" | tail -n 1; }
+collapsed_at_rest() { last_open_or_collapse | grep -q 'collapse$' && last_frame_event_ends_a_run "$events"; }
+within "$STUCK_AFTER" collapsed_at_rest
 send "$work/notice.json" --hook
 taken Notification 1
 badge_drawn() {
@@ -286,48 +283,50 @@ badge_drawn() {
     amber=$(convert "$shots/badge.png" -crop 200x40+960+0 -fx 'r>0.85 && g>0.6 && g<0.9 && b<0.45 ? 1 : 0' -format '%[fx:mean*w*h]' info: 2>/dev/null)
     [ "${amber%.*}" -gt 4 ] 2>/dev/null
 }
-check collapsed_island_shows_the_agent_badge within 60 badge_drawn
+check collapsed_island_shows_the_agent_badge within "$STUCK_AFTER" badge_drawn
 
 # With "claude" off a waiting child exits at once with no output.
 claude_setting() { grep -qx "claude=$1" "$data/settings.txt" 2>/dev/null; }
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-within 60 claude_setting 0
+within "$STUCK_AFTER" claude_setting 0
 start=$(date +%s%N)
 child off "$work/bash.json" --hook
-finish off 60
+finish off
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check claude_off_child_exits_at_once [ "$(rc_of off)" = 0 -a "$ms" -lt 4000 ]
 check claude_off_child_prints_nothing [ ! -s "$work/off.out" ]
 "$WINE" "$DRIVER" command 111 >/dev/null 2>&1
-within 60 claude_setting 1
+within "$STUCK_AFTER" claude_setting 1
 
 # Codex shows its own approval prompt only once the child ends. Tucked away, the island
 # refuses the child at once and stays tucked; a Codex card collapsed unanswered goes back to
 # the terminal at once, while Claude Code's card (its dialog asks meanwhile) keeps waiting.
 "$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # tuck away
-within 60 logged 'island tucked'
+within "$STUCK_AFTER" logged 'island tucked'
 untucks=$(grep -c 'island untucked' "$events")
 start=$(date +%s%N)
 child tucked "$work/codex.json" --codex-hook
-finish tucked 60
+finish tucked
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check tucked_island_refuses_codex_at_once [ "$(rc_of tucked)" = 0 -a "$ms" -lt 6000 ]
 check tucked_codex_child_prints_nothing [ ! -s "$work/tucked.out" ]
 check tucked_island_stays_tucked [ "$(grep -c 'island untucked' "$events")" = "$untucks" ]
 "$WINE" "$DRIVER" command 101 >/dev/null 2>&1 # bring it back
+untucked_again() { [ "$(grep -c 'island untucked' "$events")" -gt "$untucks" ]; }
+within "$STUCK_AFTER" untucked_again
 child keep "$work/bash.json" --hook
 taken_open PermissionRequest 7
 child turned "$work/codex.json" --codex-hook
 arrived PermissionRequest 8
 start=$(date +%s%N)
 "$WINE" "$DRIVER" command 100 >/dev/null 2>&1 # collapse without answering
-finish turned 60
+finish turned
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check collapsed_codex_card_goes_back_to_the_terminal [ "$(rc_of turned)" = 0 -a "$ms" -lt 8000 ]
 check collapsed_codex_card_prints_nothing [ ! -s "$work/turned.out" ]
 check collapsed_claude_card_keeps_waiting kill -0 "$(cat "$work/keep.pid")"
 send "$work/s1-stop.json" --hook # the turn ends: its prompt's child is released
-finish keep 60
+finish keep
 check ended_turn_releases_the_claude_child [ "$(rc_of keep)" = 0 -a ! -s "$work/keep.out" ]
 
 # Three prompts from two agents. Codex asks first and a Claude Code request takes the front:
@@ -343,11 +342,11 @@ given_back_with_request() { # the give-back follows the n-th request before any 
 }
 child front "$work/codex.json" --codex-hook
 arrived PermissionRequest 9
-wait_pixel 760 100 'srgb(0,0,0)' 60
+wait_pixel 760 100 'srgb(0,0,0)'
 child second "$work/bash-s2.json" --hook
 arrived PermissionRequest 10
 start=$(date +%s%N)
-finish front 60
+finish front
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check codex_card_off_the_front_goes_back_at_once [ "$(rc_of front)" = 0 -a "$ms" -lt 3000 ]
 check codex_card_off_the_front_goes_back_with_the_request given_back_with_request 10
@@ -360,23 +359,23 @@ settled
 shot three-codex-front
 check last_codex_request_comes_to_the_front shot_reads box_reads three-codex-front 98 10 120 22 'Codex'
 click_card 410 131 # Allow: 378..442 × 120..142
-finish last 60
+finish last
 check front_codex_card_is_allowed out_has last '"behavior":"allow"'
-within 60 logged 'next prompt brought forward'
+within "$STUCK_AFTER" logged 'next prompt brought forward'
 xdotool mousemove 700 500 # off the buttons: a hovered one reads less well
 settled
 shot three-claude-next
 check answered_codex_card_brings_the_claude_page_forward shot_reads box_reads three-claude-next 98 10 120 22 'Claude'
 check the_claude_card_comes_with_its_buttons shot_reads buttons_read three-claude-next
 click_card 410 131
-finish second 60
+finish second
 check longest_waiting_claude_card_is_answered_first out_has second '"behavior":"allow"'
 xdotool mousemove 700 500
 settled
 shot three-claude-last
 check the_last_claude_card_comes_forward shot_reads buttons_read three-claude-last
 click_card 410 131
-finish third 60
+finish third
 check last_claude_card_is_answered out_has third '"behavior":"allow"'
 
 # With Codex's automatic reviewer ("approve for me") in its config.toml the review answers
@@ -387,7 +386,7 @@ printf 'model = "gpt-5-codex"\napproval_policy = "on-request"\napprovals_reviewe
 refusals=$(grep -c 'agent event PermissionRequest refused' "$events")
 start=$(date +%s%N)
 child reviewed "$work/codex.json" --codex-hook
-finish reviewed 60
+finish reviewed
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check codex_automatic_review_gets_no_card [ "$(rc_of reviewed)" = 0 -a "$ms" -lt 6000 ]
 check codex_automatic_review_child_prints_nothing [ ! -s "$work/reviewed.out" ]
@@ -398,7 +397,7 @@ restore_codex_config
 printf '{"session_id":"ghost","hook_event_name":"Stop"}' >"$work/ghost.json"
 start=$(date +%s%N)
 child ghost "$work/ghost.json" --reply
-finish ghost 60
+finish ghost
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check reply_wait_without_its_session_is_refused [ "$(rc_of ghost)" = 0 -a "$ms" -lt 6000 ]
 
@@ -409,7 +408,7 @@ kill "$island" 2>/dev/null
 wait "$island" 2>/dev/null
 island=""
 start=$(date +%s%N)
-finish orphan 60
+finish orphan
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 check killed_island_releases_the_child [ "$(rc_of orphan)" = 0 -a "$ms" -lt 3500 ]
 check killed_island_child_prints_nothing [ ! -s "$work/orphan.out" ]

@@ -55,17 +55,18 @@ island_steady() {
 wait_island_shown() { ISLAND_ANSWERS=0; within "$STUCK_AFTER" island_steady; }
 
 # caught_up EVENTS: waits until the island has handled every message posted to it before
-# the call: a preview request posted now (which the island logs in its event log EVENTS,
-# shown or not) has been handled, and the island takes posted messages in the order they
-# came. A check that something did not happen looks once the island has caught up, instead
-# of after a fixed wait.
+# the call: a preview request posted now has been handled, and the island takes posted
+# messages in the order they came. Its id is past 32 bits, which the island turns away and
+# logs in its event log EVENTS whoever sent it, so that an island that takes previews
+# (ORLU_COMMAND_MESSAGES) shows nothing for it either. A check that something did not happen
+# looks once the island has caught up, instead of after a fixed wait.
 caught_up() {
     local events=$1 before
-    previews_logged() { grep -cE 'preview (message from outside ignored|99)$' "$events" 2>/dev/null; }
-    before=$(previews_logged)
-    "$WINE" "$PROBE" preview 99 >/dev/null 2>&1
-    more_previews_logged() { [ "$(previews_logged)" -gt "${before:-0}" ]; }
-    within "$STUCK_AFTER" more_previews_logged
+    turned_away() { grep -c 'preview message from outside ignored$' "$events" 2>/dev/null; }
+    before=$(turned_away)
+    "$WINE" "$PROBE" post $((0x8000 + 30)) 4294967296 0 >/dev/null 2>&1 # WM_APP + 30, the preview request
+    more_turned_away() { [ "$(turned_away)" -gt "${before:-0}" ]; }
+    within "$STUCK_AFTER" more_turned_away
 }
 
 # ---- Reading the island's text -------------------------------------------------------------
