@@ -46,7 +46,7 @@ count_of() { grep -cE -- "$1" "$events" 2>/dev/null; }
 more_than() { [ "$(count_of "$1")" -gt "$2" ]; } # pattern, count before
 # Waits (with a bound only a stuck program reaches) until the event log has one more line
 # matching PATTERN than it had (BEFORE).
-one_more() { within 60 more_than "$1" "$2"; } # pattern, count before
+one_more() { within "$STUCK_AFTER" more_than "$1" "$2"; } # pattern, count before
 # Allow on the card: island x 378..442, y 120..142; the island is drawn at scale 1 from
 # screen x 690.
 ALLOW_X=$((690 + 410)) ALLOW_Y=131
@@ -80,7 +80,7 @@ permission() { # session, command
         "$1" "$1" "$2" "$2"
 }
 # A child's card has come to the front and taken clicks (the island logs both).
-armed() { within 60 logged_armed "$1"; }
+armed() { within "$STUCK_AFTER" logged_armed "$1"; }
 logged_armed() { grep -qE -- "card armed $1\$" "$events"; }
 # Clicks where the pointer rests, SECONDS after the moment the script saw the card come forward.
 click_after() { # seconds, the instant seen (date +%s.%N)
@@ -129,15 +129,15 @@ before_refused=$(refusals)
 send --hook '{"session_id":"s-front","hook_event_name":"SessionEnd","reason":"prompt_input_exit"}' &
 seen=$(came_forward 'card in front s-back$' "$before_forward")
 click_after 0.3 "$seen"
-check released_front_child_exits_quietly within 30 released_quietly front
-check early_click_on_the_next_card_is_refused within 30 more_than 'click refused, the card is not armed' "$before_refused"
+check released_front_child_exits_quietly within "$STUCK_AFTER" released_quietly front
+check early_click_on_the_next_card_is_refused within "$STUCK_AFTER" more_than 'click refused, the card is not armed' "$before_refused"
 shot early-click
 check early_click_leaves_the_next_card_waiting waits back
 check early_click_answers_nothing [ ! -s "$work/back.out" ]
 grep -E 'click refused, the card is not armed' "$events" | tail -n 1 | sed 's/^/  island: /'
 # The same click once the card has stood in front for 1.5 s answers it.
 click_when_read s-back "$before_armed" "$seen"
-check click_after_the_card_stood_answers_it within 30 answered_allow back
+check click_after_the_card_stood_answers_it within "$STUCK_AFTER" answered_allow back
 
 # ---- A new prompt takes the front under the resting pointer ----
 child old --hook "$(permission s-old 'make test')"
@@ -149,16 +149,16 @@ before_refused=$(refusals)
 child new --hook "$(permission s-new 'rm -rf dist')"
 seen=$(came_forward 'agent event PermissionRequest$' "$before_taken")
 click_after 0.3 "$seen"
-check early_click_on_a_new_prompt_is_refused within 30 more_than 'click refused, the card is not armed' "$before_refused"
+check early_click_on_a_new_prompt_is_refused within "$STUCK_AFTER" more_than 'click refused, the card is not armed' "$before_refused"
 check early_click_leaves_the_new_prompt_waiting waits new
 check early_click_leaves_the_card_behind_waiting waits old
 before_old=$(count_of 'card armed s-old$')
 click_when_read s-new "$before_armed" "$seen"
-check click_after_the_new_prompt_stood_answers_it within 30 answered_allow new
+check click_after_the_new_prompt_stood_answers_it within "$STUCK_AFTER" answered_allow new
 check the_card_behind_still_waits waits old
 one_more 'card armed s-old$' "$before_old"
 xdotool click 1
-check the_card_behind_is_answered_in_turn within 30 answered_allow old
+check the_card_behind_is_answered_in_turn within "$STUCK_AFTER" answered_allow old
 
 # ---- Forged timers and page changes leave the waiting children waiting ----
 child claude --hook "$(permission s-claude 'cargo build')"
@@ -189,7 +189,7 @@ shot after-forgery
 before_claude=$(count_of 'card armed s-claude$')
 rest_on_allow
 xdotool click 1
-check codex_card_is_answered_by_the_users_click within 30 answered_allow codex
+check codex_card_is_answered_by_the_users_click within "$STUCK_AFTER" answered_allow codex
 one_more 'card armed s-claude$' "$before_claude"
 xdotool click 1
-check claude_card_is_answered_by_the_users_click within 30 answered_allow claude
+check claude_card_is_answered_by_the_users_click within "$STUCK_AFTER" answered_allow claude
